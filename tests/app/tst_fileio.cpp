@@ -237,6 +237,36 @@ private slots:
                  (QStringList{QStringLiteral("elo"), QStringLiteral("elo2")}));
     }
 
+    // A link into another file system: the temporary file beside the link cannot be renamed
+    // onto the file it points to, so that file is rewritten through a save file beside it.
+    void replaceThroughLinkIntoAnotherFileSystem()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/orvelle-XXXXXX"));
+        struct stat here;
+        struct stat there;
+        if (!elsewhere.isValid() || ::stat(QFile::encodeName(dir.path()).constData(), &here) != 0
+            || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0
+            || here.st_dev == there.st_dev)
+            QSKIP("no second file system to link into");
+        const QString real = elsewhere.filePath(QStringLiteral("nota.md"));
+        writeRaw(real, "antigo");
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0604), 0);
+        const QString link = dir.filePath(QStringLiteral("nota.md"));
+        QVERIFY(QFile::link(real, link));
+        const QString temp = fileio::siblingTempPath(link);
+        writeRaw(temp, "novo");
+        QString error;
+        QVERIFY2(fileio::replaceFile(temp, link, &error), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(temp));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contentOf(real), QByteArray("novo"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0604));
+        QCOMPARE(entriesOf(elsewhere.path()), QStringList{QStringLiteral("nota.md")});
+    }
+
     void symlinkLoopFails()
     {
         QTemporaryDir dir;
