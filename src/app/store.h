@@ -98,6 +98,9 @@ public:
     // Workspaces.
     void ensureWorkspace(const QString &path);
     void touchWorkspace(const QString &path);
+    // Moves the row with its task boards, conversations and per-folder keys in one
+    // transaction; false (and nothing changed) when the old folder has no row or the
+    // new one has a row already.
     bool renameWorkspace(const QString &oldPath, const QString &newPath);
     void forgetWorkspace(const QString &path);
     void pruneStaleWorkspaces(int months);
