@@ -12,11 +12,6 @@ namespace filtersql {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("filtersql", text);
-}
-
 bool counts(const FilterCond &cond)
 {
     return cond.op == 4 || !cond.value.isEmpty();
@@ -185,31 +180,36 @@ QString whereClause(const FilterSpec &spec, const QString &search, const QString
 
 QString describeCondition(const FilterCond &cond)
 {
-    const QString label = cond.column.isEmpty() ? tr("qualquer coluna") : cond.column;
+    const QString label = cond.column.isEmpty()
+                              ? QCoreApplication::translate("filtersql", "qualquer coluna")
+                              : cond.column;
     switch (cond.op) {
     case 0:
-        return tr("%1 contém “%2”").arg(label, cond.value);
+        return QCoreApplication::translate("filtersql", "%1 contém “%2”").arg(label, cond.value);
     case 1:
-        return tr("%1 começa com “%2”").arg(label, cond.value);
+        return QCoreApplication::translate("filtersql", "%1 começa com “%2”")
+            .arg(label, cond.value);
     case 2:
-        return tr("%1 termina com “%2”").arg(label, cond.value);
+        return QCoreApplication::translate("filtersql", "%1 termina com “%2”")
+            .arg(label, cond.value);
     case 3:
-        return tr("%1 é “%2”").arg(label, cond.value);
+        return QCoreApplication::translate("filtersql", "%1 é “%2”").arg(label, cond.value);
     case 4:
-        return tr("%1 está vazio").arg(label);
+        return QCoreApplication::translate("filtersql", "%1 está vazio").arg(label);
     case 5:
-        return tr("%1 = “%2”").arg(label, cond.value);
+        return QCoreApplication::translate("filtersql", "%1 = “%2”").arg(label, cond.value);
     case 6:
         if (cond.value2.trimmed().isEmpty())
-            return tr("%1 ≥ %2").arg(label, cond.value);
-        return tr("%1 ≥ %2 e < %3").arg(label, cond.value, cond.value2);
+            return QCoreApplication::translate("filtersql", "%1 ≥ %2").arg(label, cond.value);
+        return QCoreApplication::translate("filtersql", "%1 ≥ %2 e < %3")
+            .arg(label, cond.value, cond.value2);
     case 7: {
         const QStringList items = pieces(cond.value);
         if (items.size() == 1)
-            return tr("%1 é “%2”").arg(label, items.first());
+            return QCoreApplication::translate("filtersql", "%1 é “%2”").arg(label, items.first());
         const QString list
             = QStringLiteral("“") + items.join(QStringLiteral("”, “")) + QStringLiteral("”");
-        return tr("%1 é um de %2").arg(label, list);
+        return QCoreApplication::translate("filtersql", "%1 é um de %2").arg(label, list);
     }
     default:
         return label;
@@ -220,7 +220,7 @@ QString describe(const FilterSpec &spec, const QString &search)
 {
     QStringList parts;
     if (!search.isEmpty())
-        parts << tr("busca “%1”").arg(search);
+        parts << QCoreApplication::translate("filtersql", "busca “%1”").arg(search);
 
     QStringList conditions;
     for (const FilterCond &cond : spec.conditions) {
@@ -228,13 +228,15 @@ QString describe(const FilterSpec &spec, const QString &search)
             conditions << describeCondition(cond);
     }
     if (!conditions.isEmpty())
-        parts << conditions.join(spec.combine != 0 ? tr(" ou ") : tr(" e "));
+        parts << conditions.join(spec.combine != 0
+                                     ? QCoreApplication::translate("filtersql", " ou ")
+                                     : QCoreApplication::translate("filtersql", " e "));
 
     for (const FilterCond &cond : spec.selection) {
         if (counts(cond))
             parts << describeCondition(cond);
     }
-    return parts.join(tr(" e "));
+    return parts.join(QCoreApplication::translate("filtersql", " e "));
 }
 
 bool parseNumber(const QString &text, QString *normalized)
