@@ -79,7 +79,7 @@ private slots:
     void numbersAndStrings()
     {
         const QStringList h{"v"};
-        for (const QString &cell : {"0123", "1e3", "+5", "1,5"}) {
+        for (const QString cell : {"0123", "1e3", "+5", "1,5"}) {
             QCOMPARE(tableclip::render(h, {{cell}}, Format::JsonLines),
                      "{\"v\": \"" + cell + "\"}");
             QCOMPARE(tableclip::render(h, {{cell}}, Format::Python),
