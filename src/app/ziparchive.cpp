@@ -110,7 +110,7 @@ QString replaceTarget(const QString &path)
 }
 
 // A copy of the archive beside the target; libzip rewrites the copy, never the original.
-bool makeWorkingCopy(const QString &target, QString *copyPath, QString *error)
+bool makeWorkingCopy(const QString &target, QString *copyPath, bool *copied, QString *error)
 {
     const QFileInfo info(target);
     QTemporaryFile copy(info.absolutePath() + QStringLiteral("/.") + info.fileName()
@@ -121,7 +121,8 @@ bool makeWorkingCopy(const QString &target, QString *copyPath, QString *error)
         return false;
     }
     *copyPath = copy.fileName();
-    if (info.exists()) {
+    *copied = info.exists();
+    if (*copied) {
         QFile source(target);
         if (!source.open(QIODevice::ReadOnly)) {
             *error = source.errorString();
@@ -564,12 +565,13 @@ bool ZipArchive::writeArchive(QString *error)
 {
     const QString target = replaceTarget(m_path);
     QString copyPath;
-    if (!makeWorkingCopy(target, &copyPath, error))
+    bool copied = false;
+    if (!makeWorkingCopy(target, &copyPath, &copied, error))
         return false;
 
     int code = 0;
     // The copy of a target that does not exist yet is an empty file: start it as a new archive.
-    const int flags = QFileInfo::exists(target) ? 0 : ZIP_CREATE | ZIP_TRUNCATE;
+    const int flags = copied ? 0 : ZIP_CREATE | ZIP_TRUNCATE;
     zip_t *out = zip_open(QFile::encodeName(copyPath).constData(), flags, &code);
     if (!out) {
         *error = codeText(code);
