@@ -449,7 +449,7 @@ void CodeEditor::applyStyles()
 void CodeEditor::applyRulers()
 {
     send(SCI_MULTIEDGECLEARALL);
-    const QString rulers = m_configSnapshot.rulers.trimmed();
+    const QString rulers = settings().config.rulers.trimmed();
     if (rulers.isEmpty() || m_rulersSuppressed) {
         send(SCI_SETEDGEMODE, EDGE_NONE);
         return;
@@ -738,7 +738,12 @@ void CodeEditor::setLineEnding(int code)
 {
     if (code < 0 || code > 2)
         return;
-    setEolMode(kEolModeForCode[code]);
+    const int mode = kEolModeForCode[code];
+    const bool changed = send(SCI_GETEOLMODE) != mode;
+    send(SCI_CONVERTEOLS, mode);
+    send(SCI_SETEOLMODE, mode);
+    if (changed)
+        markModifiedBySettings();
 }
 
 void CodeEditor::setEolMode(int scintillaMode)
