@@ -38,7 +38,9 @@ QList<ApiProvider> listFromJson(const QJsonArray &array)
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();
-        auto text = [&o](const char *k) { return o.value(QLatin1String(k)).toString(); };
+        auto text = [&o](const char *k) {
+            return o.value(QLatin1String(k)).toString();
+        };
         ApiProvider p;
         p.id = text("id");
         p.name = text("name");
@@ -51,8 +53,10 @@ QList<ApiProvider> listFromJson(const QJsonArray &array)
         p.allowMcp = o.value(QLatin1String("allowMcp")).toBool(false);
         p.local = o.value(QLatin1String("local")).toBool(false);
         p.disabled = o.value(QLatin1String("disabled")).toBool(false);
-        static const QStringList kReasoning = {QString(), QStringLiteral("off"),
-                                               QStringLiteral("low"), QStringLiteral("medium"),
+        static const QStringList kReasoning = {QString(),
+                                               QStringLiteral("off"),
+                                               QStringLiteral("low"),
+                                               QStringLiteral("medium"),
                                                QStringLiteral("high")};
         if (!kReasoning.contains(p.reasoning))
             p.reasoning.clear();

@@ -14,8 +14,7 @@
 
 AppStyle::AppStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-{
-}
+{}
 
 int AppStyle::styleHint(StyleHint hint,
                         const QStyleOption *option,
@@ -109,10 +108,12 @@ QColor disabledFieldBg(const ThemePalette &p)
 QPalette palette(const ThemePalette &p)
 {
     QPalette pal;
-    auto set = [&pal](QPalette::ColorRole role, const QColor &c) { pal.setColor(role, c); };
+    auto set = [&pal](QPalette::ColorRole role, const QColor &c) {
+        pal.setColor(role, c);
+    };
     set(QPalette::Window, p.color(ThemePalette::WindowBg));
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                      QPalette::ToolTipText})
+    for (auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
         set(role, p.color(ThemePalette::Text));
     set(QPalette::Base, p.color(ThemePalette::BaseBg));
     set(QPalette::ToolTipBase, p.color(ThemePalette::BaseBg));
@@ -169,10 +170,12 @@ QString styleSheet(const ThemePalette &p)
     const bool lightAccentText = accentText.lightnessF() > 0.5;
 
     const std::vector<std::pair<const char *, QString>> replacements = {
-        {"@checkImage", lightAccentText ? QStringLiteral(":/icons/check-on-accent.svg")
-                                        : QStringLiteral(":/icons/check-on-accent-dark.svg")},
-        {"@radioImage", lightAccentText ? QStringLiteral(":/icons/radio-on-accent.svg")
-                                        : QStringLiteral(":/icons/radio-on-accent-dark.svg")},
+        {"@checkImage",
+         lightAccentText ? QStringLiteral(":/icons/check-on-accent.svg")
+                         : QStringLiteral(":/icons/check-on-accent-dark.svg")},
+        {"@radioImage",
+         lightAccentText ? QStringLiteral(":/icons/radio-on-accent.svg")
+                         : QStringLiteral(":/icons/radio-on-accent-dark.svg")},
         {"@errorText", lightWindow ? QStringLiteral("#c62828") : QStringLiteral("#e57373")},
         {"@warnText", lightWindow ? QStringLiteral("#a06000") : QStringLiteral("#ffd54f")},
         {"@disabledFieldBg", hex(fieldBg)},

@@ -35,7 +35,9 @@ Catalog parse(const QByteArray &body)
             t.name = t.key;
         t.dark = o.value(QLatin1String("dark")).toBool(false);
         const QJsonObject c = o.value(QLatin1String("colors")).toObject();
-        auto s = [&c](const char *k) { return c.value(QLatin1String(k)).toString(); };
+        auto s = [&c](const char *k) {
+            return c.value(QLatin1String(k)).toString();
+        };
         t.text = s("text");
         t.paper = s("paper");
         t.comment = s("comment");
@@ -64,8 +66,9 @@ Catalog load(const QByteArray &remoteBody)
     cat.schema = remote.schema;
     cat.updatedAt = remote.updatedAt;
     for (const Theme &t : remote.themes) {
-        auto it = std::find_if(cat.themes.begin(), cat.themes.end(),
-                               [&t](const Theme &own) { return own.key == t.key; });
+        auto it = std::find_if(cat.themes.begin(), cat.themes.end(), [&t](const Theme &own) {
+            return own.key == t.key;
+        });
         if (it != cat.themes.end())
             *it = t;
         else
@@ -101,8 +104,12 @@ QColor colorOr(const QString &text, const QColor &fallback)
 
 std::array<QColor, 6> syntaxColors(const Theme &t, const std::array<QColor, 6> &d)
 {
-    return {colorOr(t.comment, d[0]), colorOr(t.keyword, d[1]),      colorOr(t.string, d[2]),
-            colorOr(t.number, d[3]),  colorOr(t.preprocessor, d[4]), colorOr(t.type, d[5])};
+    return {colorOr(t.comment, d[0]),
+            colorOr(t.keyword, d[1]),
+            colorOr(t.string, d[2]),
+            colorOr(t.number, d[3]),
+            colorOr(t.preprocessor, d[4]),
+            colorOr(t.type, d[5])};
 }
 
 } // namespace codethemes

@@ -57,7 +57,8 @@ Manifest manifest(const QByteArray &remoteBody)
     m.schema = remote.schema;
     m.updatedAt = remote.updatedAt;
     for (const Entry &e : remote.dictionaries) {
-        auto it = std::find_if(m.dictionaries.begin(), m.dictionaries.end(),
+        auto it = std::find_if(m.dictionaries.begin(),
+                               m.dictionaries.end(),
                                [&e](const Entry &own) { return own.code == e.code; });
         if (it != m.dictionaries.end())
             *it = e;

@@ -78,7 +78,8 @@ void installSystemStandins()
     g_systemStandinsInstalled = true;
     for (const Standin &s : kSystemStandins) {
         const QString family = QLatin1String(s.family);
-        if (!QFontDatabase::hasFamily(family) && QFontDatabase::hasFamily(QLatin1String(s.packaged)))
+        if (!QFontDatabase::hasFamily(family)
+            && QFontDatabase::hasFamily(QLatin1String(s.packaged)))
             QFont::insertSubstitution(family, QLatin1String(s.packaged));
     }
 }
@@ -131,11 +132,11 @@ bool loadShippedFont(int index, bool temporary)
     const Shipped &s = kShipped[index];
     const QString family = QLatin1String(s.family);
     bool available = false;
-    const QString dir = apppaths::appDir() + QStringLiteral("/data/fonts/") +
-                        QLatin1String(s.folder) + QLatin1Char('/');
+    const QString dir = apppaths::appDir() + QStringLiteral("/data/fonts/")
+                        + QLatin1String(s.folder) + QLatin1Char('/');
     for (const char *style : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-        const QString file = dir + QLatin1String(s.prefix) + QLatin1Char('-') +
-                             QLatin1String(style) + QStringLiteral(".ttf");
+        const QString file = dir + QLatin1String(s.prefix) + QLatin1Char('-') + QLatin1String(style)
+                             + QStringLiteral(".ttf");
         if (!QFile::exists(file))
             continue;
         const int id = QFontDatabase::addApplicationFont(file);

@@ -57,7 +57,9 @@ Theme themeFromJson(const QJsonObject &o)
     }
     t.fontSize = o.value(QLatin1String("fontSize")).toInt(0);
     const QJsonObject c = o.value(QLatin1String("colors")).toObject();
-    auto s = [&c](const char *k) { return c.value(QLatin1String(k)).toString(); };
+    auto s = [&c](const char *k) {
+        return c.value(QLatin1String(k)).toString();
+    };
     t.text = s("text");
     t.heading = s("heading");
     t.link = s("link");
@@ -104,8 +106,9 @@ Catalog load(const QByteArray &remoteBody)
     cat.schema = remote.schema;
     cat.updatedAt = remote.updatedAt;
     for (const Theme &t : remote.themes) {
-        auto it = std::find_if(cat.themes.begin(), cat.themes.end(),
-                               [&t](const Theme &own) { return own.key == t.key; });
+        auto it = std::find_if(cat.themes.begin(), cat.themes.end(), [&t](const Theme &own) {
+            return own.key == t.key;
+        });
         if (it != cat.themes.end())
             *it = t;
         else

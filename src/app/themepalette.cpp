@@ -2,13 +2,13 @@
 
 namespace {
 
-const char *const kKeys[ThemePalette::RoleCount] = {
-    "windowBg",      "baseBg",       "altBaseBg",       "panelBg",      "sidebarBg",
-    "text",          "strongText",   "dimText",         "iconTint",     "border",
-    "separator",     "subtleBorder", "hoverBg",         "itemHoverBg",  "buttonBg",
-    "buttonHoverBg", "buttonPressedBg", "tabHoverBg",   "headerBg",     "headerBorder",
-    "selectionBg",   "selectionText", "accent",         "accent2",      "accentText",
-    "scrollHandle",  "scrollHandleHover"};
+const char *const kKeys[ThemePalette::RoleCount]
+    = {"windowBg",      "baseBg",           "altBaseBg",  "panelBg",     "sidebarBg",
+       "text",          "strongText",       "dimText",    "iconTint",    "border",
+       "separator",     "subtleBorder",     "hoverBg",    "itemHoverBg", "buttonBg",
+       "buttonHoverBg", "buttonPressedBg",  "tabHoverBg", "headerBg",    "headerBorder",
+       "selectionBg",   "selectionText",    "accent",     "accent2",     "accentText",
+       "scrollHandle",  "scrollHandleHover"};
 
 // Columns: light, dark, tokyo-night, dracula, solarized-light, catppuccin-latte.
 const char *const kModeColors[ThemePalette::RoleCount][6] = {

@@ -105,8 +105,8 @@ Catalog parseTools(const QByteArray &body, const QString &language)
     cat.interpreters = codeTools(root.value(QLatin1String("interpreters")).toArray(), language);
     cat.formatters = codeTools(root.value(QLatin1String("formatters")).toArray(), language);
     cat.linters = codeTools(root.value(QLatin1String("linters")).toArray(), language);
-    cat.languageServers =
-        codeTools(root.value(QLatin1String("languageServers")).toArray(), language);
+    cat.languageServers
+        = codeTools(root.value(QLatin1String("languageServers")).toArray(), language);
     for (const QJsonValue &v : root.value(QLatin1String("externalTools")).toArray()) {
         const QJsonObject o = v.toObject();
         ExternalTool t;

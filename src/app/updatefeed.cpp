@@ -56,8 +56,8 @@ bool isNewer(const QString &current, const QString &candidate)
 QMap<QString, QString> catalogChecksums(const QByteArray &body)
 {
     QMap<QString, QString> out;
-    const QJsonObject catalogs =
-        QJsonDocument::fromJson(body).object().value(QLatin1String("catalogs")).toObject();
+    const QJsonObject catalogs
+        = QJsonDocument::fromJson(body).object().value(QLatin1String("catalogs")).toObject();
     for (auto it = catalogs.begin(); it != catalogs.end(); ++it) {
         QString sum = it.value().isObject()
                           ? it.value().toObject().value(QLatin1String("sha256")).toString()

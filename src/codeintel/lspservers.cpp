@@ -14,8 +14,8 @@ bool g_set = false;
 QList<LanguageServerEntry> defaultServers()
 {
     auto s = [](const char *name, const char *suffix, const char *command) {
-        return LanguageServerEntry{QLatin1String(name), QLatin1String(suffix),
-                                   QLatin1String(command), true};
+        return LanguageServerEntry{
+            QLatin1String(name), QLatin1String(suffix), QLatin1String(command), true};
     };
     return {
         s("pyright", "py", "pyright-langserver --stdio"),

@@ -20,8 +20,11 @@ bool g_lintersSet = false;
 QList<RunnerEntry> defaultRunners()
 {
     auto r = [](const char *name, const char *suffix, const char *command) {
-        return RunnerEntry{QString::fromUtf8(name), QLatin1String(suffix),
-                           QString::fromUtf8(command), QString(), QString()};
+        return RunnerEntry{QString::fromUtf8(name),
+                           QLatin1String(suffix),
+                           QString::fromUtf8(command),
+                           QString(),
+                           QString()};
     };
     return {
         r("Python", "py", "python3 -u \"{arquivo}\""),
@@ -42,8 +45,7 @@ QList<RunnerEntry> defaultRunners()
 QList<ToolCommandEntry> defaultFormatters()
 {
     auto f = [](const char *name, const char *suffix, const char *command) {
-        return ToolCommandEntry{QLatin1String(name), QLatin1String(suffix),
-                                QLatin1String(command)};
+        return ToolCommandEntry{QLatin1String(name), QLatin1String(suffix), QLatin1String(command)};
     };
     return {
         f("black", "py", "black -q \"{arquivo}\""),
@@ -63,8 +65,7 @@ QList<ToolCommandEntry> defaultFormatters()
 QList<ToolCommandEntry> defaultLinters()
 {
     auto f = [](const char *name, const char *suffix, const char *command) {
-        return ToolCommandEntry{QLatin1String(name), QLatin1String(suffix),
-                                QLatin1String(command)};
+        return ToolCommandEntry{QLatin1String(name), QLatin1String(suffix), QLatin1String(command)};
     };
     return {
         f("ruff", "py", "ruff check \"{arquivo}\""),

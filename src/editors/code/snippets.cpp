@@ -36,18 +36,21 @@ bool shareLanguage(const SnippetEntry &a, const SnippetEntry &b)
 
 QList<SnippetEntry> defaults()
 {
-    auto s = [](const char *prefix, const char *body, const char *description,
-                QStringList languages) {
-        return SnippetEntry{QLatin1String(prefix), QString::fromUtf8(body),
-                            QString::fromUtf8(description), languages};
-    };
+    auto s
+        = [](const char *prefix, const char *body, const char *description, QStringList languages) {
+              return SnippetEntry{QLatin1String(prefix),
+                                  QString::fromUtf8(body),
+                                  QString::fromUtf8(description),
+                                  languages};
+          };
     return {
         s("main", "if __name__ == \"__main__\":\n    main()$0", "Ponto de entrada", {"python"}),
         s("def", "def ${1:nome}(${2}):\n    ${0:pass}", "Função", {"python"}),
-        s("for", "for (let ${1:i} = 0; ${1:i} < ${2:n}; ${1:i}++) {\n    $0\n}", "Laço for",
+        s("for",
+          "for (let ${1:i} = 0; ${1:i} < ${2:n}; ${1:i}++) {\n    $0\n}",
+          "Laço for",
           {"javascript", "typescript"}),
-        s("fn", "function ${1:nome}(${2}) {\n    $0\n}", "Função",
-          {"javascript", "typescript"}),
+        s("fn", "function ${1:nome}(${2}) {\n    $0\n}", "Função", {"javascript", "typescript"}),
         s("log", "console.log($0);", "console.log", {"javascript", "typescript"}),
         s("todo", "TODO: $0", "Lembrete", {}),
     };
@@ -79,8 +82,8 @@ QList<SnippetEntry> upgrade(const QList<SnippetEntry> &list, int seed)
                 continue;
             twin = true;
             const auto earlier = earlierBodies().constFind(builtIn.prefix);
-            if (stored.languages.isEmpty() && earlier != earlierBodies().constEnd() &&
-                stored.body == earlier.value()) {
+            if (stored.languages.isEmpty() && earlier != earlierBodies().constEnd()
+                && stored.body == earlier.value()) {
                 stored.body = builtIn.body;
                 stored.languages = builtIn.languages;
             }
