@@ -125,11 +125,10 @@ void ActivityCenter::markAllRead(const QString &source)
 {
     runOnCenterThread([this, source] {
         ensureLoaded();
-        const bool any = std::any_of(messageList.cbegin(),
-                                     messageList.cend(),
-                                     [&source](const activityfeed::Message &m) {
-                                         return !m.read && (source.isEmpty() || m.source == source);
-                                     });
+        const bool any = std::any_of(
+            messageList.cbegin(), messageList.cend(), [&source](const activityfeed::Message &m) {
+                return !m.read && (source.isEmpty() || m.source == source);
+            });
         if (!any)
             return;
         activityfeed::markRead(messageList, source);

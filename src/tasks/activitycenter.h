@@ -49,11 +49,8 @@ public:
                   const QString &title,
                   bool cancellable = false,
                   std::function<void()> onCancel = {});
-    void progress(quint64 id,
-                  qint64 done,
-                  qint64 total,
-                  const QString &text = QString(),
-                  Unit unit = Count);
+    void progress(
+        quint64 id, qint64 done, qint64 total, const QString &text = QString(), Unit unit = Count);
     void finish(quint64 id, bool ok, const QString &text = QString(), bool announce = false);
     void cancel(quint64 id);
 

@@ -175,9 +175,8 @@ int unreadCount(const QList<Message> &list)
 QList<Message> newestFirst(const QList<Message> &list)
 {
     QList<Message> out(list.crbegin(), list.crend());
-    std::stable_sort(out.begin(), out.end(), [](const Message &a, const Message &b) {
-        return a.at > b.at;
-    });
+    std::stable_sort(
+        out.begin(), out.end(), [](const Message &a, const Message &b) { return a.at > b.at; });
     return out;
 }
 

@@ -63,10 +63,11 @@ void ActivityIndicator::refresh()
     runningCount = int(center->jobs().size());
     badgeCount = center->unreadCount();
     const QString summary = summaryText(runningCount, badgeCount);
-    setToolTip(summary + QLatin1Char('\n')
-               + tr("Clique para ver (%1)")
-                     .arg(QKeySequence(QStringLiteral("Ctrl+Shift+A"))
-                              .toString(QKeySequence::NativeText)));
+    setToolTip(
+        summary + QLatin1Char('\n')
+        + tr("Clique para ver (%1)")
+              .arg(
+                  QKeySequence(QStringLiteral("Ctrl+Shift+A")).toString(QKeySequence::NativeText)));
     setAccessibleName(summary);
     updateSpinner();
     update();
@@ -95,7 +96,10 @@ void ActivityIndicator::openPanel(bool fromKeyboard)
 {
     if (!panel) {
         panel = new ActivityPanel(window());
-        connect(panel, &ActivityPanel::aiSessionsRequested, this, &ActivityIndicator::aiSessionsRequested);
+        connect(panel,
+                &ActivityPanel::aiSessionsRequested,
+                this,
+                &ActivityIndicator::aiSessionsRequested);
         connect(panel, &ActivityPanel::actionRequested, this, &ActivityIndicator::actionRequested);
     }
     panel->focusFirstOnShow = fromKeyboard;
@@ -123,7 +127,8 @@ void ActivityIndicator::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QSize icon = iconSize();
-    const QRect iconRect(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2), icon);
+    const QRect iconRect(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2),
+                         icon);
 
     if (spinTimer->isActive()) {
         QPen pen(agenda::accentColor(palette()), 1.5, Qt::SolidLine, Qt::RoundCap);

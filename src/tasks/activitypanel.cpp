@@ -199,26 +199,27 @@ void ActivityPanel::restyle()
     const QColor base = pal.color(QPalette::Base);
     const QColor ink = pal.color(QPalette::WindowText);
     const QColor accent = agenda::accentColor(pal);
-    const QString sheet =
-        QStringLiteral(
-            "#activityPanel{background:%1;border:1px solid %2;}"
-            "#activityPanel QLabel,#activityJobs,#activityJobRow,#activityMessages,"
-            "#activityMessagesScroll,#activityMessagesScroll>QWidget>QWidget{background:"
-            "transparent;}"
-            "#activityMessageRow{background:transparent;border-left:2px solid "
-            "transparent;border-radius:3px;}"
-            "#activityMessageRow[unread=\"true\"]{background:%5;border-left:2px solid %4;}"
-            "#activitySeparator{background:%2;border:none;}"
-            "#activityJobStatus,#activityMessageText,#activityMessageTime,#activityJobsEmpty,"
-            "#activityMessagesEmpty,#activityMessagesMore{color:%3;}"
-            "#activityClear,#activityAiSessions,#activityJobStop,#activityMessageAction{color:%4;}"
-            "#activityClear:disabled,#activityJobStop:disabled{color:%3;}"
-            "#activityPanel QToolButton:focus{border:1px solid %4;border-radius:3px;}")
-            .arg(base.name(),
-                 agenda::blend(base, ink, 0.22).name(),
-                 agenda::blend(base, ink, 0.62).name(),
-                 accent.name(),
-                 agenda::blend(base, accent, 0.10).name());
+    const QString sheet
+        = QStringLiteral(
+              "#activityPanel{background:%1;border:1px solid %2;}"
+              "#activityPanel QLabel,#activityJobs,#activityJobRow,#activityMessages,"
+              "#activityMessagesScroll,#activityMessagesScroll>QWidget>QWidget{background:"
+              "transparent;}"
+              "#activityMessageRow{background:transparent;border-left:2px solid "
+              "transparent;border-radius:3px;}"
+              "#activityMessageRow[unread=\"true\"]{background:%5;border-left:2px solid %4;}"
+              "#activitySeparator{background:%2;border:none;}"
+              "#activityJobStatus,#activityMessageText,#activityMessageTime,#activityJobsEmpty,"
+              "#activityMessagesEmpty,#activityMessagesMore{color:%3;}"
+              "#activityClear,#activityAiSessions,#activityJobStop,#activityMessageAction{color:%4;"
+              "}"
+              "#activityClear:disabled,#activityJobStop:disabled{color:%3;}"
+              "#activityPanel QToolButton:focus{border:1px solid %4;border-radius:3px;}")
+              .arg(base.name(),
+                   agenda::blend(base, ink, 0.22).name(),
+                   agenda::blend(base, ink, 0.62).name(),
+                   accent.name(),
+                   agenda::blend(base, accent, 0.10).name());
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
     for (const JobRow &row : std::as_const(jobRows))
@@ -230,11 +231,12 @@ void ActivityPanel::styleBar(QProgressBar *bar, bool determinate, const QPalette
 {
     const QColor base = pal.color(QPalette::Base);
     const QColor ink = pal.color(QPalette::WindowText);
-    const QString sheet = QStringLiteral("QProgressBar{background:%1;border:none;border-radius:2px;}"
-                                         "QProgressBar::chunk{background:%2;border-radius:2px;}")
-                              .arg(determinate ? agenda::blend(base, ink, 0.12).name()
-                                               : QStringLiteral("transparent"),
-                                   agenda::accentColor(pal).name());
+    const QString sheet
+        = QStringLiteral("QProgressBar{background:%1;border:none;border-radius:2px;}"
+                         "QProgressBar::chunk{background:%2;border-radius:2px;}")
+              .arg(determinate ? agenda::blend(base, ink, 0.12).name()
+                               : QStringLiteral("transparent"),
+                   agenda::accentColor(pal).name());
     if (bar->styleSheet() != sheet)
         bar->setStyleSheet(sheet);
 }
@@ -272,9 +274,8 @@ void ActivityPanel::rebuildJobs()
             row.titleLabel->setObjectName(QStringLiteral("activityJobTitle"));
             top->addWidget(row.titleLabel, 1);
             if (job.cancellable) {
-                row.stopButton = makeLinkButton(QStringLiteral("activityJobStop"),
-                                                tr("Parar"),
-                                                row.rowWidget);
+                row.stopButton
+                    = makeLinkButton(QStringLiteral("activityJobStop"), tr("Parar"), row.rowWidget);
                 const quint64 id = job.id;
                 connect(row.stopButton, &QToolButton::clicked, this, [this, id] {
                     QPointer<ActivityPanel> self(this);
@@ -394,7 +395,8 @@ QWidget *ActivityPanel::buildMessageRow(const activityfeed::Message &message,
     }
     auto *icon = new QLabel(row);
     icon->setObjectName(QStringLiteral("activityMessageIcon"));
-    icon->setPixmap(activityservices::tinted(iconName, iconColor).pixmap(QSize(14, 14), QIcon::Normal));
+    icon->setPixmap(
+        activityservices::tinted(iconName, iconColor).pixmap(QSize(14, 14), QIcon::Normal));
     icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     icon->setFixedWidth(16);
     icon->setToolTip(levelText);
@@ -435,10 +437,10 @@ QWidget *ActivityPanel::buildMessageRow(const activityfeed::Message &message,
     }
 
     if (!message.action.isEmpty()) {
-        auto *button = makeLinkButton(QStringLiteral("activityMessageAction"),
-                                      message.actionLabel.isEmpty() ? tr("Abrir")
-                                                                    : message.actionLabel,
-                                      row);
+        auto *button
+            = makeLinkButton(QStringLiteral("activityMessageAction"),
+                             message.actionLabel.isEmpty() ? tr("Abrir") : message.actionLabel,
+                             row);
         const QString action = message.action;
         connect(button, &QToolButton::clicked, this, [this, action] {
             QPointer<ActivityPanel> self(this);

@@ -58,7 +58,8 @@ private:
     void updateAiSessionsButton();
     QList<QWidget *> focusChain() const;
     void applyTabOrder();
-    QWidget *buildMessageRow(const activityfeed::Message &message, int index, bool unread, qint64 now);
+    QWidget *
+    buildMessageRow(const activityfeed::Message &message, int index, bool unread, qint64 now);
     void retranslate();
     void releaseRetiredRows();
 

@@ -90,7 +90,8 @@ QIcon tinted(const QString &name, const QColor &color)
     const QPainterPath path = outline(name);
     if (path.isEmpty())
         return QIcon();
-    const QColor ink = color.isValid() ? color : QGuiApplication::palette().color(QPalette::WindowText);
+    const QColor ink
+        = color.isValid() ? color : QGuiApplication::palette().color(QPalette::WindowText);
     QIcon result;
     for (int size : {16, 32, 64})
         result.addPixmap(render(path, ink, size));

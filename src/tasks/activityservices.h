@@ -17,10 +17,10 @@ namespace activityservices {
 
 struct Hooks
 {
-    std::function<bool()> aiSessionsEnabled;                           // config "featureAiSessions"
-    std::function<QIcon(const QString &, const QColor &)> tinted;      // icons::tinted
-    std::function<QColor(const QWidget *, bool)> tintColor;            // icons::tintColor
-    std::function<QString(const activityfeed::Message &)> entryTitle;  // AiSessionsHub::entryTitle
+    std::function<bool()> aiSessionsEnabled;                          // config "featureAiSessions"
+    std::function<QIcon(const QString &, const QColor &)> tinted;     // icons::tinted
+    std::function<QColor(const QWidget *, bool)> tintColor;           // icons::tintColor
+    std::function<QString(const activityfeed::Message &)> entryTitle; // AiSessionsHub::entryTitle
 };
 
 Hooks &hooks();

@@ -32,7 +32,10 @@ void ActivityTask::finish(bool ok, const QString &text, bool announce)
         ActivityCenter::instance()->finish(id, ok, text, announce);
 }
 
-void ActivityTask::progress(qint64 done, qint64 total, const QString &text, ActivityCenter::Unit unit)
+void ActivityTask::progress(qint64 done,
+                            qint64 total,
+                            const QString &text,
+                            ActivityCenter::Unit unit)
 {
     if (const quint64 id = jobId.load())
         ActivityCenter::instance()->progress(id, done, total, text, unit);

@@ -8,7 +8,9 @@ QColor blend(const QColor &a, const QColor &b, double t)
 {
     const QColor x = a.toRgb();
     const QColor y = b.toRgb();
-    auto mix = [t](float p, float q) { return qBound(0.0, p * (1.0 - t) + q * t, 1.0); };
+    auto mix = [t](float p, float q) {
+        return qBound(0.0, p * (1.0 - t) + q * t, 1.0);
+    };
     return QColor::fromRgbF(float(mix(x.redF(), y.redF())),
                             float(mix(x.greenF(), y.greenF())),
                             float(mix(x.blueF(), y.blueF())),
