@@ -3,6 +3,8 @@
 #include "app/store.h"
 #include "app/storecheck.h"
 #include "app/themeservice.h"
+#include "tasks/activitycenter.h"
+#include "tasks/storefeedstorage.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     QString error;
     if (!store.runMigrations(&error))
         qWarning("%s", error.toLocal8Bit().constData());
+    ActivityCenter::instance()->setFeedStorage(std::make_shared<StoreFeedStorage>());
 
     MainWindow window;
     window.show();
