@@ -52,8 +52,7 @@ void selectBaseName(QLineEdit *edit)
 
 FileTreeDelegate::FileTreeDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{}
 
 void FileTreeDelegate::repaintView()
 {
@@ -98,16 +97,14 @@ int FileTreeDelegate::rightReserve(const QModelIndex &index) const
     return 4;
 }
 
-void FileTreeDelegate::initStyleOption(QStyleOptionViewItem *option,
-                                       const QModelIndex &index) const
+void FileTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.column() != 0)
         return;
     const QString syncTip = index.data(SyncToolTipRole).toString();
     if (!syncTip.isEmpty() && option->rect.width() > 0) {
-        const int w = textRect(*option).width() - 2 * marginOf(*option) - 2 - kSyncBadge
-                      - kSyncGap;
+        const int w = textRect(*option).width() - 2 * marginOf(*option) - 2 - kSyncBadge - kSyncGap;
         if (w > 0 && option->fontMetrics.horizontalAdvance(option->text) > w)
             option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, w);
     }
@@ -121,14 +118,15 @@ QRectF FileTreeDelegate::syncBadgeRect(const QStyleOptionViewItem &option,
         return {};
     QStyleOptionViewItem copy(option);
     initStyleOption(&copy, index);
-    const qreal x = std::min<qreal>(textRect(copy).left() + marginOf(copy)
-                                        + copy.fontMetrics.horizontalAdvance(copy.text) + 1
-                                        + kSyncGap,
-                                    copy.rect.right() - rightReserve(index) - kSyncBadge);
+    const qreal x
+        = std::min<qreal>(textRect(copy).left() + marginOf(copy)
+                              + copy.fontMetrics.horizontalAdvance(copy.text) + 1 + kSyncGap,
+                          copy.rect.right() - rightReserve(index) - kSyncBadge);
     return QRectF(x, copy.rect.center().y() - kSyncBadge / 2.0 + 0.5, kSyncBadge, kSyncBadge);
 }
 
-void FileTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void FileTreeDelegate::paint(QPainter *painter,
+                             const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
 {
     if (!m_targetFolder.isEmpty() && !(option.state & QStyle::State_Selected)
@@ -152,17 +150,18 @@ void FileTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         if (mark.isValid()) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(mark);
-            painter->drawRoundedRect(QRectF(option.rect.left() + 1, option.rect.top() + 3, 3,
-                                            option.rect.height() - 6),
-                                     1.5, 1.5);
+            painter->drawRoundedRect(
+                QRectF(option.rect.left() + 1, option.rect.top() + 3, 3, option.rect.height() - 6),
+                1.5,
+                1.5);
         }
     }
     const QRectF sync = syncBadgeRect(option, index);
     if (!sync.isEmpty()) {
-        const QColor c = m_syncColorProvider
-                             ? m_syncColorProvider(index.data(SyncStateRole).toInt(),
-                                                   option.palette)
-                             : QColor();
+        const QColor c
+            = m_syncColorProvider
+                  ? m_syncColorProvider(index.data(SyncStateRole).toInt(), option.palette)
+                  : QColor();
         const QIcon icon = c.isValid() ? icons::tinted(QStringLiteral("sync-root-badge"), c)
                                        : icons::icon(QStringLiteral("sync-root-badge"));
         icon.paint(painter, sync.toAlignedRect(), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
@@ -172,21 +171,25 @@ void FileTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         if (dot.isValid()) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(dot);
-            painter->drawEllipse(QRectF(option.rect.right() - 8 - 4, option.rect.center().y() - 4,
-                                        8, 8));
+            painter->drawEllipse(
+                QRectF(option.rect.right() - 8 - 4, option.rect.center().y() - 4, 8, 8));
         }
     }
     painter->restore();
 }
 
-bool FileTreeDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
-                                 const QStyleOptionViewItem &option, const QModelIndex &index)
+bool FileTreeDelegate::helpEvent(QHelpEvent *event,
+                                 QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
 {
     if (event && event->type() == QEvent::ToolTip && index.column() == 0) {
         m_view = view;
         const QRectF sync = syncBadgeRect(option, index);
         if (!sync.isEmpty() && sync.adjusted(-2, -2, 2, 2).contains(event->pos())) {
-            QToolTip::showText(event->globalPos(), index.data(SyncToolTipRole).toString(), view,
+            QToolTip::showText(event->globalPos(),
+                               index.data(SyncToolTipRole).toString(),
+                               view,
                                sync.toAlignedRect());
             return true;
         }
@@ -206,7 +209,8 @@ void FileTreeDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     QTimer::singleShot(0, edit, [edit] { selectBaseName(edit); });
 }
 
-void FileTreeDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+void FileTreeDelegate::setModelData(QWidget *editor,
+                                    QAbstractItemModel *model,
                                     const QModelIndex &index) const
 {
     if (m_renameApprover) {
@@ -218,7 +222,8 @@ void FileTreeDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
-void FileTreeDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+void FileTreeDelegate::updateEditorGeometry(QWidget *editor,
+                                            const QStyleOptionViewItem &option,
                                             const QModelIndex &index) const
 {
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);

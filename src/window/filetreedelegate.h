@@ -32,14 +32,19 @@ public:
     void setBadgeRoot(const QString &path);
     QString badgeRoot() const { return m_badgeRoot; }
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+    bool helpEvent(QHelpEvent *event,
+                   QAbstractItemView *view,
+                   const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
+    void setModelData(QWidget *editor,
+                      QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+    void updateEditorGeometry(QWidget *editor,
+                              const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
     QRectF syncBadgeRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;

@@ -31,8 +31,8 @@ void fitLabel(QLabel *label)
     const QString frame = label->property("zuPathFrame").toString();
     const QFontMetrics fm = label->fontMetrics();
     const QString fixed = frame.isEmpty() ? QString() : QString(frame).remove(QStringLiteral("%1"));
-    const int room = label->contentsRect().width() - 2 * label->margin()
-                     - fm.horizontalAdvance(fixed);
+    const int room
+        = label->contentsRect().width() - 2 * label->margin() - fm.horizontalAdvance(fixed);
     const QString shown = elidePath(fm, full, room);
     label->setText(frame.isEmpty() ? shown : QString(frame).replace(QStringLiteral("%1"), shown));
     if (shown == full)
@@ -98,7 +98,8 @@ bool paintField(QLineEdit *field)
     p.setFont(field->font());
     p.setPen(field->palette().color(field->isEnabled() ? QPalette::Active : QPalette::Disabled,
                                     QPalette::Text));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(r,
+               Qt::AlignLeft | Qt::AlignVCenter,
                elidePath(field->fontMetrics(), field->text(), r.width()));
     return true;
 }
@@ -132,8 +133,8 @@ QString elidePath(const QFontMetrics &metrics, const QString &text, int width)
         return text;
     if (width <= 0)
         return kEllipsis;
-    const int sep = std::max(text.lastIndexOf(QLatin1Char('/')),
-                             text.lastIndexOf(QLatin1Char('\\')));
+    const int sep
+        = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
     if (sep > 0) {
         const QString tail = text.mid(sep);
         const int room = width - metrics.horizontalAdvance(kEllipsis + tail);
@@ -186,7 +187,8 @@ void install(QLineEdit *field)
     field->setProperty("zuPathOwnTip", field->toolTip());
     auto *fitter = new pathdisplay::Fitter(field);
     field->installEventFilter(fitter);
-    QObject::connect(field, &QLineEdit::textChanged, fitter, [field] { pathdisplay::updateTip(field); });
+    QObject::connect(
+        field, &QLineEdit::textChanged, fitter, [field] { pathdisplay::updateTip(field); });
     pathdisplay::updateTip(field);
 }
 
