@@ -76,6 +76,11 @@ int compareNames(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseSensitive);
 }
 
+QCollatorSortKey nameSortKey(const QString &name)
+{
+    return collator().sortKey(name);
+}
+
 QString suffixOf(const QString &name)
 {
     const int dot = name.lastIndexOf(QLatin1Char('.'));

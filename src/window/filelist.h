@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,9 @@ struct TrashResult
 // Natural, case-insensitive order; names that differ only in case are never equal.
 // Safe on any thread.
 int compareNames(const QString &a, const QString &b);
+// The collation key behind compareNames, for sorting many names: equal keys still
+// need the case-sensitive comparison that compareNames ends with.
+QCollatorSortKey nameSortKey(const QString &name);
 QString suffixOf(const QString &name);
 QString formatSize(qint64 bytes);
 

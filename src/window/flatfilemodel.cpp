@@ -28,6 +28,7 @@
 #include <exception>
 #include <numeric>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -330,30 +331,52 @@ void FlatFileModel::sortRows(QList<Row> &rows,
                              const QHash<QString, QString> &status)
 {
     const bool descending = order == Qt::DescendingOrder;
+    // Collation keys once per row: comparing them is far cheaper than collating
+    // the names again at every comparison of the sort.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(rows.size()));
+    for (const Row &r : std::as_const(rows))
+        keys.push_back(filelist::nameSortKey(r.entry.name));
+    auto nameCompare = [&](int a, int b) {
+        const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+        return c != 0 ? c : rows.at(a).entry.name.compare(rows.at(b).entry.name, Qt::CaseSensitive);
+    };
+    QList<int> indices(rows.size());
+    std::iota(indices.begin(), indices.end(), 0);
     if (column == 1) {
-        QList<QString> keys;
-        keys.reserve(rows.size());
+        QList<QString> letters;
+        letters.reserve(rows.size());
         for (const Row &r : std::as_const(rows))
-            keys << decorationFor(status.value(r.absolutePath)).letter;
-        QList<int> indices(rows.size());
-        std::iota(indices.begin(), indices.end(), 0);
+            letters << decorationFor(status.value(r.absolutePath)).letter;
         std::sort(indices.begin(), indices.end(), [&](int a, int b) {
-            const int c = keys.at(a).compare(keys.at(b), Qt::CaseSensitive);
+            const int c = letters.at(a).compare(letters.at(b), Qt::CaseSensitive);
             if (c != 0)
                 return descending ? c > 0 : c < 0;
-            return filelist::compareNames(rows.at(a).entry.name, rows.at(b).entry.name) < 0;
+            return nameCompare(a, b) < 0;
         });
-        QList<Row> sorted;
-        sorted.reserve(rows.size());
-        for (int i : std::as_const(indices))
-            sorted.append(std::move(rows[i]));
-        rows = std::move(sorted);
-        return;
+    } else {
+        // The order of filelist::Entry::lessThan: size (column 2), time (column 3) or
+        // name, reversed when descending, ties by name ascending. No row is a folder.
+        std::sort(indices.begin(), indices.end(), [&](int a, int b) {
+            const filelist::Entry &x = rows.at(a).entry;
+            const filelist::Entry &y = rows.at(b).entry;
+            int c = 0;
+            if (column == 2)
+                c = x.size < y.size ? -1 : (x.size > y.size ? 1 : 0);
+            else if (column == 3)
+                c = x.modified < y.modified ? -1 : (x.modified > y.modified ? 1 : 0);
+            else
+                c = nameCompare(a, b);
+            if (c == 0)
+                return nameCompare(a, b) < 0;
+            return descending ? c > 0 : c < 0;
+        });
     }
-    const int key = column == 2 ? 2 : (column == 3 ? 1 : 0);
-    std::sort(rows.begin(), rows.end(), [key, descending](const Row &a, const Row &b) {
-        return a.entry.lessThan(b.entry, key, descending);
-    });
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (int i : std::as_const(indices))
+        sorted.append(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 void FlatFileModel::setGitStatus(const QHash<QString, QString> &map)
