@@ -191,8 +191,13 @@ QIcon tinted(const QString &name, const QColor &color)
         if (QFile::exists(path))
             result = QIcon(new SvgIconEngine(path, color));
     }
-    if (result.isNull())
-        result = QIcon(QStringLiteral(":/icons/") + base + QStringLiteral(".png"));
+    if (result.isNull()) {
+        // A missing picture gives an icon that draws nothing; a null icon, so that
+        // isScalable() does not take it for an SVG icon.
+        const QString png = QStringLiteral(":/icons/") + base + QStringLiteral(".png");
+        if (QFile::exists(png))
+            result = QIcon(png);
+    }
     cache.insert(key, result);
     return result;
 }
