@@ -29,8 +29,12 @@ class TestShell : public QObject
 
     static QStringList oddNames()
     {
-        return {"com espaço.md", "aspas \"duplas\" e 'simples'.txt", "ponto;e;vírgula.txt",
-                "$(rm -rf ~).sh", "-leading-dash.md", "ação é ü 日本.md"};
+        return {"com espaço.md",
+                "aspas \"duplas\" e 'simples'.txt",
+                "ponto;e;vírgula.txt",
+                "$(rm -rf ~).sh",
+                "-leading-dash.md",
+                "ação é ü 日本.md"};
     }
 
 private slots:
@@ -131,8 +135,8 @@ private slots:
         for (const QString &n : oddNames())
             sources << touch(dir.filePath("src/" + n), n.toUtf8());
         QDir(dir.path()).mkdir("copia");
-        QVERIFY(shell::transferPairs(shell::planTransfers(sources, dir.filePath("copia"), false),
-                                     false, false));
+        QVERIFY(shell::transferPairs(
+            shell::planTransfers(sources, dir.filePath("copia"), false), false, false));
         for (const QString &n : oddNames())
             QCOMPARE(read(dir.filePath("copia/" + n)), n);
 

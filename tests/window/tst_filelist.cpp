@@ -54,7 +54,8 @@ private slots:
     void sizes()
     {
         QCOMPARE(filelist::formatSize(1), QString("1 byte"));
-        QCOMPARE(filelist::formatSize(1023), QLocale().formattedDataSize(1023, 2, QLocale::DataSizeIecFormat));
+        QCOMPARE(filelist::formatSize(1023),
+                 QLocale().formattedDataSize(1023, 2, QLocale::DataSizeIecFormat));
         QCOMPARE(filelist::formatSize(1536), QString("1,50 KiB"));
     }
 
@@ -75,9 +76,11 @@ private slots:
         r.failed.clear();
         QCOMPARE(filelist::trashReport(r), QString("2 item(ns) enviado(s) para a Lixeira."));
         QVERIFY(filelist::trashReport({{paths.first()}, {}}).isEmpty());
-        QCOMPARE(filelist::trashPrompt({dir.path()}),
-                 QString("Enviar a pasta \"%1\" para a Lixeira?").arg(QFileInfo(dir.path()).fileName()));
-        const QString synced = filelist::trashPrompt(paths + paths, [](const QString &) { return true; });
+        QCOMPARE(
+            filelist::trashPrompt({dir.path()}),
+            QString("Enviar a pasta \"%1\" para a Lixeira?").arg(QFileInfo(dir.path()).fileName()));
+        const QString synced
+            = filelist::trashPrompt(paths + paths, [](const QString &) { return true; });
         QVERIFY(synced.startsWith("Enviar 4 item(ns) para a Lixeira?\n\n"));
         QCOMPARE(synced.count("30 dias"), 1);
     }

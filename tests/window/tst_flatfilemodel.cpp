@@ -109,8 +109,12 @@ private slots:
     void oddNamesShownAndRenamed()
     {
         QTemporaryDir dir;
-        const QStringList odd = {"com espaço.md", "aspas \"d\" 's'.txt", "a;b.txt",
-                                 "$(touch pwned).sh", "-rf.md", "ação 日本.md"};
+        const QStringList odd = {"com espaço.md",
+                                 "aspas \"d\" 's'.txt",
+                                 "a;b.txt",
+                                 "$(touch pwned).sh",
+                                 "-rf.md",
+                                 "ação 日本.md"};
         for (const QString &n : odd)
             touch(dir.filePath(n), n.toUtf8());
         FlatFileModel m;
@@ -185,7 +189,8 @@ private slots:
         QCOMPARE(m.headerData(2, Qt::Horizontal, Qt::InitialSortOrderRole).toInt(),
                  int(Qt::DescendingOrder));
 
-        m.setGitStatus({{dir.filePath("b.md"), " M"}, {dir.filePath("c2.md"), "??"},
+        m.setGitStatus({{dir.filePath("b.md"), " M"},
+                        {dir.filePath("c2.md"), "??"},
                         {dir.filePath("c10.md"), "UU"}});
         m.sort(1, Qt::AscendingOrder);
         QCOMPARE(names(m), QStringList({"a.md", "c10.md", "b.md", "c2.md"}));

@@ -56,8 +56,8 @@ private slots:
         QCOMPARE(hi.devicePixelRatio(), 1.25);
         // Disabled mode of a fixed colour: light colours darken, dark colours lighten.
         const QColor light = QColor::fromHsl(0, 0, 128);
-        const QPixmap off = icons::tinted("document-copy", light)
-                                .pixmap(QSize(32, 32), QIcon::Disabled);
+        const QPixmap off
+            = icons::tinted("document-copy", light).pixmap(QSize(32, 32), QIcon::Disabled);
         QCOMPARE(centreColour(off).rgb(), light.darker(160).rgb());
     }
 
@@ -99,26 +99,46 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path"); // resource path, empty for a null icon
-        QTest::newRow("Dockerfile") << "Dockerfile" << ":/icons/ft-docker.png";
-        QTest::newRow("dockerfile.dev") << "/a/dockerfile.dev" << ":/icons/ft-docker.png";
-        QTest::newRow("x.dockerfile") << "x.dockerfile" << ":/icons/ft-docker.png";
-        QTest::newRow("Dockerfile-dev") << "Dockerfile-dev" << "";
-        QTest::newRow("Containerfile") << "Containerfile" << "";
-        QTest::newRow("MAKEFILE") << "MAKEFILE" << ":/icons/ft-makefile.png";
-        QTest::newRow("Makefile.am") << "Makefile.am" << "";
-        QTest::newRow("CMakeLists") << "/p/CMakeLists.txt" << ":/icons/ft-cmake.png";
-        QTest::newRow("notes.txt") << "notes.txt" << ":/icons/ft-document.png";
-        QTest::newRow(".gitignore") << ".gitignore" << ":/icons/ft-git.png";
-        QTest::newRow(".env") << ".env" << ":/icons/ft-tune.png";
-        QTest::newRow("README") << "README" << "";
-        QTest::newRow("trailing dot") << "notes." << "";
-        QTest::newRow("Data.JSON") << "Data.JSON" << ":/icons/ft-json.png";
-        QTest::newRow("photo.SVG") << "photo.SVG" << ":/icons/ft-image.png";
-        QTest::newRow("tar.gz") << "archive.tar.gz" << ":/icons/ft-zip.png";
-        QTest::newRow("sqlite") << "data.sqlite" << ":/icons/ft-database.png";
-        QTest::newRow("canvas") << "x.canvas" << ":/icons/ft-canvas.svg";
-        QTest::newRow("vhdl") << "x.vhdl" << ":/icons/ft-verilog.svg";
-        QTest::newRow("dot in folder") << "/a/docs.old/readme" << "";
+        QTest::newRow("Dockerfile") << "Dockerfile"
+                                    << ":/icons/ft-docker.png";
+        QTest::newRow("dockerfile.dev") << "/a/dockerfile.dev"
+                                        << ":/icons/ft-docker.png";
+        QTest::newRow("x.dockerfile") << "x.dockerfile"
+                                      << ":/icons/ft-docker.png";
+        QTest::newRow("Dockerfile-dev") << "Dockerfile-dev"
+                                        << "";
+        QTest::newRow("Containerfile") << "Containerfile"
+                                       << "";
+        QTest::newRow("MAKEFILE") << "MAKEFILE"
+                                  << ":/icons/ft-makefile.png";
+        QTest::newRow("Makefile.am") << "Makefile.am"
+                                     << "";
+        QTest::newRow("CMakeLists") << "/p/CMakeLists.txt"
+                                    << ":/icons/ft-cmake.png";
+        QTest::newRow("notes.txt") << "notes.txt"
+                                   << ":/icons/ft-document.png";
+        QTest::newRow(".gitignore") << ".gitignore"
+                                    << ":/icons/ft-git.png";
+        QTest::newRow(".env") << ".env"
+                              << ":/icons/ft-tune.png";
+        QTest::newRow("README") << "README"
+                                << "";
+        QTest::newRow("trailing dot") << "notes."
+                                      << "";
+        QTest::newRow("Data.JSON") << "Data.JSON"
+                                   << ":/icons/ft-json.png";
+        QTest::newRow("photo.SVG") << "photo.SVG"
+                                   << ":/icons/ft-image.png";
+        QTest::newRow("tar.gz") << "archive.tar.gz"
+                                << ":/icons/ft-zip.png";
+        QTest::newRow("sqlite") << "data.sqlite"
+                                << ":/icons/ft-database.png";
+        QTest::newRow("canvas") << "x.canvas"
+                                << ":/icons/ft-canvas.svg";
+        QTest::newRow("vhdl") << "x.vhdl"
+                              << ":/icons/ft-verilog.svg";
+        QTest::newRow("dot in folder") << "/a/docs.old/readme"
+                                       << "";
     }
 
     void fileKinds()
