@@ -1,6 +1,6 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS
     Core Gui Widgets Network Svg SvgWidgets PrintSupport Sql Pdf PdfWidgets Test
-    LinguistTools Multimedia Concurrent)
+    LinguistTools Multimedia Concurrent DBus)
 find_package(PkgConfig REQUIRED)
 
 pkg_check_modules(LIBGIT2 REQUIRED IMPORTED_TARGET libgit2)
