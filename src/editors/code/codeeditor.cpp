@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
@@ -121,10 +122,12 @@ CodeEditor::CodeEditor(QWidget *parent)
     applyStyles();
 
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
-        emit modificationChanged(true);
+        if (!m_quietSavePoint)
+            emit modificationChanged(true);
     });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] {
-        emit modificationChanged(m_modifiedBySettings);
+        if (!m_quietSavePoint)
+            emit modificationChanged(m_modifiedBySettings);
     });
     connect(this,
             &QsciScintillaBase::SCN_MODIFIED,
@@ -1692,9 +1695,11 @@ void CodeEditor::resetModified(bool rememberText)
     const bool scintillaModified = send(SCI_GETMODIFY) != 0;
     const bool bySettings = m_modifiedBySettings;
     m_modifiedBySettings = false;
-    // Reaching the save point makes Scintilla report it, which emits the signal.
+    // Scintilla reports the save point even when the document was already there.
+    m_quietSavePoint = true;
     send(SCI_SETSAVEPOINT);
-    if (!scintillaModified && bySettings)
+    m_quietSavePoint = false;
+    if (scintillaModified || bySettings)
         emit modificationChanged(false);
     if (rememberText)
         m_savedText = allText();
@@ -1853,6 +1858,9 @@ void CodeEditor::refreshFollowedFile()
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return;
 
+    // What follow mode appends is the file's own content, not an edit: the modified state
+    // does not blink on every refresh.
+    const QScopedValueRollback quiet(m_quietSavePoint, true);
     send(SCI_SETREADONLY, 0);
     qint64 cut = 0;
     if (size < m_followedSize) {

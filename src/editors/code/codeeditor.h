@@ -320,6 +320,7 @@ private:
     QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
     bool m_writeBom = false;
     bool m_modifiedBySettings = false;
+    bool m_quietSavePoint = false;
     bool m_followMode = false;
     bool m_readOnlyBeforeFollow = false;
     qint64 m_followedSize = 0;
