@@ -5,8 +5,18 @@
 #include "editors/code/codesearch.h"
 #include "editors/code/sci.h"
 
+#include "app/fileio.h"
+#include "app/textcodec.h"
+#include "app/textxform.h"
+#include "codeintel/editorconfig.h"
+#include "codeintel/indentdetect.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
@@ -19,6 +29,9 @@ using Sci = QsciScintillaBase;
 constexpr int kFindAllLimit = 10000;
 constexpr int kHighlightLimit = 10000;
 constexpr int kContextChars = 120;
+constexpr int kDetectMaxLines = 10000;
+constexpr int kDetectMaxChars = 1048576;
+constexpr int kFollowIntervalMs = 1000;
 
 long rgb(const QColor &c)
 {
@@ -109,10 +122,12 @@ CodeEditor::CodeEditor(QWidget *parent)
     applyStyles();
 
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
-        emit modificationChanged(true);
+        if (!m_quietSavePoint)
+            emit modificationChanged(true);
     });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] {
-        emit modificationChanged(m_modifiedBySettings);
+        if (!m_quietSavePoint)
+            emit modificationChanged(m_modifiedBySettings);
     });
     connect(this,
             &QsciScintillaBase::SCN_MODIFIED,
@@ -136,6 +151,11 @@ CodeEditor::CodeEditor(QWidget *parent)
     });
     connect(
         this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this] { send(SCI_CALLTIPCANCEL); });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
+        if (ch == ')')
+            send(SCI_CALLTIPCANCEL);
+    });
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
         if (m_customLexerKind != codelex::None)
             codelex::styleRange(this, m_customLexerKind, send(SCI_GETENDSTYLED), position);
@@ -221,6 +241,15 @@ void CodeEditor::onUpdateUi(int updated)
         emit cursorPositionChanged(line, column);
     }
     emit selectionChanged();
+
+    long match = -1;
+    const long brace = braceAtCaret(&match);
+    if (brace < 0)
+        send(SCI_BRACEHIGHLIGHT, -1, -1);
+    else if (match < 0)
+        send(SCI_BRACEBADLIGHT, brace);
+    else
+        send(SCI_BRACEHIGHLIGHT, brace, match);
 }
 
 // ---- paths and language
@@ -617,22 +646,201 @@ void CodeEditor::applyConfig()
         applyIndentation();
 }
 
+editorconfig::Settings CodeEditor::editorConfigSettings() const
+{
+    if (m_filePath.isEmpty() || !settings().config.editorConfigEnabled)
+        return {};
+    return editorconfig::lookup(m_filePath);
+}
+
 void CodeEditor::applyIndentation()
 {
     const CodeEditorConfig &config = settings().config;
-    const bool useTabs = config.indentUseTabs;
-    const int width = qMax(1, config.indentWidth);
-    const int tabWidth = width;
-    m_editorConfigApplied = false;
-    m_trimTrailingValue = false;
-    m_trimTrailingSet = false;
-    m_finalNewlineValue = false;
-    m_finalNewlineSet = false;
+    bool useTabs = config.indentUseTabs;
+    int width = qMax(1, config.indentWidth);
+    if (config.indentDetect) {
+        // The detector reads at most 1 MiB characters, so only that much is taken out of
+        // Scintilla (4 bytes per character at most).
+        const long length = sci::length(this);
+        const QString head
+            = QString::fromUtf8(sci::textRange(this, 0, qMin<long>(length, 4L * kDetectMaxChars)));
+        const indentdetect::Result found
+            = indentdetect::detect(head, kDetectMaxLines, kDetectMaxChars);
+        if (found.found) {
+            useTabs = found.useTabs;
+            if (!found.useTabs)
+                width = found.width;
+        }
+    }
+    int tabWidth = width;
+
+    const editorconfig::Settings ec = editorConfigSettings();
+    m_editorConfigApplied = !ec.isEmpty();
+    if (m_editorConfigApplied) {
+        if (ec.indentSize >= 1)
+            width = ec.indentSize;
+        if (ec.indentStyleGiven)
+            useTabs = ec.indentStyleTab;
+        tabWidth = ec.tabWidth >= 1 ? ec.tabWidth : width;
+    }
+    m_trimTrailingValue = ec.trimTrailing;
+    m_trimTrailingSet = ec.trimTrailingGiven;
+    m_finalNewlineValue = ec.finalNewline;
+    m_finalNewlineSet = ec.finalNewlineGiven;
     m_indentationLocked = false;
     send(SCI_SETUSETABS, useTabs ? 1 : 0);
     send(SCI_SETTABWIDTH, useTabs ? width : tabWidth);
     send(SCI_SETINDENT, useTabs ? 0 : width);
     emit indentationChanged();
+}
+
+void CodeEditor::refreshEditorConfig()
+{
+    const editorconfig::Settings ec = editorConfigSettings();
+    m_editorConfigApplied = !ec.isEmpty();
+    m_trimTrailingValue = ec.trimTrailing;
+    m_trimTrailingSet = ec.trimTrailingGiven;
+    m_finalNewlineValue = ec.finalNewline;
+    m_finalNewlineSet = ec.finalNewlineGiven;
+}
+
+void CodeEditor::applyEditorConfigEncoding()
+{
+    const editorconfig::Settings ec = editorConfigSettings();
+    if (ec.endOfLine == QLatin1String("lf"))
+        setEolMode(SC_EOL_LF);
+    else if (ec.endOfLine == QLatin1String("crlf"))
+        setEolMode(SC_EOL_CRLF);
+    else if (ec.endOfLine == QLatin1String("cr"))
+        setEolMode(SC_EOL_CR);
+
+    if (ec.charset == QLatin1String("utf-8")) {
+        m_encoding = QStringConverter::Utf8;
+        m_writeBom = false;
+    } else if (ec.charset == QLatin1String("utf-8-bom")) {
+        m_encoding = QStringConverter::Utf8;
+        m_writeBom = true;
+    } else if (ec.charset == QLatin1String("latin1")) {
+        m_encoding = QStringConverter::Latin1;
+        m_writeBom = false;
+    } else if (ec.charset == QLatin1String("utf-16le")) {
+        m_encoding = QStringConverter::Utf16LE;
+        m_writeBom = true;
+    } else if (ec.charset == QLatin1String("utf-16be")) {
+        m_encoding = QStringConverter::Utf16BE;
+        m_writeBom = true;
+    }
+}
+
+void CodeEditor::restoreCaret(int line, int column)
+{
+    line = qMin(line, qMax(0, int(send(SCI_GETLINECOUNT)) - 1));
+    long pos = send(SCI_POSITIONFROMLINE, line);
+    if (column > 0) {
+        const long moved = send(SCI_POSITIONRELATIVE, pos, column);
+        pos = moved > pos ? moved : sci::length(this);
+    }
+    send(SCI_GOTOPOS, pos);
+}
+
+void CodeEditor::applySaveCleanup()
+{
+    const bool trim = m_trimTrailingSet ? m_trimTrailingValue : settings().trimTrailingOnSave;
+    const bool finalNewline
+        = m_finalNewlineSet ? m_finalNewlineValue : settings().ensureFinalNewlineOnSave;
+    if (!trim && !finalNewline)
+        return;
+    const QString text = allText();
+    const QString cleaned = editorconfig::cleanupText(text, trim, finalNewline, eolString());
+    if (cleaned == text)
+        return;
+    int line = 0;
+    int column = 0;
+    caretLineColumn(&line, &column);
+    send(SCI_BEGINUNDOACTION);
+    setAllText(cleaned);
+    send(SCI_ENDUNDOACTION);
+    restoreCaret(line, column);
+}
+
+void CodeEditor::convertIndentation(bool toTabs)
+{
+    const int w = sci::indentWidth(this);
+    const QString text = allText();
+    QStringList lines = text.split(u'\n');
+    for (QString &l : lines) {
+        qsizetype lead = 0;
+        while (lead < l.size() && (l.at(lead) == u' ' || l.at(lead) == u'\t'))
+            ++lead;
+        if (lead == 0)
+            continue;
+        const QString part = l.left(lead);
+        l = (toTabs ? textxform::leadingSpacesToTabs(part, w) : textxform::tabsToSpaces(part, w))
+            + l.mid(lead);
+    }
+    const QString converted = lines.join(u'\n');
+    if (converted != text) {
+        int line = 0;
+        int column = 0;
+        caretLineColumn(&line, &column);
+        const long firstVisible = send(SCI_GETFIRSTVISIBLELINE);
+        send(SCI_BEGINUNDOACTION);
+        setAllText(converted);
+        send(SCI_ENDUNDOACTION);
+        restoreCaret(line, column);
+        send(SCI_SETFIRSTVISIBLELINE, firstVisible);
+    }
+    setIndentation(toTabs, w);
+}
+
+bool CodeEditor::encodeDocument(QByteArray *bytes, QString *error) const
+{
+    // The document already holds its own line ends; LF here means "leave them alone".
+    TextFileFormat format;
+    format.encoding = m_encoding;
+    format.bom = m_writeBom;
+    format.lineEnding = textcodec::Lf;
+    if (textcodec::encode(allText(), format, bytes))
+        return true;
+    if (error) {
+        *error = tr("O texto tem caracteres que a codificação %1 não consegue gravar.")
+                     .arg(textcodec::encodingName(m_encoding));
+    }
+    return false;
+}
+
+QByteArray CodeEditor::encodedText() const
+{
+    QByteArray bytes;
+    if (!encodeDocument(&bytes, nullptr))
+        return {};
+    return bytes;
+}
+
+int CodeEditor::incompleteTailLength(const QByteArray &bytes) const
+{
+    switch (m_encoding) {
+    case QStringConverter::Utf8: {
+        const qsizetype size = bytes.size();
+        qsizetype i = size - 1;
+        while (i >= 0 && i > size - 4 && (uchar(bytes.at(i)) & 0xC0) == 0x80)
+            --i;
+        if (i < 0 || (uchar(bytes.at(i)) & 0xC0) == 0x80)
+            return 0;
+        const uchar lead = uchar(bytes.at(i));
+        const int n = int(size - i);
+        if (lead < 0xC0)
+            return 0;
+        const int need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        return n < need ? n : 0;
+    }
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
+        return int(bytes.size() % 2);
+    default:
+        return 0;
+    }
 }
 
 void CodeEditor::setIndentation(bool useTabs, int width)
@@ -647,6 +855,18 @@ void CodeEditor::setIndentation(bool useTabs, int width)
     if (useTabs)
         send(SCI_SETTABWIDTH, width);
     emit indentationChanged();
+}
+
+bool CodeEditor::detectIndentation()
+{
+    const long length = sci::length(this);
+    const QString head
+        = QString::fromUtf8(sci::textRange(this, 0, qMin<long>(length, kDetectMaxChars)));
+    const indentdetect::Result found = indentdetect::detect(head, kDetectMaxLines, kDetectMaxChars);
+    if (!found.found)
+        return false;
+    setIndentation(found.useTabs, found.useTabs ? sci::indentWidth(this) : found.width);
+    return true;
 }
 
 // ---- TextSurface
@@ -688,13 +908,6 @@ void CodeEditor::selectionStats(int *characters, int *lines) const
     }
 }
 
-bool CodeEditor::reloadWithEncoding(QStringConverter::Encoding)
-{
-    // Rereading a file needs the file layer of the editor, which this widget does not
-    // have yet; report failure rather than pretend.
-    return false;
-}
-
 bool CodeEditor::isModified() const
 {
     return send(SCI_GETMODIFY) != 0 || m_modifiedBySettings;
@@ -702,8 +915,10 @@ bool CodeEditor::isModified() const
 
 void CodeEditor::markModifiedBySettings()
 {
+    const bool was = isModified();
     m_modifiedBySettings = true;
-    emit modificationChanged(true);
+    if (!was)
+        emit modificationChanged(true);
 }
 
 void CodeEditor::setEncoding(QStringConverter::Encoding encoding)
@@ -1384,4 +1599,325 @@ void CodeEditor::replaceCurrent(const QString &replacement)
     const long newEnd = sci::replaceRange(this, s, e, bytes);
     send(SCI_ENDUNDOACTION);
     setSelectionBytes(s, newEnd);
+}
+
+// ---- files
+
+namespace {
+
+// Whether every line end of the text is the one the detection chose, so no conversion is due.
+bool lineEndsUniform(const QString &text, int lineEnding)
+{
+    switch (lineEnding) {
+    case textcodec::Lf:
+        return !text.contains(u'\r');
+    case textcodec::Cr:
+        return !text.contains(u'\n');
+    default: {
+        const qsizetype lf = text.count(u'\n');
+        return lf == text.count(u'\r') && lf == text.count(QLatin1String("\r\n"));
+    }
+    }
+}
+
+} // namespace
+
+void CodeEditor::putLoadedText(QString text)
+{
+    const int lineEnding = textcodec::detectLineEnding(text);
+    if (!lineEndsUniform(text, lineEnding))
+        text = textcodec::convertLineEndings(text, lineEnding);
+    const bool readOnly = isReadOnly();
+    if (readOnly)
+        send(SCI_SETREADONLY, 0);
+    // Loading is no edit: nothing of it goes into the undo history.
+    send(SCI_SETUNDOCOLLECTION, 0);
+    setAllText(text);
+    send(SCI_SETEOLMODE, kEolModeForCode[lineEnding]);
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    if (readOnly)
+        send(SCI_SETREADONLY, 1);
+    m_savedText = std::move(text);
+}
+
+bool CodeEditor::loadFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = QFileInfo::exists(path) && !QFileInfo(path).isFile()
+                         ? tr("O caminho não é um arquivo comum.")
+                         : tr("Não foi possível abrir o arquivo: %1").arg(file.errorString());
+        }
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = tr("Não foi possível ler o arquivo: %1").arg(file.errorString());
+        return false;
+    }
+    return loadBytes(bytes, path);
+}
+
+bool CodeEditor::loadBytes(const QByteArray &bytes, const QString &path)
+{
+    m_encoding = textcodec::detectEncoding(bytes);
+    m_writeBom = textcodec::hasBom(bytes);
+    QStringDecoder decoder = textcodec::makeDecoder(m_encoding);
+    QString text = decoder.decode(bytes);
+    m_filePath = path;
+    putLoadedText(std::move(text));
+    applyLanguage();
+    applyIndentation();
+    if (bytes.isEmpty())
+        applyEditorConfigEncoding();
+    send(SCI_EMPTYUNDOBUFFER);
+    resetModified(false);
+    return true;
+}
+
+void CodeEditor::setReadOnlyText(const QString &text, const QString &languageName)
+{
+    m_filePath = languageName;
+    send(SCI_SETREADONLY, 0);
+    setAllText(text);
+    applyLanguage();
+    m_filePath.clear();
+    send(SCI_SETREADONLY, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    resetModified(false);
+}
+
+void CodeEditor::resetModified(bool rememberText)
+{
+    const bool scintillaModified = send(SCI_GETMODIFY) != 0;
+    const bool bySettings = m_modifiedBySettings;
+    m_modifiedBySettings = false;
+    // Scintilla reports the save point even when the document was already there.
+    m_quietSavePoint = true;
+    send(SCI_SETSAVEPOINT);
+    m_quietSavePoint = false;
+    if (scintillaModified || bySettings)
+        emit modificationChanged(false);
+    if (rememberText)
+        m_savedText = allText();
+}
+
+void CodeEditor::setModified(bool modified)
+{
+    if (modified)
+        markModifiedBySettings();
+    else
+        resetModified(false);
+}
+
+bool CodeEditor::writeTo(const QString &path, QString *error)
+{
+    QByteArray bytes;
+    if (!encodeDocument(&bytes, error))
+        return false;
+    QString why;
+    if (fileio::saveAtomically(path, bytes, &why))
+        return true;
+    if (error)
+        *error = tr("Não foi possível salvar \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+    return false;
+}
+
+bool CodeEditor::save(QString *error)
+{
+    applySaveCleanup();
+    if (m_filePath.isEmpty()) {
+        if (error)
+            *error = tr("O documento ainda não tem um arquivo.");
+        return false;
+    }
+    if (!writeTo(m_filePath, error))
+        return false;
+    resetModified(true);
+    return true;
+}
+
+bool CodeEditor::saveAs(const QString &path, QString *error)
+{
+    const QString oldPath = m_filePath;
+    m_filePath = path;
+    refreshEditorConfig();
+    if (oldPath.isEmpty())
+        applyEditorConfigEncoding();
+    applySaveCleanup();
+    if (!writeTo(path, error)) {
+        m_filePath = oldPath;
+        refreshEditorConfig();
+        return false;
+    }
+    applyLanguage();
+    resetModified(true);
+    return true;
+}
+
+bool CodeEditor::reloadWithEncoding(QStringConverter::Encoding encoding)
+{
+    if (m_filePath.isEmpty())
+        return false;
+    QFile file(m_filePath);
+    if (!QFileInfo(m_filePath).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    m_encoding = encoding;
+    m_writeBom = textcodec::hasBom(bytes);
+    QStringDecoder decoder = textcodec::makeDecoder(encoding);
+    putLoadedText(decoder.decode(bytes));
+    resetModified(false);
+    return true;
+}
+
+void CodeEditor::shareDocumentWith(CodeEditor *other)
+{
+    if (!other || other == this)
+        return;
+    m_filePath = other->m_filePath;
+    m_encoding = other->m_encoding;
+    m_writeBom = other->m_writeBom;
+    send(SCI_SETDOCPOINTER, 0, other->send(SCI_GETDOCPOINTER));
+    applyLanguage();
+}
+
+// ---- follow mode
+
+void CodeEditor::defineFollowMarkers()
+{
+    const long back = send(SCI_STYLEGETBACK, STYLE_DEFAULT);
+    const QColor background(int(back & 0xff), int((back >> 8) & 0xff), int((back >> 16) & 0xff));
+    const bool light = lightness(background) >= 128;
+    send(SCI_MARKERDEFINE, FollowLatestMarker, SC_MARK_BACKGROUND);
+    send(SCI_MARKERDEFINE, FollowEarlierMarker, SC_MARK_BACKGROUND);
+    send(SCI_MARKERSETBACK,
+         FollowLatestMarker,
+         rgb(light ? QColor(220, 245, 220) : QColor(31, 61, 31)));
+    send(SCI_MARKERSETBACK,
+         FollowEarlierMarker,
+         rgb(light ? QColor(250, 243, 207) : QColor(61, 56, 26)));
+}
+
+void CodeEditor::setFollowMode(bool on)
+{
+    if (on == m_followMode || (on && m_filePath.isEmpty()))
+        return;
+    if (on) {
+        m_followMode = true;
+        m_readOnlyBeforeFollow = isReadOnly();
+        send(SCI_SETREADONLY, 1);
+        m_followedSize = QFileInfo(m_filePath).size();
+        defineFollowMarkers();
+        if (!m_followWatcher) {
+            m_followWatcher = new QFileSystemWatcher(this);
+            connect(m_followWatcher, &QFileSystemWatcher::fileChanged, this, [this] {
+                refreshFollowedFile();
+            });
+        }
+        m_followWatcher->addPath(m_filePath);
+        if (!m_followTimer) {
+            m_followTimer = new QTimer(this);
+            m_followTimer->setInterval(kFollowIntervalMs);
+            connect(m_followTimer, &QTimer::timeout, this, &CodeEditor::refreshFollowedFile);
+        }
+        m_followTimer->start();
+        send(SCI_DOCUMENTEND);
+        return;
+    }
+    m_followMode = false;
+    m_followTimer->stop();
+    const QStringList watched = m_followWatcher->files();
+    if (!watched.isEmpty())
+        m_followWatcher->removePaths(watched);
+    send(SCI_MARKERDELETEALL, FollowLatestMarker);
+    send(SCI_MARKERDELETEALL, FollowEarlierMarker);
+    send(SCI_SETREADONLY, m_readOnlyBeforeFollow ? 1 : 0);
+}
+
+void CodeEditor::refreshFollowedFile()
+{
+    if (!m_followMode || m_filePath.isEmpty())
+        return;
+    QFileInfo info(m_filePath);
+    info.refresh();
+    if (!info.exists())
+        return;
+    // A file replaced by a new one (log rotation) drops out of the watcher.
+    if (!m_followWatcher->files().contains(m_filePath))
+        m_followWatcher->addPath(m_filePath);
+    const qint64 size = info.size();
+    if (size == m_followedSize)
+        return;
+    QFile file(m_filePath);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+
+    // What follow mode appends is the file's own content, not an edit: the modified state
+    // does not blink on every refresh.
+    const QScopedValueRollback quiet(m_quietSavePoint, true);
+    send(SCI_SETREADONLY, 0);
+    qint64 cut = 0;
+    if (size < m_followedSize) {
+        QByteArray bytes = file.readAll();
+        cut = incompleteTailLength(bytes);
+        bytes.chop(cut);
+        QStringDecoder decoder = textcodec::makeDecoder(m_encoding);
+        setAllText(decoder.decode(bytes));
+        send(SCI_MARKERDELETEALL, FollowLatestMarker);
+        send(SCI_MARKERDELETEALL, FollowEarlierMarker);
+    } else {
+        if (!file.seek(m_followedSize)) {
+            send(SCI_SETREADONLY, 1);
+            return;
+        }
+        QByteArray bytes = file.read(size - m_followedSize);
+        cut = incompleteTailLength(bytes);
+        bytes.chop(cut);
+        if (bytes.isEmpty()) {
+            send(SCI_SETREADONLY, 1);
+            return;
+        }
+        QStringDecoder decoder = textcodec::makeDecoder(m_encoding);
+        const QByteArray utf8 = QString(decoder.decode(bytes)).toUtf8();
+
+        send(SCI_MARKERDELETEALL, FollowEarlierMarker);
+        for (long line = send(SCI_MARKERNEXT, 0, 1 << FollowLatestMarker); line >= 0;
+             line = send(SCI_MARKERNEXT, line + 1, 1 << FollowLatestMarker))
+            send(SCI_MARKERADD, line, FollowEarlierMarker);
+        send(SCI_MARKERDELETEALL, FollowLatestMarker);
+
+        const long firstLine = send(SCI_GETLINECOUNT) - 1;
+        sci::sendText(this, SCI_APPENDTEXT, utf8.size(), utf8.constData());
+        const long lastLine = send(SCI_GETLINECOUNT) - 1;
+        for (long line = firstLine; line <= lastLine; ++line)
+            send(SCI_MARKERADD, line, FollowLatestMarker);
+    }
+    m_followedSize = size - cut;
+    send(SCI_SETREADONLY, 1);
+    send(SCI_SETSAVEPOINT);
+    send(SCI_DOCUMENTEND);
+}
+
+// ---- brackets
+
+long CodeEditor::braceAtCaret(long *match) const
+{
+    const auto isBrace = [](char c) {
+        return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
+    };
+    const long caret = sci::currentPos(this);
+    long brace = -1;
+    if (caret < sci::length(this) && isBrace(char(send(SCI_GETCHARAT, caret))))
+        brace = caret;
+    else if (caret > 0 && isBrace(char(send(SCI_GETCHARAT, caret - 1))))
+        brace = caret - 1;
+    if (match)
+        *match = brace < 0 ? -1 : send(SCI_BRACEMATCH, brace, 0);
+    return brace;
 }

@@ -14,6 +14,13 @@
 
 #include <vector>
 
+class QFileSystemWatcher;
+class QTimer;
+
+namespace editorconfig {
+struct Settings;
+}
+
 namespace codeeditordetail {
 
 // ITextTarget and IAiEditTarget both name selectRange with the same arguments but
@@ -57,7 +64,7 @@ class CodeEditor : public QsciScintillaBase,
 public:
     // Margins, markers and indicators shared by the editor's features.
     enum Margin { LineNumberMargin = 0, SymbolMargin = 1, FoldMargin = 2, ChangeMargin = 3 };
-    enum Marker { BookmarkMarker = 1 };
+    enum Marker { BookmarkMarker = 1, FollowLatestMarker = 10, FollowEarlierMarker = 11 };
     enum Indicator {
         OccurrenceIndicator = 8,
         MarkAllIndicator = 9,
@@ -212,12 +219,41 @@ public:
     long bytePosition(int utf16Index) const;
     long positionAt(int line, int column) const;
 
-    // Line endings and indentation
+    // Encoding, line endings and indentation
     QString eolString() const;
     QString lineEndingNear(int line) const;
     void applyIndentation();
+    void applyEditorConfigEncoding();
+    void applySaveCleanup();
+    void convertIndentation(bool toTabs);
+    // The whole text as it would be saved; empty when the encoding cannot hold it.
+    QByteArray encodedText() const;
+    int incompleteTailLength(const QByteArray &bytes) const;
     void setIndentation(bool useTabs, int width);
+    bool detectIndentation();
     bool isIndentationLocked() const { return m_indentationLocked; }
+    bool isEditorConfigApplied() const { return m_editorConfigApplied; }
+
+    // Files
+    bool loadFile(const QString &path, QString *error = nullptr);
+    bool loadBytes(const QByteArray &bytes, const QString &path);
+    void setReadOnlyText(const QString &text, const QString &languageName);
+    bool save(QString *error = nullptr);
+    bool saveAs(const QString &path, QString *error = nullptr);
+    bool writeTo(const QString &path, QString *error = nullptr);
+    void setModified(bool modified);
+    void refreshEditorConfig();
+    void shareDocumentWith(CodeEditor *other);
+    QString savedText() const { return m_savedText; }
+
+    // Follow mode: a growing file shown read-only, its new lines marked.
+    void setFollowMode(bool on);
+    bool isFollowMode() const { return m_followMode; }
+    void refreshFollowedFile();
+
+    // Position of a bracket at or just before the caret, -1 when none; `match` gets its
+    // partner or -1.
+    long braceAtCaret(long *match) const;
 
     // Settings
     static void readCodeEditorConfig(CodeEditorConfig &config);
@@ -264,6 +300,12 @@ private:
     void showFoldMargin();
     void setEolMode(int scintillaMode);
     void markModifiedBySettings();
+    void resetModified(bool rememberText);
+    editorconfig::Settings editorConfigSettings() const;
+    void restoreCaret(int line, int column);
+    void putLoadedText(QString text);
+    bool encodeDocument(QByteArray *bytes, QString *error) const;
+    void defineFollowMarkers();
     void onModified(int modificationType);
     void onUpdateUi(int updated);
     void setSelectionBytes(long anchor, long caret);
@@ -278,6 +320,12 @@ private:
     QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
     bool m_writeBom = false;
     bool m_modifiedBySettings = false;
+    bool m_quietSavePoint = false;
+    bool m_followMode = false;
+    bool m_readOnlyBeforeFollow = false;
+    qint64 m_followedSize = 0;
+    QFileSystemWatcher *m_followWatcher = nullptr;
+    QTimer *m_followTimer = nullptr;
     bool m_dsxMode = false;
     codelex::CustomLexer m_customLexerKind = codelex::None;
     bool m_languageOverridden = false;

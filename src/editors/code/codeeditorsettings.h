@@ -31,6 +31,9 @@ struct CodeEditorConfig
 struct CodeEditorSettings
 {
     CodeEditorConfig config;
+    // Read when a file is saved; no editor needs to react when they change.
+    bool trimTrailingOnSave = false;
+    bool ensureFinalNewlineOnSave = false;
 
     QFont font;
     int contentMode = 0; // the application's mode when an editor follows it: 0 light, 1 dark
