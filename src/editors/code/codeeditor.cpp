@@ -1,0 +1,1387 @@
+#include "editors/code/codeeditor.h"
+
+#include "editors/code/codeeditorsettingssource.h"
+#include "editors/code/codelang.h"
+#include "editors/code/codesearch.h"
+#include "editors/code/sci.h"
+
+#include <QFileInfo>
+#include <QPalette>
+#include <QScreen>
+#include <QSet>
+#include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kFindAllLimit = 10000;
+constexpr int kHighlightLimit = 10000;
+constexpr int kContextChars = 120;
+
+long rgb(const QColor &c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+int lightness(const QColor &c)
+{
+    return c.toHsl().lightness();
+}
+
+// Scintilla's end-of-line modes in the order of the TextSurface codes 0 CR LF, 1 LF, 2 CR.
+constexpr int kEolModeForCode[3] = {Sci::SC_EOL_CRLF, Sci::SC_EOL_LF, Sci::SC_EOL_CR};
+
+const CodeEditorSettings &settings()
+{
+    return CodeEditorSettingsSource::instance().settings();
+}
+
+} // namespace
+
+CodeEditor::CodeEditor(QWidget *parent)
+    : QsciScintillaBase(parent)
+{
+    send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    send(SCI_SETMARGINTYPEN, LineNumberMargin, SC_MARGIN_NUMBER);
+
+    m_lineNumbersShown = settings().config.lineNumbers;
+    applyIndentation();
+
+    send(SCI_SETCARETLINEVISIBLE, 1);
+    send(SCI_STYLESETBACK, STYLE_BRACELIGHT, rgb(QColor(207, 229, 255)));
+
+    send(SCI_SETMULTIPLESELECTION, 1);
+    send(SCI_SETADDITIONALSELECTIONTYPING, 1);
+    send(SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
+    send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+    send(SCI_SETSCROLLWIDTH, 1);
+    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+
+    send(SCI_MARKERDEFINE, BookmarkMarker, SC_MARK_CIRCLE);
+    send(SCI_MARKERSETFORE, BookmarkMarker, rgb(QColor(16, 92, 158)));
+    send(SCI_MARKERSETBACK, BookmarkMarker, rgb(QColor(61, 165, 245)));
+    send(SCI_SETMARGINTYPEN, SymbolMargin, SC_MARGIN_SYMBOL);
+    send(SCI_SETMARGINWIDTHN, SymbolMargin, 14);
+    send(SCI_SETMARGINMASKN, SymbolMargin, 1 << BookmarkMarker);
+    send(SCI_SETMARGINSENSITIVEN, SymbolMargin, 1);
+    send(SCI_SETMARGINWIDTHN, FoldMargin, 0);
+
+    auto roundBox = [this](int indicator, const QColor &colour, int fill, int outline) {
+        send(SCI_INDICSETSTYLE, indicator, INDIC_ROUNDBOX);
+        send(SCI_INDICSETFORE, indicator, rgb(colour));
+        send(SCI_INDICSETALPHA, indicator, fill);
+        send(SCI_INDICSETOUTLINEALPHA, indicator, outline);
+        send(SCI_INDICSETUNDER, indicator, 1);
+    };
+    auto squiggle = [this](int indicator, const QColor &colour) {
+        send(SCI_INDICSETSTYLE, indicator, INDIC_SQUIGGLE);
+        send(SCI_INDICSETFORE, indicator, rgb(colour));
+        send(SCI_INDICSETUNDER, indicator, 0);
+    };
+    roundBox(OccurrenceIndicator, QColor(255, 165, 0), 55, 190);
+    roundBox(MarkAllIndicator, QColor(211, 47, 47), 80, 200);
+    roundBox(FindHighlightIndicator, QColor(229, 168, 0), 80, 200);
+    squiggle(SpellIndicator, QColor(217, 83, 79));
+    squiggle(DiagnosticErrorIndicator, QColor(217, 83, 79));
+    squiggle(DiagnosticWarningIndicator, QColor(224, 160, 0));
+    for (int indicator : {RangeMarkIndicator0, RangeMarkIndicator1}) {
+        send(SCI_INDICSETSTYLE, indicator, INDIC_STRAIGHTBOX);
+        send(SCI_INDICSETUNDER, indicator, 1);
+    }
+    send(SCI_INDICSETSTYLE, RangeMarkIndicator2, INDIC_SQUIGGLE);
+    send(SCI_INDICSETUNDER, RangeMarkIndicator2, 0);
+    send(SCI_INDICSETSTYLE, RangeMarkIndicator3, INDIC_POINTCHARACTER);
+    send(SCI_INDICSETUNDER, RangeMarkIndicator3, 0);
+    roundBox(SnippetFieldIndicator, QColor(138, 143, 153), 40, 170);
+    for (int i = 0; i < 4; ++i) {
+        send(SCI_INDICSETSTYLE, BracketIndicatorFirst + i, INDIC_TEXTFORE);
+        send(SCI_INDICSETUNDER, BracketIndicatorFirst + i, 0);
+    }
+
+    send(SCI_SETMOUSEDWELLTIME, 600);
+
+    // Scintilla 3.10 has no end-of-line annotations; the style is still reserved so that
+    // the annotation texts get their look once they are drawn.
+    m_eolAnnotationStyle = int(send(SCI_ALLOCATEEXTENDEDSTYLES, 1));
+
+    applyStyles();
+
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
+        emit modificationChanged(true);
+    });
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] {
+        emit modificationChanged(m_modifiedBySettings);
+    });
+    connect(this,
+            &QsciScintillaBase::SCN_MODIFIED,
+            this,
+            [this](int, int type, const char *, int, int linesAdded, int, int, int, int, int) {
+                onModified(type);
+                if (linesAdded == 0)
+                    return;
+                emit linesChanged();
+                if (!m_lineWidthUpdateQueued) {
+                    m_lineWidthUpdateQueued = true;
+                    QTimer::singleShot(0, this, [this] {
+                        m_lineWidthUpdateQueued = false;
+                        updateLineNumberWidth();
+                    });
+                }
+            });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        updateLineNumberWidth();
+        emit zoomChanged();
+    });
+    connect(
+        this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
+        if (m_customLexerKind != codelex::None)
+            codelex::styleRange(this, m_customLexerKind, send(SCI_GETENDSTYLED), position);
+    });
+
+    auto &source = CodeEditorSettingsSource::instance();
+    connect(&source, &CodeEditorSettingsSource::fontChanged, this, &CodeEditor::applyStyles);
+    readCodeEditorConfig(m_configSnapshot);
+    connect(&source, &CodeEditorSettingsSource::configChanged, this, &CodeEditor::applyConfig);
+
+    send(SCI_SETYCARETPOLICY,
+         m_configSnapshot.typewriterScroll ? (CARET_STRICT | CARET_EVEN) : CARET_EVEN,
+         0);
+
+    auto *definition = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    definition->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(definition, &QShortcut::activated, this, [this] {
+        const QString word = wordAtCaret();
+        if (!word.isEmpty())
+            emit goToDefinitionRequested(word, int(sci::currentPos(this)));
+    });
+    auto *usages = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12), this);
+    usages->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(usages, &QShortcut::activated, this, [this] {
+        const QString word = wordAtCaret();
+        if (!word.isEmpty())
+            emit findUsagesRequested(word);
+    });
+}
+
+CodeEditor::~CodeEditor() = default;
+
+long CodeEditor::send(unsigned int message, long wParam, long lParam) const
+{
+    return sci::send(this, message, wParam, lParam);
+}
+
+// ---- IEditTarget
+
+void CodeEditor::undo()
+{
+    send(SCI_UNDO);
+}
+
+void CodeEditor::redo()
+{
+    send(SCI_REDO);
+}
+
+void CodeEditor::cut()
+{
+    send(SCI_CUT);
+}
+
+void CodeEditor::copy()
+{
+    send(SCI_COPY);
+}
+
+void CodeEditor::paste()
+{
+    send(SCI_PASTE);
+}
+
+// ---- notifications
+
+void CodeEditor::onModified(int modificationType)
+{
+    if (modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        emit textChanged();
+}
+
+void CodeEditor::onUpdateUi(int updated)
+{
+    if (!(updated & SC_UPDATE_SELECTION))
+        return;
+    int line = 0;
+    int column = 0;
+    caretLineColumn(&line, &column);
+    if (line != m_lastCaretLine || column != m_lastCaretColumn) {
+        m_lastCaretLine = line;
+        m_lastCaretColumn = column;
+        emit cursorPositionChanged(line, column);
+    }
+    emit selectionChanged();
+}
+
+// ---- paths and language
+
+void CodeEditor::setFilePath(const QString &path)
+{
+    if (m_filePath == path)
+        return;
+    m_filePath = path;
+    applyLanguage();
+}
+
+QString CodeEditor::languageName() const
+{
+    return m_languageName.isEmpty() ? tr("Texto") : m_languageName;
+}
+
+QString CodeEditor::displayName() const
+{
+    return m_filePath.isEmpty() ? tr("sem título") : QFileInfo(m_filePath).fileName();
+}
+
+void CodeEditor::setLanguage(const QString &key)
+{
+    m_languageOverridden = true;
+    m_languageOverride = key.toLower();
+    applyLanguage();
+}
+
+void CodeEditor::applyLanguage()
+{
+    QString key;
+    QString name;
+    if (m_languageOverridden) {
+        key = m_languageOverride;
+    } else {
+        const QFileInfo info(m_filePath);
+        key = info.suffix().toLower();
+        name = info.fileName().toLower();
+    }
+    m_dsxMode = key == QLatin1String("dsx");
+
+    QString language;
+    if (!(m_languageOverridden && key.isEmpty())) {
+        if (key == QLatin1String("env") || name == QLatin1String(".env")
+            || name.startsWith(QLatin1String(".env."))) {
+            language = QStringLiteral("Env");
+        } else {
+            language = codelang::languageForFileName(name);
+            if (language.isEmpty())
+                language = codelang::languageForSuffix(key);
+        }
+        if (!m_languageOverridden && key != QLatin1String("json")
+            && key != QLatin1String("jsonl")) {
+            const long length = sci::length(this);
+            for (long pos = 0; pos < length; ++pos) {
+                const char c = char(send(SCI_GETCHARAT, pos));
+                if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+                    continue;
+                if (c == '{' || c == '[')
+                    language = QStringLiteral("JSON");
+                break;
+            }
+        }
+    }
+    m_languageName = language;
+
+    bool folding = false;
+    m_customLexerKind = codelex::customLexerFor(language);
+    if (m_customLexerKind != codelex::None) {
+        send(SCI_SETLEXER, SCLEX_CONTAINER);
+        folding = codelex::customLexerFolds(m_customLexerKind);
+        m_hasLexer = true;
+    } else {
+        folding = codelex::setupLexer(this, language);
+        m_hasLexer = !language.isEmpty();
+    }
+    if (folding)
+        showFoldMargin();
+    else
+        send(SCI_SETMARGINWIDTHN, FoldMargin, 0);
+    applyStyles();
+    if (m_customLexerKind != codelex::None)
+        send(SCI_COLOURISE, 0, -1);
+    emit languageChanged();
+}
+
+void CodeEditor::showFoldMargin()
+{
+    SendScintilla(SCI_SETPROPERTY, "fold", "1");
+    send(SCI_SETMARGINTYPEN, FoldMargin, SC_MARGIN_SYMBOL);
+    send(SCI_SETMARGINMASKN, FoldMargin, long(SC_MASK_FOLDERS));
+    send(SCI_SETMARGINWIDTHN, FoldMargin, 14);
+    send(SCI_SETMARGINSENSITIVEN, FoldMargin, 1);
+    const int markers[7][2] = {{SC_MARKNUM_FOLDEROPEN, SC_MARK_BOXMINUS},
+                               {SC_MARKNUM_FOLDER, SC_MARK_BOXPLUS},
+                               {SC_MARKNUM_FOLDERSUB, SC_MARK_VLINE},
+                               {SC_MARKNUM_FOLDERTAIL, SC_MARK_LCORNER},
+                               {SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED},
+                               {SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED},
+                               {SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNER}};
+    for (const auto &m : markers) {
+        send(SCI_MARKERDEFINE, m[0], m[1]);
+        send(SCI_MARKERSETFORE, m[0], rgb(QColor(255, 255, 255)));
+        send(SCI_MARKERSETBACK, m[0], rgb(QColor(128, 128, 128)));
+    }
+    send(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_CLICK);
+    send(SCI_SETFOLDFLAGS, SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+}
+
+QString CodeEditor::languageKey() const
+{
+    if (m_languageOverridden)
+        return m_languageOverride;
+    const QString suffix = QFileInfo(m_filePath).suffix().toLower();
+    if (m_languageName.isEmpty() || codelang::languageForSuffix(suffix) == m_languageName)
+        return suffix;
+    return codelang::keyForDisplayName(m_languageName);
+}
+
+QColor CodeEditor::themeBackground() const
+{
+    return m_usePalette ? m_paletteBackground : settings().paperColor(effectiveThemeVariant());
+}
+
+QColor CodeEditor::themeForeground() const
+{
+    return m_usePalette ? m_paletteForeground : settings().textColor(effectiveThemeVariant());
+}
+
+QList<QColor> CodeEditor::syntaxColours() const
+{
+    return m_usePalette ? m_syntaxPalette : settings().syntaxColors(effectiveThemeVariant());
+}
+
+void CodeEditor::applyStyles()
+{
+    const QFont font = settings().font;
+    const QColor fg = themeForeground();
+    const QColor bg = themeBackground();
+    const QByteArray family = font.family().toUtf8();
+
+    sci::sendText(this, SCI_STYLESETFONT, STYLE_DEFAULT, family.constData());
+    send(SCI_STYLESETSIZE, STYLE_DEFAULT, qMax(1, font.pointSize()));
+    send(SCI_STYLESETFORE, STYLE_DEFAULT, rgb(fg));
+    send(SCI_STYLESETBACK, STYLE_DEFAULT, rgb(bg));
+    send(SCI_STYLECLEARALL);
+    send(SCI_STYLESETBACK, STYLE_BRACELIGHT, rgb(QColor(207, 229, 255)));
+
+    const QColor caretLine = QColor::fromRgbF(0.95f * bg.redF() + 0.05f * fg.redF(),
+                                              0.95f * bg.greenF() + 0.05f * fg.greenF(),
+                                              0.95f * bg.blueF() + 0.05f * fg.blueF());
+    send(SCI_SETCARETLINEBACK, rgb(caretLine));
+    send(SCI_SETCARETFORE, rgb(fg));
+
+    send(SCI_FOLDDISPLAYTEXTSETSTYLE, SC_FOLDDISPLAYTEXT_STANDARD);
+    send(SCI_STYLESETFORE, STYLE_FOLDDISPLAYTEXT, rgb(QColor(154, 160, 166)));
+    send(SCI_STYLESETBACK, STYLE_FOLDDISPLAYTEXT, rgb(bg));
+    send(SCI_STYLESETITALIC, STYLE_FOLDDISPLAYTEXT, 1);
+
+    if (m_eolAnnotationStyle >= 0) {
+        sci::sendText(this, SCI_STYLESETFONT, m_eolAnnotationStyle, family.constData());
+        send(SCI_STYLESETSIZE, m_eolAnnotationStyle, qMax(1, font.pointSize()));
+        const QColor mid(
+            (fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2, (fg.blue() + bg.blue()) / 2);
+        send(SCI_STYLESETFORE, m_eolAnnotationStyle, rgb(mid));
+        send(SCI_STYLESETBACK, m_eolAnnotationStyle, rgb(bg));
+        send(SCI_STYLESETITALIC, m_eolAnnotationStyle, 1);
+    }
+
+    const bool light = lightness(bg) >= 128;
+    QColor margin;
+    QColor numbers;
+    if (light) {
+        margin = QColor(qMax(bg.red() - 14, 0), qMax(bg.green() - 14, 0), qMax(bg.blue() - 10, 0));
+        numbers = QColor((160 * fg.red() + 95 * margin.red()) / 255,
+                         (160 * fg.green() + 95 * margin.green()) / 255,
+                         (160 * fg.blue() + 95 * margin.blue()) / 255);
+    } else {
+        margin = QColor(
+            qMin(bg.red() + 12, 255), qMin(bg.green() + 12, 255), qMin(bg.blue() + 14, 255));
+        numbers = QColor((130 * fg.red() + 125 * margin.red()) / 255,
+                         (130 * fg.green() + 125 * margin.green()) / 255,
+                         (130 * fg.blue() + 125 * margin.blue()) / 255);
+    }
+    send(SCI_STYLESETBACK, STYLE_LINENUMBER, rgb(margin));
+    send(SCI_STYLESETFORE, STYLE_LINENUMBER, rgb(numbers));
+    send(SCI_SETMARGINBACKN, SymbolMargin, rgb(margin));
+    send(SCI_SETMARGINBACKN, FoldMargin, rgb(margin));
+    send(SCI_SETFOLDMARGINCOLOUR, 1, rgb(margin));
+    send(SCI_SETFOLDMARGINHICOLOUR, 1, rgb(margin));
+
+    const QColor markerFore = light ? QColor(255, 255, 255) : QColor(204, 204, 204);
+    const QColor markerBack = light ? QColor(144, 144, 144) : QColor(96, 96, 112);
+    for (int marker = int(SC_MARKNUM_FOLDEREND); marker <= int(SC_MARKNUM_FOLDEROPEN); ++marker) {
+        send(SCI_MARKERSETFORE, marker, rgb(markerFore));
+        send(SCI_MARKERSETBACK, marker, rgb(markerBack));
+    }
+
+    const QList<QColor> syntax = syntaxColours();
+    codelex::applyStyles(this, m_languageName, syntax);
+    if (m_customLexerKind != codelex::None)
+        codelex::applyCustomColours(this, m_customLexerKind, syntax);
+
+    applyRulers();
+    updateLineNumberWidth();
+
+    static constexpr int hues[4] = {48, 300, 190, 130};
+    for (int i = 0; i < 4; ++i) {
+        send(SCI_INDICSETFORE,
+             BracketIndicatorFirst + i,
+             rgb(QColor::fromHsl(hues[i], 200, light ? 95 : 175)));
+    }
+
+    const QColor link = palette().color(QPalette::Link);
+    send(SCI_INDICSETFORE, RangeMarkIndicator0, rgb(link));
+    send(SCI_INDICSETALPHA, RangeMarkIndicator0, 22);
+    send(SCI_INDICSETOUTLINEALPHA, RangeMarkIndicator0, 70);
+    send(SCI_INDICSETFORE, RangeMarkIndicator1, rgb(QColor(217, 83, 79)));
+    send(SCI_INDICSETALPHA, RangeMarkIndicator1, 26);
+    send(SCI_INDICSETOUTLINEALPHA, RangeMarkIndicator1, 110);
+    send(SCI_INDICSETFORE, RangeMarkIndicator2, rgb(QColor(217, 83, 79)));
+    send(SCI_INDICSETFORE, RangeMarkIndicator3, rgb(link));
+}
+
+void CodeEditor::applyRulers()
+{
+    send(SCI_MULTIEDGECLEARALL);
+    const QString rulers = settings().config.rulers.trimmed();
+    if (rulers.isEmpty() || m_rulersSuppressed) {
+        send(SCI_SETEDGEMODE, EDGE_NONE);
+        return;
+    }
+    const QColor bg = themeBackground();
+    const QColor fg = themeForeground();
+    const QColor colour(bg.red() + (fg.red() - bg.red()) * 28 / 100,
+                        bg.green() + (fg.green() - bg.green()) * 28 / 100,
+                        bg.blue() + (fg.blue() - bg.blue()) * 28 / 100);
+    send(SCI_SETEDGEMODE, EDGE_MULTILINE);
+    const QStringList parts = rulers.split(u',', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int column = part.trimmed().toInt(&ok, 10);
+        if (ok && column > 0)
+            send(SCI_MULTIEDGEADDLINE, column, rgb(colour));
+    }
+}
+
+QColor CodeEditor::changeMarkerColour(int kind, const QColor &background)
+{
+    const bool light = lightness(background) >= 128;
+    switch (kind) {
+    case 0:
+        return light ? QColor(27, 127, 50) : QColor(63, 185, 80);
+    case 1:
+        return light ? QColor(179, 38, 30) : QColor(255, 107, 97);
+    case 2:
+        return light ? QColor(138, 97, 0) : QColor(210, 153, 34);
+    default:
+        return {};
+    }
+}
+
+void CodeEditor::defineChangeMarker(int marker, int kind, int symbol)
+{
+    send(SCI_MARKERDEFINE, marker, symbol);
+    const QColor colour = changeMarkerColour(kind, themeBackground());
+    send(SCI_MARKERSETBACK, marker, rgb(colour));
+    send(SCI_MARKERSETFORE, marker, rgb(colour));
+}
+
+QByteArray CodeEditor::dsxStageLabel(int line) const
+{
+    const int lines = int(send(SCI_GETLINECOUNT));
+    for (int l = line + 1; l < lines; ++l) {
+        const QByteArray t = lineText(l).toUtf8().trimmed();
+        if (t.isEmpty())
+            continue;
+        if (t.startsWith("BEGIN") || t.startsWith("END"))
+            return {};
+        if (t.startsWith("Identifier")) {
+            QByteArray name;
+            const qsizetype first = t.indexOf('"');
+            const qsizetype second = first >= 0 ? t.indexOf('"', first + 1) : -1;
+            if (second > first)
+                name = t.mid(first + 1, second - first - 1);
+            else
+                name = t.mid(int(qstrlen("Identifier"))).trimmed();
+            if (name.isEmpty())
+                return {};
+            return QStringLiteral("  ← ").toUtf8() + name;
+        }
+    }
+    return {};
+}
+
+void CodeEditor::setCustomPalette(bool enabled,
+                                  const QList<QColor> &syntax,
+                                  const QColor &background,
+                                  const QColor &foreground)
+{
+    if (!enabled && !m_usePalette)
+        return;
+    if (enabled && m_usePalette && syntax == m_syntaxPalette && background == m_paletteBackground
+        && foreground == m_paletteForeground)
+        return;
+    m_usePalette = enabled;
+    m_syntaxPalette = syntax;
+    m_paletteBackground = background;
+    m_paletteForeground = foreground;
+    applyStyles();
+}
+
+void CodeEditor::setContentThemeVariant(int variant)
+{
+    if (variant != 0 && variant != 1)
+        variant = -1;
+    if (variant == m_contentThemeVariant)
+        return;
+    m_contentThemeVariant = variant;
+    applyStyles();
+}
+
+int CodeEditor::effectiveThemeVariant() const
+{
+    return m_contentThemeVariant >= 0 ? m_contentThemeVariant : settings().contentMode;
+}
+
+void CodeEditor::setRulersSuppressed(bool suppressed)
+{
+    if (suppressed == m_rulersSuppressed)
+        return;
+    m_rulersSuppressed = suppressed;
+    applyRulers();
+}
+
+QStringList CodeEditor::allLanguageNames()
+{
+    QSet<QString> names;
+    for (const QString &name : codelang::extensionTable())
+        names.insert(name);
+    for (const QString &name : codelang::fileNameTable())
+        names.insert(name);
+    QStringList list(names.begin(), names.end());
+    list.sort(Qt::CaseSensitive);
+    return list;
+}
+
+QString CodeEditor::languageDisplayName(const QString &key)
+{
+    return codelang::languageForSuffix(key.toLower());
+}
+
+void CodeEditor::updateLineNumberWidth()
+{
+    int width = 0;
+    if (m_lineNumbersShown) {
+        const long lines = qMax(1L, send(SCI_GETLINECOUNT));
+        const int digits = qMax(4, int(QString::number(lines).size()));
+        const QByteArray nines(digits, '9');
+        width = int(sci::sendText(this, SCI_TEXTWIDTH, STYLE_LINENUMBER, nines.constData())) + 6;
+    }
+    if (send(SCI_GETMARGINWIDTHN, LineNumberMargin) != width)
+        send(SCI_SETMARGINWIDTHN, LineNumberMargin, width);
+}
+
+// ---- settings
+
+void CodeEditor::readCodeEditorConfig(CodeEditorConfig &config)
+{
+    config = settings().config;
+}
+
+void CodeEditor::applyConfig()
+{
+    const CodeEditorConfig old = m_configSnapshot;
+    readCodeEditorConfig(m_configSnapshot);
+    const CodeEditorConfig &now = m_configSnapshot;
+    if (now.rulers != old.rulers)
+        applyRulers();
+    if (now.typewriterScroll != old.typewriterScroll) {
+        send(SCI_SETYCARETPOLICY,
+             now.typewriterScroll ? (CARET_STRICT | CARET_EVEN) : CARET_EVEN,
+             0);
+    }
+    if (now.lineNumbers != old.lineNumbers && now.lineNumbers != m_lineNumbersShown) {
+        m_lineNumbersShown = now.lineNumbers;
+        updateLineNumberWidth();
+    }
+    if (!m_indentationLocked
+        && (now.indentUseTabs != old.indentUseTabs || now.indentWidth != old.indentWidth
+            || now.indentDetect != old.indentDetect
+            || now.editorConfigEnabled != old.editorConfigEnabled))
+        applyIndentation();
+}
+
+void CodeEditor::applyIndentation()
+{
+    const CodeEditorConfig &config = settings().config;
+    const bool useTabs = config.indentUseTabs;
+    const int width = qMax(1, config.indentWidth);
+    const int tabWidth = width;
+    m_editorConfigApplied = false;
+    m_trimTrailingValue = false;
+    m_trimTrailingSet = false;
+    m_finalNewlineValue = false;
+    m_finalNewlineSet = false;
+    m_indentationLocked = false;
+    send(SCI_SETUSETABS, useTabs ? 1 : 0);
+    send(SCI_SETTABWIDTH, useTabs ? width : tabWidth);
+    send(SCI_SETINDENT, useTabs ? 0 : width);
+    emit indentationChanged();
+}
+
+void CodeEditor::setIndentation(bool useTabs, int width)
+{
+    m_indentationLocked = true;
+    if (width > 16)
+        width = 16;
+    if (width < 2)
+        width = 1;
+    send(SCI_SETUSETABS, useTabs ? 1 : 0);
+    send(SCI_SETINDENT, useTabs ? 0 : width);
+    if (useTabs)
+        send(SCI_SETTABWIDTH, width);
+    emit indentationChanged();
+}
+
+// ---- TextSurface
+
+void CodeEditor::caretPosition(int *line, int *column) const
+{
+    caretLineColumn(line, column);
+}
+
+int CodeEditor::lineCount() const
+{
+    return qMax(1, int(send(SCI_GETLINECOUNT)));
+}
+
+void CodeEditor::goToLine(int line)
+{
+    send(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+    send(SCI_GOTOLINE, line);
+    setFocus();
+}
+
+bool CodeEditor::hasSelection() const
+{
+    return !send(SCI_GETSELECTIONEMPTY);
+}
+
+void CodeEditor::selectionStats(int *characters, int *lines) const
+{
+    const long start = send(SCI_GETSELECTIONSTART);
+    const long end = send(SCI_GETSELECTIONEND);
+    int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    selectionLineColumns(&startLine, &startColumn, &endLine, &endColumn);
+    if (characters)
+        *characters = utf16Index(end) - utf16Index(start);
+    if (lines) {
+        *lines = endLine - startLine;
+        if (!(endColumn == 0 && endLine > startLine))
+            *lines += 1;
+    }
+}
+
+bool CodeEditor::reloadWithEncoding(QStringConverter::Encoding)
+{
+    // Rereading a file needs the file layer of the editor, which this widget does not
+    // have yet; report failure rather than pretend.
+    return false;
+}
+
+bool CodeEditor::isModified() const
+{
+    return send(SCI_GETMODIFY) != 0 || m_modifiedBySettings;
+}
+
+void CodeEditor::markModifiedBySettings()
+{
+    m_modifiedBySettings = true;
+    emit modificationChanged(true);
+}
+
+void CodeEditor::setEncoding(QStringConverter::Encoding encoding)
+{
+    if (encoding == m_encoding)
+        return;
+    m_encoding = encoding;
+    markModifiedBySettings();
+}
+
+void CodeEditor::setBom(bool bom)
+{
+    if (bom == m_writeBom)
+        return;
+    m_writeBom = bom;
+    markModifiedBySettings();
+}
+
+int CodeEditor::lineEnding() const
+{
+    switch (send(SCI_GETEOLMODE)) {
+    case SC_EOL_LF:
+        return 1;
+    case SC_EOL_CR:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void CodeEditor::setLineEnding(int code)
+{
+    if (code < 0 || code > 2)
+        return;
+    const int mode = kEolModeForCode[code];
+    const bool changed = send(SCI_GETEOLMODE) != mode;
+    send(SCI_CONVERTEOLS, mode);
+    send(SCI_SETEOLMODE, mode);
+    if (changed)
+        markModifiedBySettings();
+}
+
+void CodeEditor::setEolMode(int scintillaMode)
+{
+    if (send(SCI_GETEOLMODE) == scintillaMode)
+        return;
+    send(SCI_CONVERTEOLS, scintillaMode);
+    send(SCI_SETEOLMODE, scintillaMode);
+    markModifiedBySettings();
+}
+
+QString CodeEditor::eolString() const
+{
+    switch (send(SCI_GETEOLMODE)) {
+    case SC_EOL_CR:
+        return QStringLiteral("\r");
+    case SC_EOL_LF:
+        return QStringLiteral("\n");
+    default:
+        return QStringLiteral("\r\n");
+    }
+}
+
+QString CodeEditor::lineEndingNear(int line) const
+{
+    for (int l = line; l >= qMax(0, line - 1); --l) {
+        const QString t = lineText(l);
+        if (t.endsWith(QLatin1String("\r\n")))
+            return QStringLiteral("\r\n");
+        if (t.endsWith(u'\n'))
+            return QStringLiteral("\n");
+        if (t.endsWith(u'\r'))
+            return QStringLiteral("\r");
+    }
+    return eolString();
+}
+
+// ---- IAiEditTarget
+
+bool CodeEditor::isReadOnly() const
+{
+    return send(SCI_GETREADONLY) != 0;
+}
+
+QString CodeEditor::selectedText() const
+{
+    return QString::fromUtf8(
+        sci::textRange(this, send(SCI_GETSELECTIONSTART), send(SCI_GETSELECTIONEND)));
+}
+
+void CodeEditor::selectionRange(int *startLine,
+                                int *startColumn,
+                                int *endLine,
+                                int *endColumn) const
+{
+    selectionLineColumns(startLine, startColumn, endLine, endColumn);
+}
+
+void CodeEditor::cursorPosition(int *line, int *column) const
+{
+    caretLineColumn(line, column);
+}
+
+QString CodeEditor::lineText(int line) const
+{
+    if (line < 0 || line >= send(SCI_GETLINECOUNT))
+        return {};
+    return QString::fromUtf8(sci::textRange(
+        this, send(SCI_POSITIONFROMLINE, line), send(SCI_POSITIONFROMLINE, line + 1)));
+}
+
+void CodeEditor::replaceSelection(const QString &text)
+{
+    // By length, so that a NUL in the text does not cut it short.
+    const QByteArray bytes = text.toUtf8();
+    const long start = send(SCI_GETSELECTIONSTART);
+    const long end = send(SCI_GETSELECTIONEND);
+    send(SCI_BEGINUNDOACTION);
+    const long newEnd = sci::replaceRange(this, start, end, bytes);
+    send(SCI_ENDUNDOACTION);
+    send(SCI_SETEMPTYSELECTION, newEnd);
+    send(SCI_SCROLLCARET);
+}
+
+void CodeEditor::focusEditor()
+{
+    setFocus();
+}
+
+bool CodeEditor::undoLastEdit()
+{
+    if (!send(SCI_CANUNDO))
+        return false;
+    send(SCI_UNDO);
+    return true;
+}
+
+QWidget *CodeEditor::viewport() const
+{
+    return QAbstractScrollArea::viewport();
+}
+
+QRect CodeEditor::cursorRect() const
+{
+    const long pos = sci::currentPos(this);
+    const int x = int(send(SCI_POINTXFROMPOSITION, 0, pos));
+    const int y = int(send(SCI_POINTYFROMPOSITION, 0, pos));
+    const int height = int(send(SCI_TEXTHEIGHT, send(SCI_LINEFROMPOSITION, pos)));
+    return QRect(x, y, 1, height);
+}
+
+QScreen *CodeEditor::screen() const
+{
+    return QWidget::screen();
+}
+
+void CodeEditor::aiSelectRange(int startLine, int startColumn, int endLine, int endColumn)
+{
+    setSelectionBytes(positionAt(startLine, startColumn), positionAt(endLine, endColumn));
+    send(SCI_SCROLLCARET);
+}
+
+void CodeEditor::textTargetSelectRange(int startLine, int startColumn, int endLine, int endColumn)
+{
+    aiSelectRange(startLine, startColumn, endLine, endColumn);
+    setFocus();
+}
+
+// ---- text access
+
+long CodeEditor::positionAt(int line, int column) const
+{
+    const long lines = send(SCI_GETLINECOUNT);
+    const long length = sci::length(this);
+    if (line < 0)
+        return 0;
+    if (line >= lines)
+        return length;
+    long pos = send(SCI_POSITIONFROMLINE, line);
+    if (column > 0) {
+        // Scintilla answers 0 when the move runs past the document end.
+        const long moved = send(SCI_POSITIONRELATIVE, pos, column);
+        pos = moved > pos ? moved : length;
+    }
+    return pos;
+}
+
+void CodeEditor::setSelectionBytes(long anchor, long caret)
+{
+    send(SCI_SETSEL, anchor, caret);
+}
+
+int CodeEditor::caretLineColumn(int *line, int *column) const
+{
+    const long pos = sci::currentPos(this);
+    const long l = send(SCI_LINEFROMPOSITION, pos);
+    const int c = int(send(SCI_COUNTCHARACTERS, send(SCI_POSITIONFROMLINE, l), pos));
+    if (line)
+        *line = int(l);
+    if (column)
+        *column = c;
+    return c;
+}
+
+void CodeEditor::selectionLineColumns(int *startLine,
+                                      int *startColumn,
+                                      int *endLine,
+                                      int *endColumn) const
+{
+    const auto lineColumn = [this](long pos, int *line, int *column) {
+        const long l = send(SCI_LINEFROMPOSITION, pos);
+        if (line)
+            *line = int(l);
+        if (column)
+            *column = int(send(SCI_COUNTCHARACTERS, send(SCI_POSITIONFROMLINE, l), pos));
+    };
+    lineColumn(send(SCI_GETSELECTIONSTART), startLine, startColumn);
+    lineColumn(send(SCI_GETSELECTIONEND), endLine, endColumn);
+}
+
+QString CodeEditor::wordBeforeCaret() const
+{
+    const long caret = sci::currentPos(this);
+    const long start = send(SCI_WORDSTARTPOSITION, caret, 1);
+    if (start >= caret)
+        return {};
+    return QString::fromUtf8(sci::textRange(this, start, caret));
+}
+
+int CodeEditor::utf16Index(long bytePos) const
+{
+    if (bytePos <= 0)
+        return 0;
+    return int(send(SCI_COUNTCODEUNITS, 0, bytePos));
+}
+
+long CodeEditor::bytePosition(int utf16Index) const
+{
+    if (utf16Index < 1)
+        return 0;
+    const long pos = send(SCI_POSITIONRELATIVECODEUNITS, 0, utf16Index);
+    if (pos > 0)
+        return pos;
+    return allText().left(utf16Index).toUtf8().size();
+}
+
+QString CodeEditor::allText() const
+{
+    return QString::fromUtf8(sci::textRange(this, 0, sci::length(this)));
+}
+
+void CodeEditor::setAllText(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (!bytes.contains('\0')) {
+        sci::sendText(this, SCI_SETTEXT, 0, bytes.constData());
+        return;
+    }
+    // SCI_SETTEXT stops at a NUL byte; add the bytes by length instead.
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_DELETERANGE, 0, sci::length(this));
+    send(SCI_SETEMPTYSELECTION, 0);
+    sci::sendText(this, SCI_ADDTEXT, bytes.size(), bytes.constData());
+    send(SCI_SETEMPTYSELECTION, 0);
+    send(SCI_ENDUNDOACTION);
+}
+
+void CodeEditor::replaceTextKeepView(const QString &text)
+{
+    int line = 0;
+    int column = 0;
+    caretLineColumn(&line, &column);
+    const long firstVisible = send(SCI_GETFIRSTVISIBLELINE);
+    send(SCI_BEGINUNDOACTION);
+    setAllText(text);
+    send(SCI_ENDUNDOACTION);
+    line = qMin(line, qMax(0, int(send(SCI_GETLINECOUNT)) - 1));
+    long pos = send(SCI_POSITIONFROMLINE, line);
+    if (column > 0) {
+        const long moved = send(SCI_POSITIONRELATIVE, pos, column);
+        pos = moved > pos ? moved : sci::length(this);
+    }
+    send(SCI_GOTOPOS, pos);
+    send(SCI_SETFIRSTVISIBLELINE, firstVisible);
+}
+
+void CodeEditor::insertAtCaret(const QString &text)
+{
+    const long caret = sci::currentPos(this);
+    sci::replaceRange(this, caret, caret, text.toUtf8());
+}
+
+void CodeEditor::insertAt(int line, int column, const QString &text)
+{
+    const long pos = positionAt(line, column);
+    sci::replaceRange(this, pos, pos, text.toUtf8());
+}
+
+void CodeEditor::replaceLines(int startLine, int count, const QString &text)
+{
+    const long lines = send(SCI_GETLINECOUNT);
+    if (startLine < 0 || startLine > lines)
+        return;
+    const long length = sci::length(this);
+    const long start = startLine >= lines ? length : send(SCI_POSITIONFROMLINE, startLine);
+    long end = start;
+    if (count > 0) {
+        const long endLine = qMin<long>(startLine + long(count), lines);
+        end = endLine >= lines ? length : send(SCI_POSITIONFROMLINE, endLine);
+    }
+    QString replacement = text;
+    replacement.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    replacement.replace(u'\r', u'\n');
+    if (!replacement.isEmpty() && end < length)
+        replacement.append(u'\n');
+
+    QString eol;
+    for (int l = startLine; l >= qMax(0, startLine - 1) && eol.isEmpty(); --l) {
+        const QString t = lineText(l);
+        if (t.endsWith(QLatin1String("\r\n")))
+            eol = QStringLiteral("\r\n");
+        else if (t.endsWith(u'\n'))
+            eol = QStringLiteral("\n");
+        else if (t.endsWith(u'\r'))
+            eol = QStringLiteral("\r");
+    }
+    if (eol.isEmpty())
+        eol = eolString();
+    if (eol != QLatin1String("\n"))
+        replacement.replace(u'\n', eol);
+
+    const bool readOnly = isReadOnly();
+    if (readOnly)
+        send(SCI_SETREADONLY, 0);
+    send(SCI_BEGINUNDOACTION);
+    sci::replaceRange(this, start, end, replacement.toUtf8());
+    send(SCI_ENDUNDOACTION);
+    if (readOnly)
+        send(SCI_SETREADONLY, 1);
+}
+
+void CodeEditor::goToLineColumn(int line, int column)
+{
+    send(SCI_GOTOPOS, positionAt(line, column));
+}
+
+QString CodeEditor::wordAt(long position) const
+{
+    const long start = send(SCI_WORDSTARTPOSITION, position, 1);
+    const long end = send(SCI_WORDENDPOSITION, position, 1);
+    if (end <= start)
+        return {};
+    return QString::fromUtf8(sci::textRange(this, start, end));
+}
+
+QString CodeEditor::wordAtCaret() const
+{
+    return wordAt(sci::currentPos(this));
+}
+
+// ---- search
+
+void CodeEditor::rememberSearch(const QString &text, bool regex, bool caseSensitive, bool wholeWord)
+{
+    m_lastSearchPattern = text.toUtf8();
+    m_lastSearchRegex = regex;
+    m_lastSearchFlags = codesearch::flagsFor(regex, caseSensitive, wholeWord);
+}
+
+bool CodeEditor::findFirst(const QString &text,
+                           bool regex,
+                           bool caseSensitive,
+                           bool wholeWord,
+                           bool wrap,
+                           bool forward,
+                           int line,
+                           int column)
+{
+    if (text.isEmpty())
+        return false;
+    rememberSearch(text, regex, caseSensitive, wholeWord);
+    m_lastSearchForward = forward;
+    m_lastSearchWrap = wrap;
+    long start = 0;
+    if (line < 0)
+        start = forward ? sci::currentPos(this) : send(SCI_GETSELECTIONSTART);
+    else
+        start = positionAt(line, column);
+    return findFrom(start, wrap);
+}
+
+bool CodeEditor::findFrom(qint64 start, bool wrap)
+{
+    const long length = sci::length(this);
+    codesearch::Match match;
+    const auto search = [&](long from, long to) {
+        return codesearch::find(this, m_lastSearchPattern, m_lastSearchFlags, from, to, &match);
+    };
+    bool found = m_lastSearchForward ? search(long(start), length) : search(long(start), 0);
+    if (!found && wrap)
+        found = m_lastSearchForward ? search(0, length) : search(length, 0);
+    if (!found)
+        return false;
+    setSelectionBytes(match.start, match.end);
+    send(SCI_SCROLLCARET);
+    return true;
+}
+
+bool CodeEditor::findNext(const QString &text,
+                          bool regex,
+                          bool caseSensitive,
+                          bool wholeWord,
+                          bool forward,
+                          bool fromSelectionStart,
+                          bool wrap)
+{
+    if (text.isEmpty())
+        return false;
+    if (!fromSelectionStart)
+        return findFirst(text, regex, caseSensitive, wholeWord, wrap, forward, -1, 0);
+    rememberSearch(text, regex, caseSensitive, wholeWord);
+    m_lastSearchForward = forward;
+    m_lastSearchWrap = wrap;
+    return findFrom(send(SCI_GETSELECTIONSTART), wrap);
+}
+
+FindPosition CodeEditor::countMatches(
+    const QString &text, bool regex, bool caseSensitive, bool wholeWord, int limit)
+{
+    FindPosition result;
+    if (text.isEmpty())
+        return result;
+    const long s = send(SCI_GETSELECTIONSTART);
+    const long e = send(SCI_GETSELECTIONEND);
+    codesearch::forEachMatch(this,
+                             text.toUtf8(),
+                             codesearch::flagsFor(regex, caseSensitive, wholeWord),
+                             0,
+                             sci::length(this),
+                             false,
+                             [&](const codesearch::Match &m) {
+                                 ++result.count;
+                                 if (m.start == s && m.end == e)
+                                     result.index = result.count;
+                                 return limit <= 0 || result.count <= limit;
+                             });
+    return result;
+}
+
+FindPosition CodeEditor::matchPosition(
+    const QString &text, bool regex, bool caseSensitive, bool wholeWord, int limit)
+{
+    return countMatches(text, regex, caseSensitive, wholeWord, limit);
+}
+
+QString CodeEditor::findSeed() const
+{
+    return hasSelection() ? selectedText() : QString();
+}
+
+QList<FindHit>
+CodeEditor::findAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord)
+{
+    QList<FindHit> hits;
+    if (text.isEmpty())
+        return hits;
+    codesearch::forEachMatch(
+        this,
+        text.toUtf8(),
+        codesearch::flagsFor(regex, caseSensitive, wholeWord),
+        0,
+        sci::length(this),
+        false,
+        [&](const codesearch::Match &m) {
+            FindHit hit;
+            const long startLine = send(SCI_LINEFROMPOSITION, m.start);
+            const long endLine = send(SCI_LINEFROMPOSITION, m.end);
+            const long lineStart = send(SCI_POSITIONFROMLINE, startLine);
+            hit.startLine = int(startLine);
+            hit.startColumn = int(send(SCI_COUNTCHARACTERS, lineStart, m.start));
+            hit.endLine = int(endLine);
+            hit.endColumn
+                = int(send(SCI_COUNTCHARACTERS, send(SCI_POSITIONFROMLINE, endLine), m.end));
+            hit.matchText = QString::fromUtf8(sci::textRange(this, m.start, m.end));
+
+            const long lineEnd = send(SCI_GETLINEENDPOSITION, startLine);
+            const QString before = QString::fromUtf8(sci::textRange(this, lineStart, m.start));
+            const QString inside
+                = QString::fromUtf8(sci::textRange(this, m.start, qMin(m.end, lineEnd)));
+            const QString after = m.end < lineEnd
+                                      ? QString::fromUtf8(sci::textRange(this, m.end, lineEnd))
+                                      : QString();
+            QString context;
+            if (before.size() > kContextChars)
+                context = QChar(0x2026) + before.right(kContextChars);
+            else
+                context = before;
+            context += inside;
+            if (after.size() > kContextChars)
+                context += after.left(kContextChars) + QChar(0x2026);
+            else
+                context += after;
+            hit.contextLine = context;
+            hits.append(hit);
+            return hits.size() < kFindAllLimit;
+        });
+    return hits;
+}
+
+int CodeEditor::markAllMatches(const QString &text,
+                               bool regex,
+                               bool caseSensitive,
+                               bool wholeWord,
+                               int indicator,
+                               bool bookmarkLines,
+                               int limit)
+{
+    if (text.isEmpty())
+        return 0;
+    int count = 0;
+    const QByteArray pattern = text.toUtf8();
+    const int flags = codesearch::flagsFor(regex, caseSensitive, wholeWord);
+    const long length = sci::length(this);
+    codesearch::forEachMatch(
+        this, pattern, flags, 0, length, false, [&](const codesearch::Match &m) {
+            if (m.end > m.start) {
+                send(SCI_SETINDICATORCURRENT, indicator);
+                send(SCI_INDICATORFILLRANGE, m.start, m.end - m.start);
+            }
+            if (bookmarkLines) {
+                const long line = send(SCI_LINEFROMPOSITION, m.start);
+                if (!(send(SCI_MARKERGET, line) & (1 << BookmarkMarker)))
+                    m_markAllBookmarkHandles.push_back(
+                        int(send(SCI_MARKERADD, line, BookmarkMarker)));
+            }
+            ++count;
+            return limit <= 0 || count < limit;
+        });
+    return count;
+}
+
+int CodeEditor::markAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord)
+{
+    return markAllMatches(text, regex, caseSensitive, wholeWord, MarkAllIndicator, true, 0);
+}
+
+void CodeEditor::clearMarks()
+{
+    for (int handle : m_markAllBookmarkHandles)
+        send(SCI_MARKERDELETEHANDLE, handle);
+    m_markAllBookmarkHandles.clear();
+    send(SCI_SETINDICATORCURRENT, MarkAllIndicator);
+    send(SCI_INDICATORCLEARRANGE, 0, sci::length(this));
+}
+
+int CodeEditor::highlightMatches(const QString &text,
+                                 bool regex,
+                                 bool caseSensitive,
+                                 bool wholeWord)
+{
+    return markAllMatches(
+        text, regex, caseSensitive, wholeWord, FindHighlightIndicator, false, kHighlightLimit);
+}
+
+void CodeEditor::clearHighlights()
+{
+    send(SCI_SETINDICATORCURRENT, FindHighlightIndicator);
+    send(SCI_INDICATORCLEARRANGE, 0, sci::length(this));
+}
+
+QList<int> CodeEditor::highlightedLines(int max) const
+{
+    QList<int> lines;
+    const long length = sci::length(this);
+    long pos = 0;
+    while (pos < length && lines.size() < max) {
+        const long end = send(SCI_INDICATOREND, FindHighlightIndicator, pos);
+        if (send(SCI_INDICATORVALUEAT, FindHighlightIndicator, pos)) {
+            const int line = int(send(SCI_LINEFROMPOSITION, pos));
+            if (lines.isEmpty() || lines.last() != line)
+                lines.append(line);
+        }
+        if (end <= pos)
+            break;
+        pos = end;
+    }
+    return lines;
+}
+
+void CodeEditor::clearMarkAllBookmarks()
+{
+    send(SCI_MARKERDELETEALL, BookmarkMarker);
+    m_markAllBookmarkHandles.clear();
+}
+
+QPair<long, long> CodeEditor::replaceLoop(long start, long end, const QString &replacement)
+{
+    if (isReadOnly() || m_lastSearchPattern.isEmpty())
+        return {-1, -1};
+    // The matches are collected first and replaced afterwards, so a replacement that
+    // contains the pattern is never searched again and the loop always ends.
+    QList<codesearch::Match> matches;
+    codesearch::forEachMatch(this,
+                             m_lastSearchPattern,
+                             m_lastSearchFlags,
+                             start,
+                             end,
+                             m_lastSearchRegex,
+                             [&](const codesearch::Match &m) {
+                                 matches.append(m);
+                                 return true;
+                             });
+    if (matches.isEmpty())
+        return {-1, -1};
+    const QByteArray literal = replacement.toUtf8();
+    long delta = 0;
+    QPair<long, long> last{-1, -1};
+    send(SCI_BEGINUNDOACTION);
+    for (const codesearch::Match &m : matches) {
+        const QByteArray bytes
+            = m_lastSearchRegex ? codesearch::expandReplacement(replacement, m.captures) : literal;
+        const long s = m.start + delta;
+        const long newEnd = sci::replaceRange(this, s, m.end + delta, bytes);
+        delta += newEnd - (m.end + delta);
+        last = {s, newEnd};
+    }
+    send(SCI_ENDUNDOACTION);
+    return last;
+}
+
+void CodeEditor::replaceAll(
+    const QString &text, bool regex, bool caseSensitive, bool wholeWord, const QString &replacement)
+{
+    if (text.isEmpty() || isReadOnly())
+        return;
+    rememberSearch(text, regex, caseSensitive, wholeWord);
+    const QPair<long, long> last = replaceLoop(0, sci::length(this), replacement);
+    if (last.first < 0)
+        send(SCI_GOTOPOS, 0);
+    else
+        setSelectionBytes(last.first, last.second);
+}
+
+void CodeEditor::replaceInSelection(
+    const QString &text, bool regex, bool caseSensitive, bool wholeWord, const QString &replacement)
+{
+    if (text.isEmpty() || isReadOnly() || !hasSelection())
+        return;
+    const QByteArray savedPattern = m_lastSearchPattern;
+    const int savedFlags = m_lastSearchFlags;
+    const bool savedRegex = m_lastSearchRegex;
+    rememberSearch(text, regex, caseSensitive, wholeWord);
+    replaceLoop(send(SCI_GETSELECTIONSTART), send(SCI_GETSELECTIONEND), replacement);
+    m_lastSearchPattern = savedPattern;
+    m_lastSearchFlags = savedFlags;
+    m_lastSearchRegex = savedRegex;
+}
+
+void CodeEditor::replaceCurrent(const QString &replacement)
+{
+    if (isReadOnly())
+        return;
+    const long s = send(SCI_GETSELECTIONSTART);
+    const long e = send(SCI_GETSELECTIONEND);
+    if (s == e && m_lastSearchPattern.isEmpty())
+        return;
+    QByteArray bytes = replacement.toUtf8();
+    if (!m_lastSearchPattern.isEmpty()) {
+        codesearch::Match match;
+        if (!codesearch::find(
+                this, m_lastSearchPattern, m_lastSearchFlags, s, sci::length(this), &match)
+            || match.start != s || match.end != e)
+            return;
+        if (m_lastSearchRegex)
+            bytes = codesearch::expandReplacement(replacement, match.captures);
+    }
+    send(SCI_BEGINUNDOACTION);
+    const long newEnd = sci::replaceRange(this, s, e, bytes);
+    send(SCI_ENDUNDOACTION);
+    setSelectionBytes(s, newEnd);
+}

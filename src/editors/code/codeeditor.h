@@ -1,0 +1,312 @@
+#pragma once
+
+#include "editors/code/codeeditorsettings.h"
+#include "editors/code/codelex.h"
+#include "editors/code/iaiedittarget.h"
+#include "editors/code/itexttarget.h"
+#include "editors/code/textsurface.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+
+#include <vector>
+
+namespace codeeditordetail {
+
+// ITextTarget and IAiEditTarget both name selectRange with the same arguments but
+// differ on focus; these adapters give each its own implementation.
+class TextTargetBase : public ITextTarget
+{
+public:
+    void selectRange(int startLine, int startColumn, int endLine, int endColumn) final
+    {
+        textTargetSelectRange(startLine, startColumn, endLine, endColumn);
+    }
+
+protected:
+    virtual void textTargetSelectRange(int startLine, int startColumn, int endLine, int endColumn)
+        = 0;
+};
+
+class AiEditTargetBase : public IAiEditTarget
+{
+public:
+    void selectRange(int startLine, int startColumn, int endLine, int endColumn) final
+    {
+        aiSelectRange(startLine, startColumn, endLine, endColumn);
+    }
+
+protected:
+    virtual void aiSelectRange(int startLine, int startColumn, int endLine, int endColumn) = 0;
+};
+
+} // namespace codeeditordetail
+
+// The syntax-highlighting editor for code and text files, on Scintilla.
+class CodeEditor : public QsciScintillaBase,
+                   public TextSurface,
+                   public codeeditordetail::TextTargetBase,
+                   public codeeditordetail::AiEditTargetBase
+{
+    Q_OBJECT
+    Q_INTERFACES(TextSurface IEditTarget ITextTarget IAiEditTarget)
+
+public:
+    // Margins, markers and indicators shared by the editor's features.
+    enum Margin { LineNumberMargin = 0, SymbolMargin = 1, FoldMargin = 2, ChangeMargin = 3 };
+    enum Marker { BookmarkMarker = 1 };
+    enum Indicator {
+        OccurrenceIndicator = 8,
+        MarkAllIndicator = 9,
+        FindHighlightIndicator = 10,
+        SpellIndicator = 11,
+        DiagnosticErrorIndicator = 12,
+        DiagnosticWarningIndicator = 13,
+        BracketIndicatorFirst = 14,
+        RangeMarkIndicator0 = 18,
+        RangeMarkIndicator1 = 19,
+        RangeMarkIndicator2 = 20,
+        SnippetFieldIndicator = 21,
+        RangeMarkIndicator3 = 22,
+    };
+
+    explicit CodeEditor(QWidget *parent = nullptr);
+    ~CodeEditor() override;
+
+    // IEditTarget
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+
+    // ITextTarget and IAiEditTarget
+    bool isReadOnly() const override;
+    bool findNext(const QString &text,
+                  bool regex,
+                  bool caseSensitive,
+                  bool wholeWord,
+                  bool forward,
+                  bool fromSelectionStart,
+                  bool wrap) override;
+    void replaceCurrent(const QString &replacement) override;
+    void replaceAll(const QString &text,
+                    bool regex,
+                    bool caseSensitive,
+                    bool wholeWord,
+                    const QString &replacement) override;
+    FindPosition matchPosition(
+        const QString &text, bool regex, bool caseSensitive, bool wholeWord, int limit) override;
+    QString findSeed() const override;
+    QList<FindHit>
+    findAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
+    void replaceInSelection(const QString &text,
+                            bool regex,
+                            bool caseSensitive,
+                            bool wholeWord,
+                            const QString &replacement) override;
+    int markAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
+    void clearMarks() override;
+    int
+    highlightMatches(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
+    void clearHighlights() override;
+    // Called on a CodeEditor directly, selectRange keeps the focus where it is.
+    using codeeditordetail::AiEditTargetBase::selectRange;
+
+    QString selectedText() const override;
+    void
+    selectionRange(int *startLine, int *startColumn, int *endLine, int *endColumn) const override;
+    void cursorPosition(int *line, int *column) const override;
+    int lineCount() const override;
+    QString lineText(int line) const override;
+    QString text() const override { return allText(); }
+    QString filePath() const override { return m_filePath; }
+    QString workspaceRoot() const override { return m_workspaceRoot; }
+    QString languageName() const override;
+    void replaceSelection(const QString &text) override;
+    void focusEditor() override;
+    bool undoLastEdit() override;
+    QWidget *viewport() const override;
+    QRect cursorRect() const override;
+    QScreen *screen() const override;
+
+    // TextSurface
+    void caretPosition(int *line, int *column) const override;
+    void goToLine(int line) override;
+    bool hasSelection() const override;
+    void selectionStats(int *characters, int *lines) const override;
+    QStringConverter::Encoding encoding() const override { return m_encoding; }
+    bool hasBom() const override { return m_writeBom; }
+    bool reloadWithEncoding(QStringConverter::Encoding encoding) override;
+    bool isModified() const override;
+    void setEncoding(QStringConverter::Encoding encoding) override;
+    void setBom(bool bom) override;
+    int lineEnding() const override;
+    void setLineEnding(int code) override;
+    bool canSetLanguage() const override { return true; }
+    void setLanguage(const QString &key) override;
+
+    // Paths
+    void setFilePath(const QString &path);
+    void setWorkspaceRoot(const QString &root) { m_workspaceRoot = root; }
+
+    // Language and styling
+    void applyLanguage();
+    QString languageKey() const;
+    QString displayName() const;
+    void applyStyles();
+    void applyRulers();
+    QColor themeBackground() const;
+    QColor themeForeground() const;
+    QList<QColor> syntaxColours() const;
+    static QColor changeMarkerColour(int kind, const QColor &background);
+    void defineChangeMarker(int marker, int kind, int symbol);
+    QByteArray dsxStageLabel(int line) const;
+    void setCustomPalette(bool enabled,
+                          const QList<QColor> &syntax,
+                          const QColor &background,
+                          const QColor &foreground);
+    codelex::CustomLexer customLexerKind() const { return m_customLexerKind; }
+    bool hasLexer() const { return m_hasLexer; }
+    bool isDsxMode() const { return m_dsxMode; }
+
+    // Search engine
+    bool findFirst(const QString &text,
+                   bool regex,
+                   bool caseSensitive,
+                   bool wholeWord,
+                   bool wrap,
+                   bool forward,
+                   int line,
+                   int column);
+    bool findFrom(qint64 start, bool wrap);
+    FindPosition
+    countMatches(const QString &text, bool regex, bool caseSensitive, bool wholeWord, int limit);
+    int markAllMatches(const QString &text,
+                       bool regex,
+                       bool caseSensitive,
+                       bool wholeWord,
+                       int indicator,
+                       bool bookmarkLines,
+                       int limit);
+    QList<int> highlightedLines(int max) const;
+    void clearMarkAllBookmarks();
+
+    // Text access
+    QString allText() const;
+    void setAllText(const QString &text);
+    void replaceTextKeepView(const QString &text);
+    void insertAtCaret(const QString &text);
+    void insertAt(int line, int column, const QString &text);
+    void replaceLines(int startLine, int count, const QString &text);
+    void goToLineColumn(int line, int column);
+    QString wordAt(long position) const;
+    QString wordAtCaret() const;
+    int caretLineColumn(int *line, int *column) const;
+    void selectionLineColumns(int *startLine, int *startColumn, int *endLine, int *endColumn) const;
+    QString wordBeforeCaret() const;
+    int utf16Index(long bytePos) const;
+    long bytePosition(int utf16Index) const;
+    long positionAt(int line, int column) const;
+
+    // Line endings and indentation
+    QString eolString() const;
+    QString lineEndingNear(int line) const;
+    void applyIndentation();
+    void setIndentation(bool useTabs, int width);
+    bool isIndentationLocked() const { return m_indentationLocked; }
+
+    // Settings
+    static void readCodeEditorConfig(CodeEditorConfig &config);
+    const CodeEditorConfig &configSnapshot() const { return m_configSnapshot; }
+    void applyConfig();
+    void setContentThemeVariant(int variant);
+    int contentThemeVariant() const { return m_contentThemeVariant; }
+    int effectiveThemeVariant() const;
+    void setRulersSuppressed(bool suppressed);
+    void setCompletionSymbols(const QStringList &symbols) { m_completionSymbols = symbols; }
+    QStringList completionSymbols() const { return m_completionSymbols; }
+    static QStringList allLanguageNames();
+    static QString languageDisplayName(const QString &key);
+
+    void updateLineNumberWidth();
+
+signals:
+    void diffMarkerClicked(int line);
+    void occurrenceCountChanged(int count, bool capped = false);
+    void extractSelectionRequested(const QString &text);
+    void aiAssistRequested(int mode);
+    void goToDefinitionRequested(const QString &word, int bytePos);
+    void findUsagesRequested(const QString &word);
+    void renameOccurrencesRequested(const QString &word);
+    void hoverRequested(int pos);
+    void signatureHelpRequested(int pos);
+    void modificationChanged(bool modified);
+    void textChanged();
+    void cursorPositionChanged(int line, int col);
+    void selectionChanged();
+    void linesChanged();
+    void zoomChanged();
+    void languageChanged();
+    void snippetFieldChanged(int step, int steps);
+    void indentationChanged();
+    void symbolsOverrideChanged();
+
+protected:
+    void textTargetSelectRange(int startLine, int startColumn, int endLine, int endColumn) override;
+    void aiSelectRange(int startLine, int startColumn, int endLine, int endColumn) override;
+
+private:
+    long send(unsigned int message, long wParam = 0, long lParam = 0) const;
+    void showFoldMargin();
+    void setEolMode(int scintillaMode);
+    void markModifiedBySettings();
+    void onModified(int modificationType);
+    void onUpdateUi(int updated);
+    void setSelectionBytes(long anchor, long caret);
+    void rememberSearch(const QString &text, bool regex, bool caseSensitive, bool wholeWord);
+    // Replaces every match in [start, end] as one undo step; returns the last
+    // replacement's byte range, or (-1, -1).
+    QPair<long, long> replaceLoop(long start, long end, const QString &replacement);
+
+    QString m_filePath;
+    QString m_savedText;
+    QString m_workspaceRoot;
+    QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
+    bool m_writeBom = false;
+    bool m_modifiedBySettings = false;
+    bool m_dsxMode = false;
+    codelex::CustomLexer m_customLexerKind = codelex::None;
+    bool m_languageOverridden = false;
+    bool m_hasLexer = false;
+    QString m_languageOverride;
+    QString m_languageName;
+    int m_contentThemeVariant = -1;
+    bool m_usePalette = false;
+    QList<QColor> m_syntaxPalette;
+    QColor m_paletteBackground;
+    QColor m_paletteForeground;
+    QStringList m_completionSymbols;
+    CodeEditorConfig m_configSnapshot;
+    bool m_rulersSuppressed = false;
+    bool m_lineNumbersShown = true;
+    bool m_lineWidthUpdateQueued = false;
+    bool m_indentationLocked = false;
+    bool m_editorConfigApplied = false;
+    bool m_trimTrailingValue = false;
+    bool m_trimTrailingSet = false;
+    bool m_finalNewlineValue = false;
+    bool m_finalNewlineSet = false;
+    QByteArray m_lastSearchPattern;
+    int m_lastSearchFlags = 0;
+    bool m_lastSearchForward = true;
+    bool m_lastSearchWrap = true;
+    bool m_lastSearchRegex = false;
+    std::vector<int> m_markAllBookmarkHandles;
+    int m_eolAnnotationStyle = -1;
+    int m_lastCaretLine = -1;
+    int m_lastCaretColumn = -1;
+};
