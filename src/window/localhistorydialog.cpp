@@ -1,5 +1,6 @@
 #include "window/localhistorydialog.h"
 
+#include "app/fonts.h"
 #include "window/localhistory.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -36,7 +36,7 @@ LocalHistoryDialog::LocalHistoryDialog(const QString &filePath, QWidget *parent)
     m_preview->setObjectName(QStringLiteral("localHistoryPreview"));
     m_preview->setReadOnly(true);
     m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_preview->setFont(fonts::monospaceFont(0));
     splitter->addWidget(m_list);
     splitter->addWidget(m_preview);
     splitter->setStretchFactor(0, 0);
