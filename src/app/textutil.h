@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace textutil {
+
+// Appends each distinct non-empty line once, each ending in LF, after an LF when the base does
+// not end with one. Keeps lines a reader could not parse alive across a save.
+QByteArray appendNewLines(const QByteArray &base, const QList<QByteArray> &lines);
+
+} // namespace textutil
