@@ -19,9 +19,9 @@ struct MarkdownColors
 
     bool sameEightColors(const MarkdownColors &o) const
     {
-        return text == o.text && heading == o.heading && link == o.link && code == o.code &&
-               codeBg == o.codeBg && quote == o.quote && markupDim == o.markupDim &&
-               markupActive == o.markupActive;
+        return text == o.text && heading == o.heading && link == o.link && code == o.code
+               && codeBg == o.codeBg && quote == o.quote && markupDim == o.markupDim
+               && markupActive == o.markupActive;
     }
     bool operator==(const MarkdownColors &o) const
     {
