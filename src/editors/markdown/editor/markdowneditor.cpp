@@ -322,6 +322,14 @@ bool MarkdownEditor::loadFile(const QString &path)
 bool MarkdownEditor::loadBytes(const QByteArray &bytes, const QString &path)
 {
     m_encoding = textcodec::detectEncoding(bytes);
+    // The detector forgives a cut-off sequence at the end (it also judges heads of files); a
+    // whole note that ends mid-sequence is not UTF-8 and would lose its last bytes on saving.
+    if (m_encoding == QStringConverter::Utf8 && !textcodec::hasBom(bytes)) {
+        QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString probe = strict.decode(bytes);
+        if (strict.hasError() || probe.toUtf8() != bytes)
+            m_encoding = QStringConverter::System;
+    }
     m_writeBom = textcodec::hasBom(bytes);
     const QString decoded = textcodec::makeDecoder(m_encoding).decode(bytes);
     m_lineEnding = textcodec::detectLineEnding(decoded);
