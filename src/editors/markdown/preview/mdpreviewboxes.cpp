@@ -136,6 +136,7 @@ QString extractFootnotes(QString &text)
     rest += QStringView(text).mid(pos);
 
     QStringList order;
+    QHash<QString, int> numbers;
     QString out;
     pos = 0;
     auto refs = reference.globalMatch(rest);
@@ -144,12 +145,15 @@ QString extractFootnotes(QString &text)
         const QString label = m.captured(1).trimmed();
         if (!definitions.contains(label))
             continue;
-        if (!order.contains(label))
+        int &number = numbers[label];
+        if (number == 0) {
             order.append(label);
+            number = int(order.size());
+        }
         out += QStringView(rest).mid(pos, m.capturedStart() - pos);
         out += QStringLiteral(R"(<sup><a name="fnref-%1" href="#fn-%1">%2</a></sup>)")
                    .arg(label)
-                   .arg(order.indexOf(label) + 1);
+                   .arg(number);
         pos = int(m.capturedEnd());
     }
     out += QStringView(rest).mid(pos);
