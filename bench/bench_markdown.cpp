@@ -73,8 +73,8 @@ void BM_PreviewRender(benchmark::State &state)
         if (!f.open(QIODevice::ReadOnly))
             state.SkipWithError("open");
         const QString text = QString::fromUtf8(f.readAll());
-        const QString html = mdpreview::render(text, mdpreview::Source::Note, QColor(242, 242, 242),
-                                               {}, 800);
+        const QString html
+            = mdpreview::render(text, mdpreview::Source::Note, QColor(242, 242, 242), {}, 800);
         benchmark::DoNotOptimize(html.constData());
     }
     state.SetBytesProcessed(state.iterations() * note().bytes.size());

@@ -47,13 +47,21 @@ private slots:
         QTest::addColumn<int>("encoding");
         QTest::addColumn<int>("lineEnding");
         QTest::newRow("utf8 bom crlf nbsp ls")
-            << QByteArray("\xEF\xBB\xBF# T\xC3\xADtulo\r\nfoo\xC2\xA0" "bar\xE2\x80\xA8" "baz\r\n")
+            << QByteArray("\xEF\xBB\xBF# T\xC3\xADtulo\r\nfoo\xC2\xA0"
+                          "bar\xE2\x80\xA8"
+                          "baz\r\n")
             << int(QStringConverter::Utf8) << 0;
-        QTest::newRow("utf8 lf no final break") << QByteArray("a\nb\xC2\xA0" "c") << int(QStringConverter::Utf8) << 1;
+        QTest::newRow("utf8 lf no final break") << QByteArray("a\nb\xC2\xA0"
+                                                              "c")
+                                                << int(QStringConverter::Utf8) << 1;
         QTest::newRow("cr") << QByteArray("a\rb\r") << int(QStringConverter::Utf8) << 2;
-        QTest::newRow("utf16le bom")
-            << QByteArray("\xFF\xFE" "a\0\r\0\n\0\xA0\0" "b\0", 10) << int(QStringConverter::Utf16LE) << 0;
-        QTest::newRow("ansi") << QByteArray("caf\xE9\n\xA0\n") << int(QStringConverter::System) << 1;
+        QTest::newRow("utf16le bom") << QByteArray("\xFF\xFE"
+                                                   "a\0\r\0\n\0\xA0\0"
+                                                   "b\0",
+                                                   10)
+                                     << int(QStringConverter::Utf16LE) << 0;
+        QTest::newRow("ansi") << QByteArray("caf\xE9\n\xA0\n") << int(QStringConverter::System)
+                              << 1;
     }
     void bytesSurviveOpenAndSave()
     {
@@ -143,11 +151,13 @@ private slots:
         editor.toggleFold(1);
         QCOMPARE(editor.foldedCount(), 0);
         editor.toggleFold(2);
-        QCOMPARE(visibility(editor), QList<bool>({true, true, true, false, false, false, true, true}));
+        QCOMPARE(visibility(editor),
+                 QList<bool>({true, true, true, false, false, false, true, true}));
         editor.toggleFold(2);
         QCOMPARE(visibility(editor), QList<bool>(8, true));
         editor.toggleFold(0);
-        QCOMPARE(visibility(editor), QList<bool>({true, false, false, false, false, false, false, false}));
+        QCOMPARE(visibility(editor),
+                 QList<bool>({true, false, false, false, false, false, false, false}));
         editor.unfoldAll();
 
         // The caret inside a sub-section folds the sub-section and lands on its heading.

@@ -14,10 +14,16 @@ private:
     {
         QStringList out;
         for (const mdext::Span &s : spans)
-            out << QStringLiteral("%1@%2:%3|%4|%5").arg(s.kind).arg(s.start).arg(s.text, s.inner, s.extra);
+            out << QStringLiteral("%1@%2:%3|%4|%5")
+                       .arg(s.kind)
+                       .arg(s.start)
+                       .arg(s.text, s.inner, s.extra);
         return out.join(QLatin1Char(';'));
     }
-    static QString span(SpanKind kind, int start, const QString &text, const QString &inner = {},
+    static QString span(SpanKind kind,
+                        int start,
+                        const QString &text,
+                        const QString &inner = {},
                         const QString &extra = {})
     {
         return QStringLiteral("%1@%2:%3|%4|%5").arg(int(kind)).arg(start).arg(text, inner, extra);
@@ -30,32 +36,49 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("code hides maths") << "`$x$`" << span(SpanKind::Code, 0, "`$x$`");
         QTest::newRow("maths") << "$x$." << span(SpanKind::Math, 0, "$x$", "x");
-        QTest::newRow("maths before letter") << "$x$y" << "";
-        QTest::newRow("maths space") << "$ x$" << "";
-        QTest::newRow("money") << "$5 and $6" << "";
+        QTest::newRow("maths before letter") << "$x$y"
+                                             << "";
+        QTest::newRow("maths space") << "$ x$"
+                                     << "";
+        QTest::newRow("money") << "$5 and $6"
+                               << "";
         QTest::newRow("paren maths") << "\\(a+b\\)" << span(SpanKind::Math, 0, "\\(a+b\\)", "a+b");
-        QTest::newRow("display is no span") << "$$x$$" << "";
-        QTest::newRow("escaped dollar inside") << "$x\\$y$" << span(SpanKind::Math, 0, "$x\\$y$", "x\\$y");
-        QTest::newRow("embed") << "![[pic.png|300x200]]"
-                               << span(SpanKind::Embed, 0, "![[pic.png|300x200]]", "pic.png", "300x200");
+        QTest::newRow("display is no span") << "$$x$$"
+                                            << "";
+        QTest::newRow("escaped dollar inside")
+            << "$x\\$y$" << span(SpanKind::Math, 0, "$x\\$y$", "x\\$y");
+        QTest::newRow("embed")
+            << "![[pic.png|300x200]]"
+            << span(SpanKind::Embed, 0, "![[pic.png|300x200]]", "pic.png", "300x200");
         QTest::newRow("wikilink") << "[[Note]]" << span(SpanKind::WikiLink, 0, "[[Note]]", "Note");
-        QTest::newRow("bracket crossref") << "[@fig:map]" << span(SpanKind::CrossRef, 0, "[@fig:map]");
-        QTest::newRow("bare crossref") << "see @fig:map." << span(SpanKind::CrossRef, 4, "@fig:map", "fig:map");
+        QTest::newRow("bracket crossref")
+            << "[@fig:map]" << span(SpanKind::CrossRef, 0, "[@fig:map]");
+        QTest::newRow("bare crossref")
+            << "see @fig:map." << span(SpanKind::CrossRef, 4, "@fig:map", "fig:map");
         QTest::newRow("bracket citation")
-            << "[@silva2020, p. 4]" << span(SpanKind::Citation, 0, "[@silva2020, p. 4]", "@silva2020, p. 4");
-        QTest::newRow("bare citation") << "by @silva2020," << span(SpanKind::Citation, 3, "@silva2020", "silva2020");
-        QTest::newRow("at after letter") << "a@b" << "";
-        QTest::newRow("strike not subscript") << "~~gone~~" << span(SpanKind::Strike, 0, "~~gone~~", "gone");
+            << "[@silva2020, p. 4]"
+            << span(SpanKind::Citation, 0, "[@silva2020, p. 4]", "@silva2020, p. 4");
+        QTest::newRow("bare citation")
+            << "by @silva2020," << span(SpanKind::Citation, 3, "@silva2020", "silva2020");
+        QTest::newRow("at after letter") << "a@b"
+                                         << "";
+        QTest::newRow("strike not subscript")
+            << "~~gone~~" << span(SpanKind::Strike, 0, "~~gone~~", "gone");
         QTest::newRow("subscript") << "H~2~O" << span(SpanKind::Subscript, 1, "~2~", "2");
         QTest::newRow("superscript") << "x^2^" << span(SpanKind::Superscript, 1, "^2^", "2");
-        QTest::newRow("inline footnote") << "^[note]" << span(SpanKind::InlineFootnote, 0, "^[note]", "note");
+        QTest::newRow("inline footnote")
+            << "^[note]" << span(SpanKind::InlineFootnote, 0, "^[note]", "note");
         QTest::newRow("emoji") << ":smile:" << span(SpanKind::Emoji, 0, ":smile:", "smile");
-        QTest::newRow("no upper emoji") << ":Smile:" << "";
+        QTest::newRow("no upper emoji") << ":Smile:"
+                                        << "";
         QTest::newRow("tag") << "#tag." << span(SpanKind::Tag, 0, "#tag");
-        QTest::newRow("heading mark") << "# Title" << "";
-        QTest::newRow("hash after letter") << "a#b" << "";
+        QTest::newRow("heading mark") << "# Title"
+                                      << "";
+        QTest::newRow("hash after letter") << "a#b"
+                                           << "";
         QTest::newRow("template question")
-            << "{{ask:  Name?  }}" << span(SpanKind::TemplateQuestion, 0, "{{ask:  Name?  }}", "Name?");
+            << "{{ask:  Name?  }}"
+            << span(SpanKind::TemplateQuestion, 0, "{{ask:  Name?  }}", "Name?");
         QTest::newRow("two highlights") << "==a== and ==b=="
                                         << span(SpanKind::Highlight, 0, "==a==", "a") + ";"
                                                + span(SpanKind::Highlight, 10, "==b==", "b");
@@ -91,11 +114,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("inline") << "a %%b%% c" << "a  c";
-        QTest::newRow("code keeps") << "`%%x%%` and %%y%%" << "`%%x%%` and ";
-        QTest::newRow("block") << "a\n%%\nhidden\n%%\nb" << "a\nb";
-        QTest::newRow("unpaired") << "a\n%%\nb" << "a\n%%\nb";
-        QTest::newRow("in fence") << "```\n%%\nx %%y%%\n%%\n```" << "```\n%%\nx %%y%%\n%%\n```";
+        QTest::newRow("inline") << "a %%b%% c"
+                                << "a  c";
+        QTest::newRow("code keeps") << "`%%x%%` and %%y%%"
+                                    << "`%%x%%` and ";
+        QTest::newRow("block") << "a\n%%\nhidden\n%%\nb"
+                               << "a\nb";
+        QTest::newRow("unpaired") << "a\n%%\nb"
+                                  << "a\n%%\nb";
+        QTest::newRow("in fence") << "```\n%%\nx %%y%%\n%%\n```"
+                                  << "```\n%%\nx %%y%%\n%%\n```";
     }
     void stripComments()
     {
@@ -159,7 +187,8 @@ private slots:
         escapes.clear();
         mdext::protectInline("\\$5 and \\$6", &escapes, &maths);
         QVERIFY(maths.isEmpty());
-        QCOMPARE(mdext::restoreMath(QString(QChar(1)) + "M7" + QChar(1) + "x", {"$a$"}), QString("x"));
+        QCOMPARE(mdext::restoreMath(QString(QChar(1)) + "M7" + QChar(1) + "x", {"$a$"}),
+                 QString("x"));
         QCOMPARE(mdext::restoreEscapes(QString(e) + "E3" + e, {"\\*"}), QString(e) + "E3" + e);
 
         QStringList labels;
@@ -168,7 +197,8 @@ private slots:
         QCOMPARE(labels, QStringList({"[^a]"}));
         QCOMPARE(mdext::restoreFootnoteDefinitions(fn, labels), QString("   [^a]: text"));
         labels.clear();
-        QCOMPARE(mdext::protectFootnoteDefinitions("    [^a]: text", &labels), QString("    [^a]: text"));
+        QCOMPARE(mdext::protectFootnoteDefinitions("    [^a]: text", &labels),
+                 QString("    [^a]: text"));
         QCOMPARE(mdext::protectFootnoteDefinitions("[^a] text", &labels), QString("[^a] text"));
     }
 

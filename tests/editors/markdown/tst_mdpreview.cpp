@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(html.count("href=\"#fn-1\">1</a>"), 2);
         QVERIFY(html.contains("href=\"#fn-2\">2</a>"));
         QVERIFY(html.contains("D[^x]"));
-        QVERIFY(html.indexOf("name=\"fn-1\">1.</a> um") < html.indexOf("name=\"fn-2\">2.</a> dois"));
+        QVERIFY(html.indexOf("name=\"fn-1\">1.</a> um")
+                < html.indexOf("name=\"fn-2\">2.</a> dois"));
         QVERIFY(html.contains("<b>Notas</b>"));
         QVERIFY(!html.contains("nunca"));
     }
@@ -143,7 +144,8 @@ private slots:
     {
         const QString html = render("Veja www.exemplo.com. E https://a.com/?x=1&y=2 aqui");
         QVERIFY(html.contains("<a href=\"http://www.exemplo.com\">www.exemplo.com</a>."));
-        QVERIFY(html.contains("<a href=\"https://a.com/?x=1&amp;y=2\">https://a.com/?x=1&amp;y=2</a>"));
+        QVERIFY(
+            html.contains("<a href=\"https://a.com/?x=1&amp;y=2\">https://a.com/?x=1&amp;y=2</a>"));
         QVERIFY(!html.contains("&amp;amp;"));
         // A ";" that closes an entity stays in the address.
         QVERIFY(render("http://a.com/?q=1&amp;").contains("href=\"http://a.com/?q=1&amp;\">"));
@@ -162,13 +164,11 @@ private slots:
 
     void imageWidths()
     {
-        QVERIFY(render("![Mapa|300](m.png)").contains("<img src=\"m.png\" alt=\"Mapa\" width=\"300\" />"));
+        QVERIFY(render("![Mapa|300](m.png)")
+                    .contains("<img src=\"m.png\" alt=\"Mapa\" width=\"300\" />"));
     }
 
-    void inlineMathWithoutPainter()
-    {
-        QVERIFY(render("a $x<y$ b").contains("a $x&lt;y$ b"));
-    }
+    void inlineMathWithoutPainter() { QVERIFY(render("a $x<y$ b").contains("a $x&lt;y$ b")); }
 };
 
 QTEST_MAIN(TestMdPreview)

@@ -4,5 +4,4 @@
 
 // Marks the heading line of a folded section; removing the mark unfolds it.
 class FoldMark : public QTextBlockUserData
-{
-};
+{};

@@ -70,18 +70,21 @@ MarkdownEditor::MarkdownEditor(QWidget *parent)
     });
     updateMargins();
 
-    connect(document(), &QTextDocument::modificationChanged, this, &MarkdownEditor::modifiedChanged);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-        if (added == removed && m_lastRevision == document()->revision())
-            return;
-        m_lastRevision = document()->revision();
-        if (document()->findBlock(position) != document()->findBlock(position + added))
-            m_outlineBlockCount = -1;
-    });
+    connect(
+        document(), &QTextDocument::modificationChanged, this, &MarkdownEditor::modifiedChanged);
+    connect(document(),
+            &QTextDocument::contentsChange,
+            this,
+            [this](int position, int removed, int added) {
+                if (added == removed && m_lastRevision == document()->revision())
+                    return;
+                m_lastRevision = document()->revision();
+                if (document()->findBlock(position) != document()->findBlock(position + added))
+                    m_outlineBlockCount = -1;
+            });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MarkdownEditor::onCaretMoved);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (m_fieldNavigation && !m_selectingField
-            && textCursor().blockNumber() != m_fieldBlock) {
+        if (m_fieldNavigation && !m_selectingField && textCursor().blockNumber() != m_fieldBlock) {
             m_fieldNavigation = false;
             emit fieldHintChanged(QString());
         }
@@ -197,8 +200,8 @@ int MarkdownEditor::markMatches(const QString &text,
 {
     QTextCharFormat format;
     format.setBackground(colour);
-    const QList<QTextCursor> matches
-        = docfind::findAll(document(), text, regex, caseSensitive, wholeWord, limit > 0 ? limit : 0);
+    const QList<QTextCursor> matches = docfind::findAll(
+        document(), text, regex, caseSensitive, wholeWord, limit > 0 ? limit : 0);
     for (const QTextCursor &c : matches) {
         if (c.selectionStart() == c.selectionEnd())
             continue;
@@ -239,11 +242,10 @@ QByteArray MarkdownEditor::encodedText(bool *ok) const
     const bool exact = textcodec::encode(text, format, &bytes);
     if (!exact) {
         const QString stored = textcodec::convertLineEndings(text, m_lineEnding);
-        QStringEncoder encoder(QStringConverter::Encoding(m_encoding == QStringConverter::System
-                                                              ? QStringConverter::Latin1
-                                                              : m_encoding),
-                               m_writeBom ? QStringConverter::Flag::WriteBom
-                                          : QStringConverter::Flag::Default);
+        QStringEncoder encoder(
+            QStringConverter::Encoding(
+                m_encoding == QStringConverter::System ? QStringConverter::Latin1 : m_encoding),
+            m_writeBom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         bytes = encoder.encode(stored);
     }
     if (ok)
@@ -694,13 +696,12 @@ int MarkdownEditor::headingAtGutterY(int y)
     QTextBlock block = firstVisibleBlock();
     double top = blockBoundingGeometry(block).translated(contentOffset()).top();
     auto firstAtOrAfter = [&](int number) {
-        return int(std::lower_bound(outline.cbegin(),
-                                    outline.cend(),
-                                    number,
-                                    [](const mdoutline::Entry &e, int n) {
-                                        return e.blockNumber < n;
-                                    })
-                   - outline.cbegin());
+        return int(
+            std::lower_bound(outline.cbegin(),
+                             outline.cend(),
+                             number,
+                             [](const mdoutline::Entry &e, int n) { return e.blockNumber < n; })
+            - outline.cbegin());
     };
     int entry = firstAtOrAfter(block.blockNumber());
     while (block.isValid() && top <= y && entry < outline.size()) {
@@ -859,24 +860,19 @@ void MarkdownEditor::replaceCurrent(const QString &replacement)
     setTextCursor(c);
 }
 
-void MarkdownEditor::replaceAll(const QString &text,
-                                bool regex,
-                                bool caseSensitive,
-                                bool wholeWord,
-                                const QString &replacement)
+void MarkdownEditor::replaceAll(
+    const QString &text, bool regex, bool caseSensitive, bool wholeWord, const QString &replacement)
 {
     if (QPlainTextEdit::isReadOnly())
         return;
     docfind::replaceAll(document(), text, regex, caseSensitive, wholeWord, replacement);
 }
 
-FindPosition MarkdownEditor::matchPosition(const QString &text,
-                                           bool regex,
-                                           bool caseSensitive,
-                                           bool wholeWord,
-                                           int limit)
+FindPosition MarkdownEditor::matchPosition(
+    const QString &text, bool regex, bool caseSensitive, bool wholeWord, int limit)
 {
-    return docfind::matchPosition(document(), textCursor(), text, regex, caseSensitive, wholeWord, limit);
+    return docfind::matchPosition(
+        document(), textCursor(), text, regex, caseSensitive, wholeWord, limit);
 }
 
 QString MarkdownEditor::findSeed() const
@@ -890,21 +886,20 @@ MarkdownEditor::findAll(const QString &text, bool regex, bool caseSensitive, boo
     return docfind::findHits(document(), text, regex, caseSensitive, wholeWord);
 }
 
-void MarkdownEditor::replaceInSelection(const QString &text,
-                                        bool regex,
-                                        bool caseSensitive,
-                                        bool wholeWord,
-                                        const QString &replacement)
+void MarkdownEditor::replaceInSelection(
+    const QString &text, bool regex, bool caseSensitive, bool wholeWord, const QString &replacement)
 {
     if (QPlainTextEdit::isReadOnly())
         return;
-    docfind::replaceInSelection(document(), textCursor(), text, regex, caseSensitive, wholeWord, replacement);
+    docfind::replaceInSelection(
+        document(), textCursor(), text, regex, caseSensitive, wholeWord, replacement);
 }
 
 int MarkdownEditor::markAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord)
 {
     m_markSelections.clear();
-    return markMatches(text, regex, caseSensitive, wholeWord, QColor(211, 47, 47, 90), m_markSelections, 0);
+    return markMatches(
+        text, regex, caseSensitive, wholeWord, QColor(211, 47, 47, 90), m_markSelections, 0);
 }
 
 void MarkdownEditor::clearMarks()
@@ -919,7 +914,13 @@ int MarkdownEditor::highlightMatches(const QString &text,
                                      bool wholeWord)
 {
     m_highlightSelections.clear();
-    return markMatches(text, regex, caseSensitive, wholeWord, QColor(229, 168, 0, 90), m_highlightSelections, 10000);
+    return markMatches(text,
+                       regex,
+                       caseSensitive,
+                       wholeWord,
+                       QColor(229, 168, 0, 90),
+                       m_highlightSelections,
+                       10000);
 }
 
 void MarkdownEditor::clearHighlights()
@@ -931,7 +932,8 @@ void MarkdownEditor::clearHighlights()
 void MarkdownEditor::selectRange(int startLine, int startColumn, int endLine, int endColumn)
 {
     revealBlock(startLine);
-    const QTextCursor c = docfind::rangeCursor(document(), startLine, startColumn, endLine, endColumn);
+    const QTextCursor c
+        = docfind::rangeCursor(document(), startLine, startColumn, endLine, endColumn);
     if (c.isNull())
         return;
     setTextCursor(c);
@@ -944,7 +946,10 @@ QString MarkdownEditor::selectedText() const
     return findSeed();
 }
 
-void MarkdownEditor::selectionRange(int *startLine, int *startColumn, int *endLine, int *endColumn) const
+void MarkdownEditor::selectionRange(int *startLine,
+                                    int *startColumn,
+                                    int *endLine,
+                                    int *endColumn) const
 {
     const QTextCursor c = textCursor();
     if (!c.hasSelection()) {

@@ -77,9 +77,8 @@ public:
     void syncSpellFromConfig();
 
     // Change markers and folds.
-    void setDiffMarkers(const QList<int> &added,
-                        const QList<int> &modified,
-                        const QList<int> &deleted);
+    void
+    setDiffMarkers(const QList<int> &added, const QList<int> &modified, const QList<int> &deleted);
     void clearDiffMarkers();
     void applyFolds();
     void foldAll();
@@ -116,11 +115,8 @@ public:
                     bool caseSensitive,
                     bool wholeWord,
                     const QString &replacement) override;
-    FindPosition matchPosition(const QString &text,
-                               bool regex,
-                               bool caseSensitive,
-                               bool wholeWord,
-                               int limit) override;
+    FindPosition matchPosition(
+        const QString &text, bool regex, bool caseSensitive, bool wholeWord, int limit) override;
     QString findSeed() const override;
     QList<FindHit>
     findAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
@@ -131,15 +127,14 @@ public:
                             const QString &replacement) override;
     int markAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
     void clearMarks() override;
-    int highlightMatches(const QString &text,
-                         bool regex,
-                         bool caseSensitive,
-                         bool wholeWord) override;
+    int
+    highlightMatches(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
     void clearHighlights() override;
     void selectRange(int startLine, int startColumn, int endLine, int endColumn) override;
 
     QString selectedText() const override;
-    void selectionRange(int *startLine, int *startColumn, int *endLine, int *endColumn) const override;
+    void
+    selectionRange(int *startLine, int *startColumn, int *endLine, int *endColumn) const override;
     void cursorPosition(int *line, int *column) const override;
     int lineCount() const override;
     QString lineText(int line) const override;

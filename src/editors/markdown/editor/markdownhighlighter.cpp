@@ -35,7 +35,8 @@ QList<QPair<int, int>> datePlaceholders(const QString &text)
     QList<QPair<int, int>> out;
     if (!text.contains(QLatin1String("{{")))
         return out;
-    static const RE re(QStringLiteral(R"(\{\{(?:titulo|title|data|date|hora|time)(?::[^}\n]*)?\}\})"));
+    static const RE re(
+        QStringLiteral(R"(\{\{(?:titulo|title|data|date|hora|time)(?::[^}\n]*)?\}\})"));
     const QString masked = mdext::maskSpans(text, QChar(2));
     auto it = re.globalMatch(masked);
     while (it.hasNext()) {
@@ -199,8 +200,8 @@ void MarkdownHighlighter::highlightBlock(const QString &text)
             return;
         }
     }
-    const QRegularExpressionMatch q = text.contains(QLatin1Char('>')) ? quote.match(text)
-                                                                      : QRegularExpressionMatch();
+    const QRegularExpressionMatch q
+        = text.contains(QLatin1Char('>')) ? quote.match(text) : QRegularExpressionMatch();
     if (q.hasMatch()) {
         const MarkdownColors c = currentColors();
         QTextCharFormat qf;
@@ -323,8 +324,8 @@ void MarkdownHighlighter::highlightInline(const QString &text, Ranges &skip)
             const int e = int(m.capturedEnd());
             if (inRanges(codeRanges, s) || inRanges(codeRanges, e - 1))
                 continue;
-            setFormat(int(m.capturedStart(rule.group)), int(m.capturedLength(rule.group)),
-                      rule.format);
+            setFormat(
+                int(m.capturedStart(rule.group)), int(m.capturedLength(rule.group)), rule.format);
             markupFormat(s, rule.delimiter, rule.format);
             markupFormat(e - rule.delimiter, rule.delimiter, rule.format);
         }
@@ -454,7 +455,9 @@ void MarkdownHighlighter::markMisspelledWords(const QString &text, const Ranges 
         const QRegularExpressionMatch m = it.next();
         ranges.append({int(m.capturedStart()), int(m.capturedEnd())});
     }
-    auto isWordChar = [](QChar ch) { return ch.isLetter() || ch.isMark(); };
+    auto isWordChar = [](QChar ch) {
+        return ch.isLetter() || ch.isMark();
+    };
     for (int i = 0; i < text.size();) {
         if (!isWordChar(text[i])) {
             ++i;

@@ -101,13 +101,12 @@ void MdFoldGutter::paintEvent(QPaintEvent *event)
     p.setRenderHint(QPainter::Antialiasing, true);
     const double lineHeight = QFontMetricsF(e->font()).height();
     QTextBlock block = e->firstVisibleBlock();
-    int entry = int(std::lower_bound(outline.cbegin(),
-                                     outline.cend(),
-                                     block.blockNumber(),
-                                     [](const mdoutline::Entry &en, int n) {
-                                         return en.blockNumber < n;
-                                     })
-                    - outline.cbegin());
+    int entry
+        = int(std::lower_bound(outline.cbegin(),
+                               outline.cend(),
+                               block.blockNumber(),
+                               [](const mdoutline::Entry &en, int n) { return en.blockNumber < n; })
+              - outline.cbegin());
     for (; block.isValid() && entry < outline.size(); block = block.next()) {
         if (!block.isVisible())
             continue;

@@ -20,10 +20,10 @@ struct Pattern
         , regex(isRegex)
     {
         if (regex) {
-            expression = QRegularExpression(text,
-                                            caseSensitive
-                                                ? QRegularExpression::NoPatternOption
-                                                : QRegularExpression::CaseInsensitiveOption);
+            expression
+                = QRegularExpression(text,
+                                     caseSensitive ? QRegularExpression::NoPatternOption
+                                                   : QRegularExpression::CaseInsensitiveOption);
             valid = expression.isValid();
         }
     }
@@ -42,12 +42,11 @@ QTextDocument::FindFlags flagsFor(bool caseSensitive, bool wholeWords, bool back
     return flags;
 }
 
-QTextCursor search(QTextDocument *document,
-                   const Pattern &p,
-                   int from,
-                   QTextDocument::FindFlags flags)
+QTextCursor
+search(QTextDocument *document, const Pattern &p, int from, QTextDocument::FindFlags flags)
 {
-    return p.regex ? document->find(p.expression, from, flags) : document->find(p.text, from, flags);
+    return p.regex ? document->find(p.expression, from, flags)
+                   : document->find(p.text, from, flags);
 }
 
 int replaceRange(QTextDocument *document,
@@ -140,11 +139,8 @@ QList<QTextCursor> findAll(QTextDocument *document,
     return out;
 }
 
-QList<FindHit> findHits(QTextDocument *document,
-                        const QString &text,
-                        bool regex,
-                        bool caseSensitive,
-                        bool wholeWords)
+QList<FindHit> findHits(
+    QTextDocument *document, const QString &text, bool regex, bool caseSensitive, bool wholeWords)
 {
     QList<FindHit> hits;
     for (const QTextCursor &c : findAll(document, text, regex, caseSensitive, wholeWords)) {

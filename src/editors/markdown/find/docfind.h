@@ -31,11 +31,8 @@ QList<QTextCursor> findAll(QTextDocument *document,
                            bool caseSensitive,
                            bool wholeWords,
                            int limit = 0);
-QList<FindHit> findHits(QTextDocument *document,
-                        const QString &text,
-                        bool regex,
-                        bool caseSensitive,
-                        bool wholeWords);
+QList<FindHit> findHits(
+    QTextDocument *document, const QString &text, bool regex, bool caseSensitive, bool wholeWords);
 FindPosition matchPosition(QTextDocument *document,
                            const QTextCursor &cursor,
                            const QString &text,

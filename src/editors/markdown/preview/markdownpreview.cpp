@@ -48,7 +48,8 @@ MarkdownPreview::MarkdownPreview(QWidget *parent)
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownPreview::onAnchorClicked);
     applyStyle();
-    connect(&MarkdownStyle::instance(), &MarkdownStyle::changed, this, &MarkdownPreview::applyStyle);
+    connect(
+        &MarkdownStyle::instance(), &MarkdownStyle::changed, this, &MarkdownPreview::applyStyle);
     connect(&MarkdownHost::instance(),
             &MarkdownHost::fontConfigChanged,
             this,
@@ -73,11 +74,8 @@ void MarkdownPreview::setMarkdown(const QString &text, mdpreview::Source src)
     m_sourceKind = src;
     m_renderedCodeColors = effectiveCodeColors();
     m_renderedWidth = contentWidth();
-    const QString html = mdpreview::render(text,
-                                           src,
-                                           effectiveColors().codeBg,
-                                           m_renderedCodeColors,
-                                           m_renderedWidth);
+    const QString html = mdpreview::render(
+        text, src, effectiveColors().codeBg, m_renderedCodeColors, m_renderedWidth);
     QScrollBar *bar = verticalScrollBar();
     const int value = bar->value();
     setHtml(html);
@@ -90,10 +88,11 @@ QString MarkdownPreview::documentStyleSheet(const MarkdownColors &c,
                                             const QColor &page) const
 {
     const double pixels = pointSize * 96.0 / 72.0;
-    return QStringLiteral("body { color:%1; font-family:'%2'; font-size:%3pt; background-color:%9; }"
-                          "h1,h2,h3,h4,h5,h6 { color:%4; }a { color:%5; }code,pre { "
-                          "background-color:%6; color:%7; font-family:%10; }blockquote { color:%8; "
-                          "}p, li { line-height:%11px; }pre { line-height:%12px; }")
+    return QStringLiteral(
+               "body { color:%1; font-family:'%2'; font-size:%3pt; background-color:%9; }"
+               "h1,h2,h3,h4,h5,h6 { color:%4; }a { color:%5; }code,pre { "
+               "background-color:%6; color:%7; font-family:%10; }blockquote { color:%8; "
+               "}p, li { line-height:%11px; }pre { line-height:%12px; }")
         .arg(c.text.name(), font.family())
         .arg(pointSize)
         .arg(c.heading.name(), c.link.name(), c.codeBg.name(), c.code.name(), c.quote.name())
@@ -283,8 +282,8 @@ QVariant MarkdownPreview::loadResource(int type, const QUrl &name)
     refused = refused
               || workspacefiles::isNetworkLocation(
                   QUrl::fromPercentEncoding(name.toEncoded(QUrl::FullyEncoded)));
-    refused = refused
-              || (name.isLocalFile() && workspacefiles::isNetworkLocation(name.toLocalFile()));
+    refused
+        = refused || (name.isLocalFile() && workspacefiles::isNetworkLocation(name.toLocalFile()));
     if (refused)
         return type == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray());
     return QTextBrowser::loadResource(type, name);
