@@ -1,0 +1,57 @@
+#include "editors/markdown/callout.h"
+
+#include <QRegularExpression>
+
+namespace callout {
+
+int kindOf(const QString &type)
+{
+    const QString t = type.trimmed().toUpper();
+    static const QStringList tip = {QStringLiteral("TIP"),
+                                    QStringLiteral("HINT"),
+                                    QStringLiteral("SUCCESS"),
+                                    QStringLiteral("CHECK"),
+                                    QStringLiteral("DONE")};
+    static const QStringList important = {QStringLiteral("IMPORTANT"),
+                                          QStringLiteral("EXAMPLE"),
+                                          QStringLiteral("QUOTE"),
+                                          QStringLiteral("CITE"),
+                                          QStringLiteral("ABSTRACT"),
+                                          QStringLiteral("SUMMARY"),
+                                          QStringLiteral("TLDR")};
+    static const QStringList warning = {QStringLiteral("WARNING"), QStringLiteral("ATTENTION")};
+    static const QStringList danger = {QStringLiteral("DANGER"),
+                                       QStringLiteral("ERROR"),
+                                       QStringLiteral("BUG"),
+                                       QStringLiteral("FAILURE"),
+                                       QStringLiteral("FAIL"),
+                                       QStringLiteral("MISSING")};
+    if (tip.contains(t))
+        return 1;
+    if (important.contains(t))
+        return 2;
+    if (warning.contains(t))
+        return 3;
+    if (t == QLatin1String("CAUTION"))
+        return 4;
+    if (danger.contains(t))
+        return 5;
+    return 0;
+}
+
+Header parseHeader(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\[!([A-Za-z]{1,20})\][-+]?[ \t]*([^\n\x{2028}]*))"));
+    Header h;
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return h;
+    h.ok = true;
+    h.header = m.captured(0);
+    h.type = m.captured(1).toUpper();
+    h.title = m.captured(2).trimmed();
+    return h;
+}
+
+} // namespace callout

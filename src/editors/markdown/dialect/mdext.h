@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class QRegularExpression;
+
+// Scanners of the note dialect: inline spans, fenced code, comments, markers, display maths and
+// the placeholders that keep parts of the dialect away from the CommonMark parser. Positions count
+// UTF-16 units. Pure functions: the compiled patterns are built once and only read afterwards.
+namespace mdext {
+
+enum class SpanKind : int {
+    Code = 0,
+    Comment = 1,
+    Embed = 2,
+    WikiLink = 3,
+    Highlight = 4,
+    Strike = 5,
+    Emoji = 6,
+    Superscript = 7,
+    Subscript = 8,
+    FootnoteRef = 9,
+    InlineFootnote = 10,
+    CrossRef = 11,
+    Citation = 12,
+    Tag = 13,
+    Url = 14,
+    Math = 15,
+    TemplateQuestion = 16,
+};
+
+struct Span
+{
+    int kind = 0;
+    int start = 0;
+    int length = 0;
+    QString text;
+    QString inner;
+    QString extra;
+};
+
+struct SpanRule
+{
+    SpanKind kind;
+    const char *pattern;
+    int innerGroup;
+    int extraGroup;
+};
+
+// The 20 rules in priority order (a lower row wins at equal start).
+const QList<SpanRule> &spanRules();
+
+struct FenceState
+{
+    QChar fenceChar;
+    int fenceLength = 0;
+};
+
+QList<Span> scanSpans(const QString &text);
+QString maskSpans(const QString &text, QChar fill);
+
+bool isFenceLine(const QString &line);
+// 0 outside fenced code, 1 opening fence line, 2 inside, 3 closing fence line.
+int fenceStep(FenceState &state, const QString &line);
+
+// Indexes of the "%%" comment-block delimiter lines outside fenced code, in pairs.
+QList<int> commentBlockLines(const QStringList &lines);
+QString stripComments(const QString &text);
+
+bool isTocMarker(const QString &line);
+bool isFilesMarker(const QString &line);
+
+QPair<QString, QString> mathBlockDelimiters(const QString &trimmedLine);
+int mathBlockLength(const QStringList &lines, int index);
+QString normalizeMathDelimiters(const QString &math);
+QString convertMathToDollars(const QString &text);
+int nextFootnoteNumber(const QString &text);
+
+// Placeholders.
+bool isEscapablePunct(QChar c);
+QString protectEscapes(const QString &text, QStringList *escapes);
+QString protectMath(const QString &text, QStringList *maths);
+QString protectInline(const QString &text, QStringList *escapes, QStringList *maths);
+QString protectFootnoteDefinitions(const QString &text, QStringList *labels);
+int escapePlaceholderAt(const QString &text, int position, int *length);
+QString restoreEscapes(const QString &text, const QStringList &escapes);
+QString unescapeRun(const QString &run);
+QString restoreMath(const QString &text, const QStringList &maths);
+QString restoreFootnoteDefinitions(const QString &text, const QStringList &labels);
+bool hasMathPlaceholders(const QString &text);
+const QRegularExpression &mathPlaceholderPattern();
+
+// The inline maths spans replaced by maths placeholders, the spans appended to `maths`.
+inline QString extractMath(const QString &text, QStringList *maths)
+{
+    return protectMath(text, maths);
+}
+
+QString splitSizeSuffix(const QString &text, int *width = nullptr, int *height = nullptr);
+QString headingAnchorId(int number);
+
+} // namespace mdext

@@ -1,0 +1,432 @@
+#include "editors/markdown/preview/mdpreview.h"
+
+#include "app/frontmatter.h"
+#include "editors/markdown/dialect/mdext.h"
+#include "editors/markdown/markdownhost.h"
+#include "editors/markdown/mdtable.h"
+
+#include <QRegularExpression>
+
+#include <cmark.h>
+#include <cstdlib>
+
+namespace mdpreview {
+
+namespace {
+
+using RE = QRegularExpression;
+
+const RE &tocLine()
+{
+    static const RE re(QStringLiteral(R"(^\s*\[\[?\s*toc\s*\]\]?\s*$)"), RE::CaseInsensitiveOption);
+    return re;
+}
+
+const RE &calloutOpen()
+{
+    static const RE re(QStringLiteral(R"(^\s*>\s?\[!(\w+)\][-+]?\s*(.*)$)"));
+    return re;
+}
+
+const RE &quoteLine()
+{
+    static const RE re(QStringLiteral(R"(^\s*>\s?(.*)$)"));
+    return re;
+}
+
+const RE &containerOpen()
+{
+    static const RE re(QStringLiteral(R"(^\s*:::[ \t]*([A-Za-z]+)(?:\[([^\]]*)\])?[ \t]*(.*)$)"));
+    return re;
+}
+
+const RE &containerClose()
+{
+    static const RE re(QStringLiteral(R"(^\s*:::\s*$)"));
+    return re;
+}
+
+const RE &admonitionOpen()
+{
+    static const RE re(QStringLiteral(
+        R"lit(^(\s*)(?:!!!|\?\?\?\+?)[ \t]+([A-Za-z][\w-]*)(?:[ \t]+"([^"]*)")?[ \t]*$)lit"));
+    return re;
+}
+
+const RE &definitionLine()
+{
+    static const RE re(QStringLiteral(R"(^:[ \t]+(.+)$)"));
+    return re;
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+struct Scanner
+{
+    const QStringList &lines;
+    QString html;
+    QStringList pendingMarkdown;
+    QStringList pendingTable;
+
+    void flushMarkdown()
+    {
+        if (pendingMarkdown.isEmpty())
+            return;
+        html += renderBlock(pendingMarkdown.join(QLatin1Char('\n')));
+        pendingMarkdown.clear();
+    }
+    void flushTable()
+    {
+        if (pendingTable.isEmpty())
+            return;
+        html += renderTable(pendingTable);
+        pendingTable.clear();
+    }
+    void flush()
+    {
+        flushMarkdown();
+        flushTable();
+    }
+
+    // Each rule returns the index of the line after what it consumed, or -1 when it does not
+    // apply.
+    int displayMath(int i)
+    {
+        const QString trimmed = lines[i].trimmed();
+        const auto [open, close] = mdext::mathBlockDelimiters(trimmed);
+        if (open.isEmpty())
+            return -1;
+        QString formula;
+        QStringList kept{lines[i]};
+        int next = i + 1;
+        if (trimmed.size() >= open.size() + close.size() && trimmed.endsWith(close)) {
+            formula = trimmed.mid(open.size(), trimmed.size() - open.size() - close.size());
+        } else {
+            QStringList collected;
+            bool closed = false;
+            for (int k = i + 1; k < lines.size(); ++k) {
+                kept.append(lines[k]);
+                const QString t = lines[k].trimmed();
+                if (t.endsWith(close)) {
+                    collected.append(t.left(t.size() - close.size()));
+                    next = k + 1;
+                    closed = true;
+                    break;
+                }
+                collected.append(lines[k]);
+            }
+            if (!closed) {
+                flush();
+                html += QStringLiteral("<p>") + escaped(lines[i]) + QStringLiteral("</p>\n");
+                return i + 1;
+            }
+            formula = collected.join(QLatin1Char('\n')).trimmed();
+        }
+        flush();
+        QString drawing;
+        QString problem;
+        if (!formula.isEmpty() && painters().math)
+            drawing = painters().math(formula, true, &problem);
+        if (!drawing.isEmpty()) {
+            html += drawing;
+        } else {
+            html += QStringLiteral("<p>") + escaped(kept.join(QLatin1Char('\n')))
+                    + QStringLiteral("</p>\n");
+            if (!problem.isEmpty())
+                html += QStringLiteral("<p><small><i>%1</i></small></p>\n").arg(escaped(problem));
+        }
+        return next;
+    }
+
+    int details(int i)
+    {
+        if (!lines[i].trimmed().startsWith(QLatin1String("<details"), Qt::CaseInsensitive))
+            return -1;
+        int last = int(lines.size()) - 1;
+        for (int k = i; k < lines.size(); ++k) {
+            if (lines[k].contains(QLatin1String("</details>"), Qt::CaseInsensitive)) {
+                last = k;
+                break;
+            }
+        }
+        flush();
+        html += renderDetails(lines.mid(i, last - i + 1).join(QLatin1Char('\n')));
+        return last + 1;
+    }
+
+    int calloutQuote(int i)
+    {
+        if (!lines[i].contains(QLatin1String("[!")))
+            return -1;
+        const QRegularExpressionMatch m = calloutOpen().match(lines[i]);
+        if (!m.hasMatch())
+            return -1;
+        QStringList body;
+        int k = i + 1;
+        for (; k < lines.size(); ++k) {
+            const QRegularExpressionMatch q = quoteLine().match(lines[k]);
+            if (!q.hasMatch())
+                break;
+            body.append(q.captured(1));
+        }
+        flush();
+        html += renderCallout(m.captured(1), m.captured(2).trimmed(), body);
+        return k;
+    }
+
+    int container(int i)
+    {
+        if (!lines[i].contains(QLatin1String(":::")))
+            return -1;
+        const QRegularExpressionMatch m = containerOpen().match(lines[i]);
+        if (!m.hasMatch())
+            return -1;
+        QStringList body;
+        int k = i + 1;
+        for (; k < lines.size(); ++k) {
+            if (containerClose().match(lines[k]).hasMatch()) {
+                ++k;
+                break;
+            }
+            body.append(lines[k]);
+        }
+        const QString title
+            = m.captured(2).isEmpty() ? m.captured(3).trimmed() : m.captured(2).trimmed();
+        flush();
+        html += renderCallout(m.captured(1), title, body);
+        return k;
+    }
+
+    int admonition(int i)
+    {
+        if (!lines[i].contains(QLatin1String("!!!")) && !lines[i].contains(QLatin1String("???")))
+            return -1;
+        const QRegularExpressionMatch m = admonitionOpen().match(lines[i]);
+        if (!m.hasMatch())
+            return -1;
+        const int n = int(m.captured(1).size());
+        QStringList collected;
+        int k = i + 1;
+        for (; k < lines.size(); ++k) {
+            if (lines[k].trimmed().isEmpty()) {
+                collected.append(QString());
+                continue;
+            }
+            if (indentOf(lines[k]) <= n)
+                break;
+            collected.append(lines[k]);
+        }
+        while (!collected.isEmpty() && collected.last().isEmpty()) {
+            collected.removeLast();
+            --k;
+        }
+        int least = -1;
+        for (const QString &line : collected) {
+            if (!line.isEmpty())
+                least = least < 0 ? indentOf(line) : qMin(least, indentOf(line));
+        }
+        for (QString &line : collected) {
+            if (!line.isEmpty())
+                line = line.mid(least);
+        }
+        flush();
+        html += renderCallout(m.captured(2), m.captured(3).trimmed(), collected);
+        return k;
+    }
+
+    int definitionList(int i)
+    {
+        const QString trimmed = lines[i].trimmed();
+        if (trimmed.isEmpty() || i + 1 >= lines.size() || !lines[i + 1].startsWith(u':'))
+            return -1;
+        if (!definitionLine().match(lines[i + 1]).hasMatch() || continuesTable(lines[i]))
+            return -1;
+        const QChar first = trimmed.at(0);
+        if (first == u'<' || first == u'#' || first == u'>' || first == u':')
+            return -1;
+        flush();
+        html += QStringLiteral("<dl><dt>%1</dt>").arg(renderInline(trimmed));
+        int k = i + 1;
+        for (; k < lines.size(); ++k) {
+            const QRegularExpressionMatch d = definitionLine().match(lines[k]);
+            if (!d.hasMatch())
+                break;
+            html += QStringLiteral("<dd>%1</dd>").arg(renderInline(d.captured(1).trimmed()));
+        }
+        html += QStringLiteral("</dl>");
+        return k;
+    }
+
+    void run()
+    {
+        mdext::FenceState fence;
+        for (int i = 0; i < lines.size();) {
+            const QString &line = lines[i];
+            mdext::fenceStep(fence, line);
+            const bool inFence = fence.fenceLength > 0;
+            if (!inFence) {
+                if (line.contains(QLatin1Char('[')) && tocLine().match(line).hasMatch()) {
+                    flush();
+                    html += tocMarker();
+                    ++i;
+                    continue;
+                }
+                int next = displayMath(i);
+                if (next < 0)
+                    next = details(i);
+                if (next < 0)
+                    next = calloutQuote(i);
+                if (next < 0)
+                    next = container(i);
+                if (next < 0)
+                    next = admonition(i);
+                if (next < 0)
+                    next = definitionList(i);
+                if (next >= 0) {
+                    // The consumed lines never hold a fence that the tracker must see.
+                    i = next;
+                    continue;
+                }
+            }
+            bool tableLine = false;
+            if (!inFence) {
+                if (!pendingTable.isEmpty())
+                    tableLine = continuesTable(line);
+                else
+                    tableLine = line.contains(QLatin1Char('|')) && i + 1 < lines.size()
+                                && mdtable::startsTable(mdext::maskSpans(line, u'x'),
+                                                        mdext::maskSpans(lines[i + 1], u'x'));
+            }
+            if (tableLine) {
+                flushMarkdown();
+                pendingTable.append(line);
+            } else {
+                flushTable();
+                pendingMarkdown.append(line);
+            }
+            ++i;
+        }
+        flush();
+    }
+};
+
+QString stripParagraph(QString html)
+{
+    html = html.trimmed();
+    if (html.startsWith(QLatin1String("<p>")) && html.endsWith(QLatin1String("</p>")))
+        html = html.mid(3, html.size() - 7);
+    return html;
+}
+
+} // namespace
+
+Painters &painters()
+{
+    static Painters p;
+    return p;
+}
+
+const QString &tocMarker()
+{
+    static const QString marker = QChar(1) + QStringLiteral("ZU_TOC") + QChar(1);
+    return marker;
+}
+
+QString cmarkHtml(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    char *out = cmark_markdown_to_html(utf8.constData(), size_t(utf8.size()), CMARK_OPT_UNSAFE);
+    if (!out)
+        return {};
+    const QString html = QString::fromUtf8(out);
+    std::free(out);
+    return html;
+}
+
+QString renderBlock(const QString &text)
+{
+    static const RE open(QStringLiteral(R"((<li>\s*(?:<p>)?\s*)\[ \]\s)"));
+    static const RE done(QStringLiteral(R"((<li>\s*(?:<p>)?\s*)\[[xX]\]\s)"));
+    QString html = cmarkHtml(text);
+    if (html.contains(QLatin1String("<li>"))) {
+        html.replace(open, QStringLiteral("\\1") + QChar(0x2B1C) + QLatin1Char(' '));
+        html.replace(done, QStringLiteral("\\1") + QChar(0x2705) + QLatin1Char(' '));
+    }
+    return html;
+}
+
+QString renderInline(const QString &text)
+{
+    return stripParagraph(cmarkHtml(text));
+}
+
+bool continuesTable(const QString &line)
+{
+    return line.contains(QLatin1Char('|')) && mdtable::isTableRow(mdext::maskSpans(line, u'x'));
+}
+
+int indentOf(const QString &line)
+{
+    int n = 0;
+    while (n < line.size() && (line[n] == u' ' || line[n] == u'\t'))
+        ++n;
+    return n;
+}
+
+QString renderTable(const QStringList &lines)
+{
+    const mdtable::Table t = mdtable::parse(lines);
+    if (!t.valid)
+        return cmarkHtml(lines.join(QLatin1Char('\n')));
+    QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="4">)");
+    for (int j = 0; j < t.rows.size(); ++j) {
+        html += QStringLiteral("<tr>");
+        const QString cell = j == 0 ? QStringLiteral("th") : QStringLiteral("td");
+        for (int c = 0; c < t.columnCount; ++c) {
+            const QString text = c < t.rows[j].size() ? t.rows[j][c] : QString();
+            const int align = t.alignments.value(c);
+            const QString attr = align == 2   ? QStringLiteral(R"( align="center")")
+                                 : align == 3 ? QStringLiteral(R"( align="right")")
+                                              : QString();
+            html += QStringLiteral("<%1%2>%3</%1>")
+                        .arg(cell, attr, text.isEmpty() ? QString() : renderInline(text));
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    return html;
+}
+
+QString render(const QString &markdown,
+               Source source,
+               const QColor &codeBackground,
+               const QList<QColor> &syntaxColors,
+               int width)
+{
+    QString text = source == Source::Note ? frontmatter::parse(markdown).body : markdown;
+    text = mdext::stripComments(text);
+    QStringList maths;
+    text = mdext::extractMath(text, &maths);
+    const QString notes = extractFootnotes(text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+
+    Scanner scanner{lines, {}, {}, {}};
+    scanner.run();
+    QString html = std::move(scanner.html);
+    html += notes;
+
+    if (html.contains(tocMarker()))
+        html = addHeadingAnchors(html);
+    const QList<QColor> colors
+        = syntaxColors.size() >= 6 ? syntaxColors : MarkdownHost::instance().syntaxColors(2);
+    html = renderCodeBlocks(html, codeBackground, colors, width, maths);
+    html = applyInlineExtras(html, source == Source::Note);
+    html = applyImageSizes(html);
+    html = renderInlineMath(html, maths);
+    return html;
+}
+
+} // namespace mdpreview

@@ -1,0 +1,314 @@
+#include "editors/markdown/preview/mdpreview.h"
+
+#include "editors/markdown/dialect/emoji.h"
+#include "editors/markdown/dialect/mdext.h"
+#include "editors/markdown/notetags.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace mdpreview {
+
+namespace {
+
+using RE = QRegularExpression;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MarkdownPreview", text);
+}
+
+QString base64Url(const QString &text)
+{
+    return QString::fromLatin1(
+        text.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// Runs `fn` on each match and joins its output with the text between the matches.
+template<typename Fn>
+QString replaceEach(const QString &text, const RE &re, Fn fn)
+{
+    auto it = re.globalMatch(text);
+    if (!it.hasNext())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    int pos = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(pos, m.capturedStart() - pos);
+        out += fn(m);
+        pos = int(m.capturedEnd());
+    }
+    out += QStringView(text).mid(pos);
+    return out;
+}
+
+// Style kinds to the order of the syntax colours: comment, keyword, string, number,
+// preprocessor, type.
+QColor colourOfKind(int kind, const QList<QColor> &colors)
+{
+    static const int index[6] = {0, 1, 2, 3, 5, 4};
+    if (kind < 0 || kind > 5 || colors.size() < 6)
+        return {};
+    return colors[index[kind]];
+}
+
+} // namespace
+
+QString addHeadingAnchors(const QString &html)
+{
+    static const RE heading(QStringLiteral(R"(<h([1-6])\b[^>]*>(.*?)</h\1>)"),
+                            RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
+    static const RE tag(QStringLiteral("<[^>]+>"));
+    struct Entry
+    {
+        int level;
+        QString title;
+    };
+    QList<Entry> entries;
+    QString out = replaceEach(html, heading, [&](const QRegularExpressionMatch &m) {
+        const int level = m.captured(1).toInt();
+        QString plain = m.captured(2);
+        plain.remove(tag);
+        const int index = int(entries.size());
+        entries.append({level, plain.trimmed()});
+        return QStringLiteral(R"(<h%1><a name="mdh-%2"></a>%3</h%1>)")
+            .arg(level)
+            .arg(index)
+            .arg(m.captured(2));
+    });
+    if (!out.contains(tocMarker()))
+        return out;
+    QString content;
+    if (!entries.isEmpty()) {
+        int m = 6;
+        for (const Entry &e : entries)
+            m = qMin(m, e.level);
+        content = QStringLiteral("<b>%1</b><br/>").arg(tr("Sumário").toHtmlEscaped());
+        for (int i = 0; i < entries.size(); ++i) {
+            content += QStringLiteral(R"(%1<a href="#mdh-%2">%3</a><br/>)")
+                           .arg(QStringLiteral("&nbsp;&nbsp;&nbsp;").repeated(entries[i].level - m))
+                           .arg(i)
+                           .arg(entries[i].title.toHtmlEscaped());
+        }
+    }
+    const QString box
+        = QStringLiteral(R"(<table width="100%" border="1" cellspacing="0" cellpadding="6">)"
+                         R"(<tr><td>%1</td></tr></table>)")
+              .arg(content);
+    out.replace(tocMarker(), box);
+    return out;
+}
+
+QString unescapeHtml(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    out.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    out.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
+QString highlightCode(const QString &code,
+                      const QString &language,
+                      const QColor &codeBackground,
+                      const QList<QColor> &syntaxColors)
+{
+    Q_UNUSED(codeBackground)
+    QList<StyleRun> runs;
+    if (painters().styleRuns)
+        runs = painters().styleRuns(code, language);
+    if (runs.isEmpty())
+        return code.toHtmlEscaped();
+    QString out;
+    int e = 0;
+    for (const StyleRun &run : runs) {
+        if (run.start < e || run.start + run.length > code.size())
+            continue;
+        out += code.mid(e, run.start - e).toHtmlEscaped();
+        const QString piece = code.mid(run.start, run.length).toHtmlEscaped();
+        const QColor colour = colourOfKind(run.kind, syntaxColors);
+        out += colour.isValid()
+                   ? QStringLiteral(R"(<span style="color:%1">%2</span>)").arg(colour.name(), piece)
+                   : piece;
+        e = run.start + run.length;
+    }
+    out += code.mid(e).toHtmlEscaped();
+    return out;
+}
+
+QString renderCodeBlocks(const QString &html,
+                         const QColor &codeBackground,
+                         const QList<QColor> &syntaxColors,
+                         int width,
+                         const QStringList &maths)
+{
+    if (!html.contains(QLatin1String("<pre>")))
+        return html;
+    static const RE block(
+        QStringLiteral(
+            R"re(<pre>\s*<code(?:\s+class="language-([^"]*)")?>(.*?)</code>\s*</pre>)re"),
+        RE::DotMatchesEverythingOption);
+    return replaceEach(html, block, [&](const QRegularExpressionMatch &m) {
+        const QString lang = m.captured(1).trimmed();
+        // Maths placeholders never belong to code: the block shows and copies what was written.
+        const QString code = mdext::restoreMath(unescapeHtml(m.captured(2)), maths);
+        QString problem;
+        if (painters().fence) {
+            const QString drawn = painters().fence(lang, code, width, &problem);
+            if (!drawn.isEmpty())
+                return drawn;
+        }
+        QString box
+            = QStringLiteral(
+                  R"(<table width="100%" cellspacing="0" cellpadding="4"><tr><td><code>%1</code></td>)"
+                  R"(<td align="right"><a href="copy:%2">%3</a></td></tr><tr><td colspan="2">)"
+                  R"(<pre><code>%4</code></pre></td></tr></table>)")
+                  .arg((lang.isEmpty() ? tr("código") : lang).toHtmlEscaped(),
+                       base64Url(code),
+                       tr("copiar"),
+                       highlightCode(code, lang.toLower(), codeBackground, syntaxColors));
+        if (!problem.isEmpty())
+            box += QStringLiteral("<p><small><i>%1</i></small></p>").arg(problem.toHtmlEscaped());
+        return box;
+    });
+}
+
+QString replaceEmoji(const QString &text)
+{
+    if (!text.contains(QLatin1Char(':')))
+        return text;
+    static const RE re(QStringLiteral(R"(:([a-z0-9_+\-]{1,30}):)"));
+    const QHash<QString, QString> &table = emoji::shortcodes();
+    return replaceEach(text, re, [&](const QRegularExpressionMatch &m) {
+        const QString value = table.value(m.captured(1));
+        return value.isEmpty() ? m.captured() : value;
+    });
+}
+
+QString linkUrls(const QString &text)
+{
+    static const RE re(QStringLiteral(R"((https?://|www\.)[^\s<>()]+)"), RE::CaseInsensitiveOption);
+    static const RE entityEnd(QStringLiteral("&#?[A-Za-z0-9]+;$"));
+    return replaceEach(text, re, [&](const QRegularExpressionMatch &m) {
+        QString rest = m.captured();
+        QString tail;
+        while (!rest.isEmpty() && QStringLiteral(".,;:!?").contains(rest.back())) {
+            // A ";" that closes an entity belongs to the address.
+            if (rest.back() == u';' && entityEnd.match(rest).hasMatch())
+                break;
+            tail.prepend(rest.back());
+            rest.chop(1);
+        }
+        // The segment is HTML already: its text is escaped once by cmark and must not be
+        // escaped again.
+        const QString target = rest.startsWith(QLatin1String("www."), Qt::CaseInsensitive)
+                                   ? QStringLiteral("http://") + rest
+                                   : rest;
+        return QStringLiteral(R"(<a href="%1">%2</a>)").arg(target, rest) + tail;
+    });
+}
+
+QString linkTags(const QString &text)
+{
+    if (!text.contains(QLatin1Char('#')))
+        return text;
+    static const RE re(notetags::tagPattern(), RE::UseUnicodePropertiesOption);
+    return replaceEach(text, re, [&](const QRegularExpressionMatch &m) {
+        const QString name = m.captured(1);
+        return QStringLiteral(
+                   R"(<a href="tag:%1"><span style="background-color: rgba(128,128,128,0.28); )"
+                   R"(text-decoration: none;">&nbsp;#%2&nbsp;</span></a>)")
+            .arg(base64Url(name), name.toHtmlEscaped());
+    });
+}
+
+QString inlineExtras(const QString &segment, bool withTags)
+{
+    static const RE strike(QStringLiteral("~~(.+?)~~"));
+    static const RE highlight(QStringLiteral("==(.+?)=="));
+    static const RE sup(QStringLiteral(R"(\^(\S+?)\^)"));
+    static const RE sub(QStringLiteral(R"(~([^~\s]+)~)"));
+    QString s = segment;
+    if (s.contains(QLatin1Char('~')))
+        s.replace(strike, QStringLiteral("<s>\\1</s>"));
+    if (s.contains(QLatin1String("==")))
+        s.replace(
+            highlight,
+            QStringLiteral(R"(<span style="background-color:#fde047; color:#1a1a1a;">\1</span>)"));
+    if (s.contains(QLatin1Char('^')))
+        s.replace(sup, QStringLiteral("<sup>\\1</sup>"));
+    if (s.contains(QLatin1Char('~')))
+        s.replace(sub, QStringLiteral("<sub>\\1</sub>"));
+    s = replaceEmoji(s);
+    if (s.contains(QLatin1String("://"), Qt::CaseInsensitive)
+        || s.contains(QLatin1String("www."), Qt::CaseInsensitive))
+        s = linkUrls(s);
+    if (withTags)
+        s = linkTags(s);
+    return s;
+}
+
+QString applyInlineExtras(const QString &html, bool withTags)
+{
+    static const RE protectedParts(
+        QStringLiteral(
+            R"(<pre\b[^>]*>.*?</pre>|<code\b[^>]*>.*?</code>|<a\b[^>]*>.*?</a>|<img\b[^>]*>)"),
+        RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
+    QString out;
+    out.reserve(html.size());
+    int pos = 0;
+    auto it = protectedParts.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += inlineExtras(html.mid(pos, m.capturedStart() - pos), withTags);
+        out += m.captured();
+        pos = int(m.capturedEnd());
+    }
+    out += inlineExtras(html.mid(pos), withTags);
+    return out;
+}
+
+QString applyImageSizes(const QString &html)
+{
+    if (!html.contains(QLatin1String("<img")))
+        return html;
+    static const RE re(QStringLiteral(R"re(<img([^>]*?)alt="([^"]*)\|(\d+)"([^>]*)>)re"));
+    QString out = html;
+    out.replace(re, QStringLiteral(R"(<img\1alt="\2" width="\3"\4>)"));
+    return out;
+}
+
+QString renderInlineMath(const QString &html, const QStringList &maths)
+{
+    if (maths.isEmpty() || !mdext::hasMathPlaceholders(html))
+        return html;
+    QSet<QString> shown;
+    return replaceEach(
+        html, mdext::mathPlaceholderPattern(), [&](const QRegularExpressionMatch &m) {
+            const int n = m.captured(1).toInt();
+            const QString source = n >= 0 && n < maths.size() ? maths[n] : QString();
+            const QString formula
+                = source.size() < 3 ? QString() : mdext::normalizeMathDelimiters(source);
+            QString problem;
+            if (!formula.isEmpty() && painters().math) {
+                const QString drawing = painters().math(formula, false, &problem);
+                if (!drawing.isEmpty())
+                    return drawing;
+            }
+            QString out = source.toHtmlEscaped();
+            if (!formula.isEmpty() && !problem.isEmpty() && !shown.contains(problem)) {
+                shown.insert(problem);
+                out += QStringLiteral(" <small><i>%1</i></small>").arg(problem.toHtmlEscaped());
+            }
+            return out;
+        });
+}
+
+} // namespace mdpreview

@@ -1,0 +1,138 @@
+#include "editors/markdown/preview/markdownpreview.h"
+#include "window/contenttheme.h"
+
+#include <QtTest>
+
+class Probe : public MarkdownPreview
+{
+public:
+    using MarkdownPreview::loadResource;
+};
+
+class TestMarkdownPreview : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_profile;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_profile.isValid());
+        qputenv("ORVELLE_PROFILE_DIR", m_profile.path().toLocal8Bit());
+    }
+
+    void remoteResourcesAreRefused_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("http") << "http://example.com/a.png";
+        QTest::newRow("https") << "https://example.com/a.png";
+        QTest::newRow("ftp") << "ftp://example.com/a.png";
+        QTest::newRow("file with host") << "file://server/share/a.png";
+        QTest::newRow("scheme-relative") << "//server/share/a.png";
+        QTest::newRow("backslashes") << "\\\\server\\share\\a.png";
+    }
+    void remoteResourcesAreRefused()
+    {
+        QFETCH(QString, url);
+        Probe preview;
+        const QVariant v = preview.loadResource(QTextDocument::ImageResource, QUrl(url));
+        QVERIFY(v.value<QImage>().isNull());
+        QVERIFY(v.toByteArray().isEmpty());
+    }
+
+    void localImagesLoad()
+    {
+        QTemporaryDir dir;
+        QImage img(4, 4, QImage::Format_ARGB32);
+        img.fill(Qt::red);
+        const QString path = dir.filePath("a.png");
+        QVERIFY(img.save(path));
+        Probe preview;
+        const QVariant v
+            = preview.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(path));
+        QVERIFY(!v.isNull());
+    }
+
+    void rawHtmlImageFromTheNetworkIsNotFetched()
+    {
+        // The document asks its browser for every image; a remote one comes back empty.
+        MarkdownPreview preview;
+        preview.setMarkdown("<img src=\"http://127.0.0.1:9/x.png\"> <script>alert(1)</script>");
+        QVERIFY(!preview.toPlainText().contains("alert"));
+        QVERIFY(preview.document()
+                    ->resource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:9/x.png"))
+                    .value<QImage>()
+                    .isNull());
+    }
+
+    void zoomKeysAndWheel()
+    {
+        MarkdownPreview preview;
+        QSignalSpy spy(&preview, &MarkdownPreview::zoomChanged);
+        QTest::keyClick(&preview, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(spy.count(), 0);
+        QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), 1.1);
+        QTest::keyClick(&preview, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(spy.last().at(0).toDouble(), 1.0);
+        preview.setZoomFactor(3.0);
+        spy.clear();
+        QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(spy.count(), 0);
+
+        preview.setZoomFactor(1.0);
+        spy.clear();
+        auto wheel = [&](int dy) {
+            QWheelEvent e(QPointF(5, 5),
+                          QPointF(5, 5),
+                          QPoint(),
+                          QPoint(0, dy),
+                          Qt::NoButton,
+                          Qt::ControlModifier,
+                          Qt::NoScrollPhase,
+                          false);
+            QApplication::sendEvent(preview.viewport(), &e);
+        };
+        wheel(60);
+        wheel(60);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(preview.zoom(), 1.1);
+        wheel(60);
+        wheel(-60);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void copyAndTagLinks()
+    {
+        MarkdownPreview preview;
+        QSignalSpy tags(&preview, &MarkdownPreview::tagActivated);
+        const QString code = QString::fromUtf8("ação <b>\n");
+        const QByteArray b64 = code.toUtf8().toBase64(QByteArray::Base64UrlEncoding
+                                                      | QByteArray::OmitTrailingEquals);
+        emit preview.anchorClicked(QUrl("copy:" + b64));
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
+        emit preview.anchorClicked(QUrl("tag:cHJvamV0by9hbGZh"));
+        QCOMPARE(tags.count(), 1);
+        QCOMPARE(tags.at(0).at(0).toString(), QString("projeto/alfa"));
+        emit preview.anchorClicked(QUrl("note:x"));
+        emit preview.anchorClicked(QUrl("outra.md"));
+        QCOMPARE(preview.source(), QUrl());
+    }
+
+    void sameThemeTwiceRendersNothing()
+    {
+        MarkdownPreview preview;
+        preview.setMarkdown("# x");
+        ContentTheme theme;
+        theme.group = 1;
+        preview.applyContentTheme(theme);
+        QSignalSpy changes(preview.document(), &QTextDocument::contentsChanged);
+        preview.applyContentTheme(theme);
+        QCOMPARE(changes.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestMarkdownPreview)
+#include "tst_markdownpreview.moc"
