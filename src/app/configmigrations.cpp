@@ -4,7 +4,7 @@
 #include "app/fontconfig.h"
 #include "app/store.h"
 #include "app/themeservice.h"
-#include "editors/markdown/markdownstyle.h"
+#include "editors/markdown/style/markdownstyle.h"
 
 namespace configmigrations {
 
@@ -16,7 +16,7 @@ bool contentStyle(Store &store, QString *)
         return true;
     const bool dark = ThemeService::instance().themeColors(QString()).dark;
     FontConfig::instance().migrateContentStyle(dark);
-    MarkdownStyle::instance().migrateContentStyle(dark);
+    MarkdownStyle::instance().migrateDarkColors(dark ? 1 : 0);
     store.setValue(QStringLiteral("contentStyle/migrated"), true);
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "app/fonts.h"
 #include "app/store.h"
-#include "editors/markdown/markdownstyle.h"
+#include "editors/markdown/style/markdownstyle.h"
 
 #include <QApplication>
 #include <QEvent>

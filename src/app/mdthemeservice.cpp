@@ -1,7 +1,7 @@
 #include "app/mdthemeservice.h"
 
 #include "app/store.h"
-#include "editors/markdown/markdownstyle.h"
+#include "editors/markdown/style/markdownstyle.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -60,7 +60,7 @@ QString MdThemeService::selectedName() const
 void MdThemeService::select(const QString &key)
 {
     Store::instance().setValue(QStringLiteral("markdownStyle/name"), key);
-    MarkdownStyle::instance().reloadPreset();
+    MarkdownStyle::instance().refreshCustom();
 }
 
 QString MdThemeService::builtinDisplayName(const QString &key, const QString &fallback)

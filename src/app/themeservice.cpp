@@ -4,7 +4,7 @@
 #include "app/appstyle.h"
 #include "app/fontconfig.h"
 #include "app/store.h"
-#include "editors/markdown/markdownstyle.h"
+#include "editors/markdown/style/markdownstyle.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -133,7 +133,7 @@ void ThemeService::attachGeneralChrome(QWidget *widget)
 void ThemeService::setContentDark(int dark)
 {
     FontConfig::instance().setAppDark(dark == 1);
-    MarkdownStyle::instance().setDarkMode(dark);
+    MarkdownStyle::instance().setDark(dark);
 }
 
 void ThemeService::applyConfiguredTheme()

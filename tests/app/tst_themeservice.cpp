@@ -4,7 +4,7 @@
 #include "app/fonts.h"
 #include "app/store.h"
 #include "app/themeservice.h"
-#include "editors/markdown/markdownstyle.h"
+#include "editors/markdown/style/markdownstyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
