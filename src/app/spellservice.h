@@ -41,6 +41,8 @@ public:
 
     bool enabled = false;
 
+    QStringList languages() const { return m_languages; }
+    QString installedFolder() const { return m_installedFolder; }
     bool isLoaded() const { return m_loaded; }
     bool isLoading() const { return m_loading; }
     bool reloadOnUse() const { return m_reloadOnUse; }
