@@ -186,6 +186,7 @@ const TextKey kTexts[] = {
     {"stickyNoteFontFamily", &AppConfig::stickyNoteFontFamily, false},
     {"canvasLibraryDir", &AppConfig::canvasLibraryDir, false},
     {"pdfReadingMode", &AppConfig::pdfReadingMode, false},
+    {"catalogOrigin", &AppConfig::catalogOrigin, false},
 };
 
 bool readInt(const QJsonValue &v, int *out)

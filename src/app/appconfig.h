@@ -207,6 +207,7 @@ public:
     void setStickyScroll(bool v) { change(stickyScroll, v); }
     void setTerminalShellIntegration(bool v) { change(terminalShellIntegration, v); }
     void setToolCatalogOnline(bool v) { change(featureToolCatalogOnline, v); }
+    void setCatalogOrigin(const QString &v) { change(catalogOrigin, v); }
     void setTypewriterScroll(bool v) { change(typewriterScroll, v); }
     void setVaultChatModeChosen(bool v) { change(vaultChatModeChosen, v); }
     void setVaultChatToolsEnabled(bool v) { change(vaultChatToolsEnabled, v); }
@@ -332,6 +333,9 @@ public:
     bool vaultChatModeChosen = false;
     WebSearchSettings webSearch;
     bool featureToolCatalogOnline = true;
+    // The address of the catalogue and update server; every catalogue path hangs under it.
+    QString catalogOrigin = QString::fromLatin1(kDefaultCatalogOrigin);
+    static constexpr const char *kDefaultCatalogOrigin = "https://catalog.orvelle.app";
     bool inboxAutoProcess = false;
     QString stickyNoteFontFamily;
     int stickyNoteFontSize = 0;

@@ -1,5 +1,6 @@
 #include "app/codethemeservice.h"
 
+#include "app/remotecatalog.h"
 #include "app/store.h"
 
 #include <QJsonArray>
@@ -11,11 +12,21 @@ CodeThemeService &CodeThemeService::instance()
     return *service;
 }
 
+CodeThemeService::CodeThemeService()
+    : m_remote(new RemoteCatalog(
+        QStringLiteral("/catalog/code-themes.json"),
+        QStringLiteral("codeThemeCatalog"),
+        [](const QByteArray &body) { return !codethemes::parse(body).themes.isEmpty(); },
+        604800000,
+        this))
+{
+    m_remote->setPublishedSha(RemoteCatalog::feedChecksum(QStringLiteral("code-themes.json")));
+    connect(m_remote, &RemoteCatalog::updated, this, &CodeThemeService::catalogUpdated);
+}
+
 codethemes::Catalog CodeThemeService::catalog() const
 {
-    const QByteArray remote
-        = Store::instance().value(QStringLiteral("codeThemeCatalog:json")).toString().toUtf8();
-    return codethemes::load(remote);
+    return codethemes::load(m_remote->cachedJson());
 }
 
 QList<codethemes::Theme> CodeThemeService::userPresets() const

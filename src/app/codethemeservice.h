@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+class RemoteCatalog;
+
 // Code editor colour themes: the built-in catalogue, its remote copy and the user's presets.
 class CodeThemeService : public QObject
 {
@@ -13,6 +15,7 @@ class CodeThemeService : public QObject
 public:
     static CodeThemeService &instance();
 
+    RemoteCatalog *remote() const { return m_remote; }
     codethemes::Catalog catalog() const;
     QList<codethemes::Theme> userPresets() const;
     void saveUserPreset(const codethemes::Theme &theme);
@@ -24,5 +27,7 @@ signals:
     void catalogUpdated();
 
 private:
-    CodeThemeService() = default;
+    CodeThemeService();
+
+    RemoteCatalog *m_remote = nullptr;
 };

@@ -17,10 +17,16 @@ std::optional<Entry> Manifest::find(const QString &code) const
     return std::nullopt;
 }
 
+bool isValidCode(const QString &code)
+{
+    // Anchored whole: "$" alone would also accept a trailing line feed.
+    static const QRegularExpression codeRe(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z]{2,8}([_-][A-Za-z0-9]{1,8}){0,3}")));
+    return codeRe.match(code).hasMatch();
+}
+
 Manifest parse(const QByteArray &body)
 {
-    static const QRegularExpression codeRe(
-        QStringLiteral("^[A-Za-z]{2,8}([_-][A-Za-z0-9]{1,8}){0,3}$"));
     Manifest m;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject())
@@ -32,7 +38,7 @@ Manifest parse(const QByteArray &body)
         const QJsonObject o = v.toObject();
         Entry e;
         e.code = o.value(QLatin1String("code")).toString();
-        if (!codeRe.match(e.code).hasMatch())
+        if (!isValidCode(e.code))
             continue;
         e.name = o.value(QLatin1String("name")).toString();
         e.url = o.value(QLatin1String("url")).toString();

@@ -29,6 +29,8 @@ struct Manifest
 };
 
 Manifest parse(const QByteArray &body);
+// A language code and file stem such as "pt_BR".
+bool isValidCode(const QString &code);
 Manifest manifest(const QByteArray &remoteBody);
 
 } // namespace dictcatalog

@@ -1,5 +1,6 @@
 #include "app/mdthemeservice.h"
 
+#include "app/remotecatalog.h"
 #include "app/store.h"
 #include "editors/markdown/style/markdownstyle.h"
 
@@ -13,11 +14,21 @@ MdThemeService &MdThemeService::instance()
     return *service;
 }
 
+MdThemeService::MdThemeService()
+    : m_remote(new RemoteCatalog(
+        QStringLiteral("/catalog/markdown-themes.json"),
+        QStringLiteral("mdThemeCatalog"),
+        [](const QByteArray &body) { return !mdthemes::parse(body).themes.isEmpty(); },
+        604800000,
+        this))
+{
+    m_remote->setPublishedSha(RemoteCatalog::feedChecksum(QStringLiteral("markdown-themes.json")));
+    connect(m_remote, &RemoteCatalog::updated, this, &MdThemeService::catalogUpdated);
+}
+
 mdthemes::Catalog MdThemeService::catalog() const
 {
-    const QByteArray remote
-        = Store::instance().value(QStringLiteral("mdThemeCatalog:json")).toString().toUtf8();
-    return mdthemes::load(remote);
+    return mdthemes::load(m_remote->cachedJson());
 }
 
 QList<mdthemes::Theme> MdThemeService::userPresets() const
@@ -133,6 +144,6 @@ bool MdThemeService::requestTheme(const QString &key)
     if (m_requestMade)
         return false;
     m_requestMade = true;
-    emit refreshRequested();
+    m_remote->refresh(true);
     return true;
 }

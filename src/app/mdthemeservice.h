@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QSet>
 
+class RemoteCatalog;
+
 // Markdown colour and font themes: the built-in catalogue, its remote copy and user presets.
 class MdThemeService : public QObject
 {
@@ -13,6 +15,7 @@ class MdThemeService : public QObject
 public:
     static MdThemeService &instance();
 
+    RemoteCatalog *remote() const { return m_remote; }
     mdthemes::Catalog catalog() const;
     QList<mdthemes::Theme> userPresets() const;
     void saveUserPreset(const mdthemes::Theme &theme);
@@ -30,11 +33,11 @@ public:
 
 signals:
     void catalogUpdated();
-    // A fetch of the catalogue was asked for; the remote catalogue service carries it out.
-    void refreshRequested();
 
 private:
-    MdThemeService() = default;
+    MdThemeService();
+
+    RemoteCatalog *m_remote = nullptr;
 
     QSet<QString> m_requested;
     bool m_requestMade = false;

@@ -3,6 +3,7 @@
 #include "app/appconfig.h"
 #include "app/appstyle.h"
 #include "app/fontconfig.h"
+#include "app/remotecatalog.h"
 #include "app/store.h"
 #include "editors/markdown/style/markdownstyle.h"
 
@@ -25,7 +26,17 @@ ThemeService &ThemeService::instance()
     return *service;
 }
 
-ThemeService::ThemeService() = default;
+ThemeService::ThemeService()
+    : m_remote(new RemoteCatalog(
+        QStringLiteral("/catalog/themes.json"),
+        QStringLiteral("themeCatalog"),
+        [](const QByteArray &body) { return !themecatalog::parse(body).themes.isEmpty(); },
+        604800000,
+        this))
+{
+    m_remote->setPublishedSha(RemoteCatalog::feedChecksum(QStringLiteral("themes.json")));
+    connect(m_remote, &RemoteCatalog::updated, this, &ThemeService::catalogUpdated);
+}
 
 QString ThemeService::modeName(int mode)
 {
@@ -65,9 +76,7 @@ void ThemeService::applyToApplication(const ThemePalette &colors)
 themecatalog::Catalog ThemeService::catalog() const
 {
     // The copy fetched from the catalogue server, cached in the settings database.
-    const QByteArray remote
-        = Store::instance().value(QStringLiteral("themeCatalog:json")).toString().toUtf8();
-    return themecatalog::load(remote);
+    return themecatalog::load(m_remote->cachedJson());
 }
 
 ThemePalette ThemeService::themeColors(const QString &key) const

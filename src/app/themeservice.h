@@ -7,6 +7,7 @@
 #include <QString>
 
 class QWidget;
+class RemoteCatalog;
 
 // Turns theme keys (the built-in modes and the catalogue themes) into the colours of the whole
 // interface, applies them, and keeps dialogs in the general look.
@@ -22,6 +23,7 @@ public:
     static bool isDarkMode(int mode, int styleBase);
     static void applyToApplication(const ThemePalette &colors);
 
+    RemoteCatalog *remote() const { return m_remote; }
     themecatalog::Catalog catalog() const;
     ThemePalette themeColors(const QString &key) const;
     void applyGeneralChrome(QWidget *widget);
@@ -37,4 +39,6 @@ signals:
 
 private:
     ThemeService();
+
+    RemoteCatalog *m_remote = nullptr;
 };

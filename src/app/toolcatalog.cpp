@@ -1,17 +1,31 @@
 #include "app/toolcatalog.h"
 
+#include "app/scriptrun.h"
+#include "app/workspacefiles.h"
+#include "platform/executables.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace toolcatalog {
 
 namespace {
 
+// The resolver mutex: user paths, the installed tool list and the confirmations.
 QMutex g_mutex;
 QHash<QString, QString> g_userPaths;
+QList<ExternalTool> g_tools;
+bool g_loaded = false;
+QList<ExternalTool> g_builtInTools;
+bool g_builtInLoaded = false;
+QSet<QString> g_confirmed;
 
 QString localized(const QJsonValue &v, const QString &language)
 {
@@ -178,6 +192,236 @@ QHash<QString, QString> userPaths()
 {
     QMutexLocker lock(&g_mutex);
     return g_userPaths;
+}
+
+namespace {
+
+template<class Row, class Same>
+void mergeRows(QList<Row> &rows, const QList<Row> &override, Same same)
+{
+    for (const Row &o : override) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return same(r, o); });
+        if (it != rows.end())
+            *it = o;
+        else
+            rows.append(o);
+    }
+}
+
+ExternalTool findIn(const QList<ExternalTool> &tools, const QString &id)
+{
+    for (const ExternalTool &t : tools) {
+        if (t.id == id)
+            return t;
+    }
+    return ExternalTool();
+}
+
+void ensureLoadedLocked()
+{
+    if (!g_builtInLoaded) {
+        g_builtInTools = readBuiltIn(QStringLiteral("en")).externalTools;
+        g_builtInLoaded = true;
+    }
+    if (!g_loaded) {
+        g_tools = g_builtInTools;
+        g_loaded = true;
+    }
+}
+
+bool trustedLocked(const ExternalTool &tool)
+{
+    const ExternalTool own = findIn(g_builtInTools, tool.id);
+    if (!own.id.isEmpty() && own.exe == tool.exe && own.fallbackPaths == tool.fallbackPaths)
+        return true;
+    return g_confirmed.contains(locationFingerprint(tool));
+}
+
+bool isProgramName(const QString &exe)
+{
+    return !exe.isEmpty() && !exe.contains(QLatin1Char('/')) && !exe.contains(QLatin1Char('\\'))
+           && !exe.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
+Catalog mergeTools(const Catalog &embedded, const Catalog &override)
+{
+    Catalog out = embedded;
+    if (override.schema != 0)
+        out.schema = override.schema;
+    if (!override.updatedAt.isEmpty())
+        out.updatedAt = override.updatedAt;
+    mergeRows(
+        out.aiClis, override.aiClis, [](const AiCli &a, const AiCli &b) { return a.id == b.id; });
+    mergeRows(out.terminals, override.terminals, [](const Terminal &a, const Terminal &b) {
+        return a.label == b.label;
+    });
+    mergeRows(out.interpreters, override.interpreters, [](const CodeTool &a, const CodeTool &b) {
+        return a.name == b.name;
+    });
+    auto bySuffix = [](const CodeTool &a, const CodeTool &b) {
+        return a.suffix == b.suffix;
+    };
+    mergeRows(out.formatters, override.formatters, bySuffix);
+    mergeRows(out.linters, override.linters, bySuffix);
+    mergeRows(
+        out.languageServers, override.languageServers, [](const CodeTool &a, const CodeTool &b) {
+            return a.suffix == b.suffix && a.name == b.name;
+        });
+    mergeRows(out.externalTools,
+              override.externalTools,
+              [](const ExternalTool &a, const ExternalTool &b) { return a.id == b.id; });
+    // The other sections belong to their own readers; a server copy replaces them whole.
+    if (!override.databases.isEmpty())
+        out.databases = override.databases;
+    if (!override.searchProviders.isEmpty())
+        out.searchProviders = override.searchProviders;
+    if (!override.aiProviders.isEmpty())
+        out.aiProviders = override.aiProviders;
+    if (!override.localModels.isEmpty())
+        out.localModels = override.localModels;
+    if (!override.localRuntimes.isEmpty())
+        out.localRuntimes = override.localRuntimes;
+    return out;
+}
+
+bool hasToolRows(const Catalog &c)
+{
+    return !c.aiClis.isEmpty() || !c.terminals.isEmpty() || !c.interpreters.isEmpty()
+           || !c.externalTools.isEmpty() || !c.formatters.isEmpty() || !c.linters.isEmpty()
+           || !c.languageServers.isEmpty();
+}
+
+Catalog loadTools(const QByteArray &overrideBody, const QString &language)
+{
+    const Catalog embedded = readBuiltIn(language);
+    if (overrideBody.isEmpty())
+        return embedded;
+    const Catalog override = parseTools(overrideBody, language);
+    if (!hasToolRows(override))
+        return embedded;
+    return mergeTools(embedded, override);
+}
+
+QString userPath(const QString &id)
+{
+    QMutexLocker lock(&g_mutex);
+    const QString path = g_userPaths.value(id);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return path;
+    return QString();
+}
+
+void setCurrent(const Catalog &catalog)
+{
+    QMutexLocker lock(&g_mutex);
+    ensureLoadedLocked();
+    g_tools = catalog.externalTools;
+    g_loaded = true;
+}
+
+ExternalTool findExternalTool(const QString &id)
+{
+    QMutexLocker lock(&g_mutex);
+    ensureLoadedLocked();
+    return findIn(g_tools, id);
+}
+
+QString expandEnvVars(const QString &pathTemplate)
+{
+    static const QRegularExpression percent(QStringLiteral("%([^%]+)%"));
+#ifdef Q_OS_WIN
+    const QRegularExpression &pattern = percent;
+#else
+    // Unix templates write variables as $NAME or ${NAME}; the Windows form is read too.
+    static const QRegularExpression pattern(
+        QStringLiteral("%([^%]+)%|\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}|\\$([A-Za-z_][A-Za-z0-9_]*)"));
+#endif
+    Q_UNUSED(percent)
+    QString out;
+    qsizetype last = 0;
+    auto it = pattern.globalMatch(pathTemplate);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString name;
+        for (int g = 1; g <= m.lastCapturedIndex() && name.isEmpty(); ++g)
+            name = m.captured(g);
+        const QString value = qEnvironmentVariable(name.toLocal8Bit().constData());
+        if (value.isEmpty())
+            return QString();
+        out += pathTemplate.mid(last, m.capturedStart() - last);
+        out += value;
+        last = m.capturedEnd();
+    }
+    out += pathTemplate.mid(last);
+    return out;
+}
+
+bool isUsablePath(const QString &path)
+{
+    if (path.isEmpty() || workspacefiles::isNetworkLocation(path) || QDir::isRelativePath(path))
+        return false;
+    return !path.contains(QLatin1String(".."));
+}
+
+QString firstExistingPath(const QStringList &templates)
+{
+    for (const QString &t : templates) {
+        const QString path = expandEnvVars(t);
+        if (isUsablePath(path) && executables::isRunnable(path))
+            return path;
+    }
+    return QString();
+}
+
+QString resolveExecutable(const QString &id)
+{
+    QString program = id;
+    QStringList fallbacks;
+    {
+        QMutexLocker lock(&g_mutex);
+        const QString own = g_userPaths.value(id);
+        if (!own.isEmpty() && QFileInfo(own).isFile())
+            return own;
+        ensureLoadedLocked();
+        ExternalTool entry = findIn(g_tools, id);
+        if (!entry.id.isEmpty() && !trustedLocked(entry))
+            entry = findIn(g_builtInTools, id);
+        if (isProgramName(entry.exe))
+            program = entry.exe;
+        fallbacks = entry.fallbackPaths;
+    }
+    const QString found = firstExistingPath(fallbacks);
+    if (!found.isEmpty())
+        return found;
+    return scriptrun::findExecutable(program);
+}
+
+QString locationFingerprint(const ExternalTool &tool)
+{
+    QByteArray text = tool.id.toUtf8() + '\n' + tool.exe.toUtf8();
+    for (const QString &p : tool.fallbackPaths)
+        text += '\n' + p.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+void setConfirmedLocations(const QSet<QString> &fingerprints)
+{
+    QMutexLocker lock(&g_mutex);
+    g_confirmed = fingerprints;
+}
+
+QList<ExternalTool> unconfirmedTools()
+{
+    QMutexLocker lock(&g_mutex);
+    ensureLoadedLocked();
+    QList<ExternalTool> out;
+    for (const ExternalTool &t : std::as_const(g_tools)) {
+        if (!trustedLocked(t))
+            out.append(t);
+    }
+    return out;
 }
 
 } // namespace toolcatalog

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,12 @@ struct Catalog
 
 Catalog parseTools(const QByteArray &body, const QString &language);
 Catalog readBuiltIn(const QString &language);
+// The built-in catalogue with the rows of an override body (the cached server copy) put in
+// place of the rows with the same key, or appended.
+Catalog loadTools(const QByteArray &overrideBody, const QString &language);
+Catalog mergeTools(const Catalog &embedded, const Catalog &override);
+// Whether a body holds a row in one of the seven tool lists.
+bool hasToolRows(const Catalog &catalog);
 // The platform key of catalogue entries on this system.
 QString platformKey();
 QList<AiCli> aiClisFor(const Catalog &catalog, const QString &platform);
@@ -93,5 +100,26 @@ QList<Terminal> terminalsFor(const Catalog &catalog, const QString &platform);
 // The executable paths the user chose, by tool id.
 void setUserPaths(const QHash<QString, QString> &paths);
 QHash<QString, QString> userPaths();
+
+// Executable resolution. Every function may be called from any thread.
+// The path of the program the catalogue knows by `id`: the user's path, then the entry's
+// likely install locations, then the entry's program name on the search path.
+QString resolveExecutable(const QString &id);
+QString userPath(const QString &id);
+// Installs the external programs of `catalog` in the resolver.
+void setCurrent(const Catalog &catalog);
+// The resolver's entry for `id`, or an empty entry; callers outside hold no lock.
+ExternalTool findExternalTool(const QString &id);
+QString expandEnvVars(const QString &pathTemplate);
+bool isUsablePath(const QString &path);
+QString firstExistingPath(const QStringList &templates);
+
+// A downloaded catalogue is not signed, so where it points a program (exe and install
+// locations) differently from the built-in catalogue, the resolver follows it only once the
+// user has confirmed that location; until then it keeps to the built-in entry.
+QString locationFingerprint(const ExternalTool &tool);
+void setConfirmedLocations(const QSet<QString> &fingerprints);
+// The installed entries whose locations differ from the built-in ones and are unconfirmed.
+QList<ExternalTool> unconfirmedTools();
 
 } // namespace toolcatalog

@@ -1,5 +1,6 @@
 #include "platform/nativefs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,6 +47,19 @@ bool renameNoReplace(const QString &from, const QString &to, QString *error)
     if (error)
         *error = QString::fromLocal8Bit(std::strerror(err));
     return false;
+#endif
+}
+
+QString libraryPath(const QString &path)
+{
+    const QString native
+        = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+#ifdef Q_OS_WIN
+    if (native.startsWith(QLatin1String("\\\\")))
+        return QStringLiteral("\\\\?\\UNC\\") + native.mid(2);
+    return QStringLiteral("\\\\?\\") + native;
+#else
+    return native;
 #endif
 }
 

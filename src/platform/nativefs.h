@@ -8,4 +8,8 @@ namespace nativefs {
 // Renames without ever replacing an existing entry at the target.
 bool renameNoReplace(const QString &from, const QString &to, QString *error = nullptr);
 
+// The path as a C library that opens files by name wants it: absolute, cleaned, with native
+// separators; on Windows with the long-path prefix ("\\?\" or "\\?\UNC\").
+QString libraryPath(const QString &path);
+
 } // namespace nativefs

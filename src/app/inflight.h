@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+// Background jobs on detached threads, each labelled "Class::method" for crash reports and
+// guarded so that an exception is logged instead of ending the process.
+namespace inflight {
+
+// Starts `job` on a new detached thread under `label` (a string literal). False, with the
+// failure logged, when the thread could not be started.
+bool start(const char *label, std::function<void()> job);
+
+// Runs `job` on the calling thread under `label`, restoring the previous label afterwards.
+// Exceptions are logged and swallowed; the result tells whether the job ran to its end.
+bool runLabelled(const char *label, const std::function<void()> &job);
+
+// The label of the job running on this thread, or null.
+const char *currentLabel();
+
+} // namespace inflight
