@@ -9,7 +9,11 @@
 #include "app/openwindows.h"
 #include "app/pendingservices.h"
 #include "app/records.h"
+#include "app/remotecatalog.h"
 #include "app/store.h"
+#include "app/toolcatalog.h"
+#include "app/toolcatalogservice.h"
+#include "app/updatechecker.h"
 #include "app/workspacefiles.h"
 #include "platform/localsocket.h"
 #include "window/mainwindow.h"
@@ -155,7 +159,35 @@ bool AppCore::startSingleInstance(const QStringList &messages)
     connect(m_server, &QLocalServer::newConnection, this, &AppCore::onNewConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppCore::cleanUpOnQuit);
     pendingservices::startPrimaryServices(this);
+    wireCatalogs();
     return true;
+}
+
+void AppCore::wireCatalogs()
+{
+    auto reloadTools = [] {
+        toolcatalog::setCurrent(
+            toolcatalog::loadTools(ToolCatalogService::instance().remote()->cachedJson(),
+                                   AppConfig::instance().language));
+    };
+    reloadTools();
+    connect(&ToolCatalogService::instance(), &ToolCatalogService::catalogUpdated, this, reloadTools);
+    connect(&UpdateChecker::instance(), &UpdateChecker::feedUpdated, this, &AppCore::refreshCatalogs);
+
+    auto refreshFeed = [this] {
+        UpdateChecker::instance().remote()->refresh(false);
+        refreshCatalogs();
+    };
+    QTimer::singleShot(3000, this, refreshFeed);
+    auto *every6Hours = new QTimer(this);
+    every6Hours->setInterval(21600000);
+    connect(every6Hours, &QTimer::timeout, this, refreshFeed);
+    every6Hours->start();
+}
+
+void AppCore::refreshCatalogs()
+{
+    UpdateChecker::syncCatalogs();
 }
 
 void AppCore::onNewConnection()

@@ -84,8 +84,11 @@ public slots:
     void migrateZucAiAccess();
     void openGeneralSettings();
     void openSettingsSection(int section);
+    // Asks the catalogues whose checksum in the cached update feed changed to fetch again.
+    void refreshCatalogs();
 
 private:
+    void wireCatalogs();
     void onNewConnection();
     void watchConnection(QLocalSocket *socket);
     void readInstanceMessage(QLocalSocket *socket);
