@@ -56,13 +56,18 @@ private slots:
 
     void aliasIndex()
     {
-        using noteindex::AliasSource;
+        auto entry = [](const char *path, QStringList aliases) {
+            noteindex::Entry e;
+            e.path = QString::fromUtf8(path);
+            e.aliases = aliases;
+            return e;
+        };
         const auto idx = noteindex::buildAliasIndex({
-            {"b/nota.md", {" Projeto X", "projeto x"}},
-            {"A/outra.md", {"projeto x"}},
-            {"a/OUTRA.md", {"projeto X"}},
-            {"", {"vazio"}},
-            {"c.md", {"   "}},
+            entry("b/nota.md", {" Projeto X", "projeto x"}),
+            entry("A/outra.md", {"projeto x"}),
+            entry("a/OUTRA.md", {"projeto X"}),
+            entry("", {"vazio"}),
+            entry("c.md", {"   "}),
         });
         QCOMPARE(idx.paths.keys(), QStringList{"projeto x"});
         QCOMPARE(idx.paths.value("projeto x"), (QStringList{"A/outra.md", "b/nota.md"}));
