@@ -1,5 +1,8 @@
+#include "app/appstyle.h"
+#include "app/fonts.h"
 #include "app/store.h"
 #include "app/storecheck.h"
+#include "app/themeservice.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -7,11 +10,14 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    fonts::loadStartupFonts();
     // The profile's location depends on these names: set them before anything asks.
     QCoreApplication::setApplicationName(QStringLiteral("Orvelle"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvelle"));
 
     Store &store = Store::instance();
+    QApplication::setStyle(appstyle::createStyle());
+    ThemeService::instance().installApplicationTheme();
     if (!storecheck::confirmStore(store))
         return 0;
     QString error;

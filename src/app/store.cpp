@@ -1,6 +1,7 @@
 #include "app/store.h"
 
 #include "app/apppaths.h"
+#include "app/configmigrations.h"
 #include "app/workspacefiles.h"
 
 #include <QCoreApplication>
@@ -290,10 +291,7 @@ void Store::close()
 
 bool Store::runMigrations(QString *error)
 {
-    // The numbered configuration migrations plug in here, run in order after the
-    // start-up checks; none exist yet.
-    Q_UNUSED(error);
-    return true;
+    return configmigrations::run(*this, error);
 }
 
 bool Store::execLogged(QSqlQuery &query, const char *label)

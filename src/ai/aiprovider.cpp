@@ -1,0 +1,107 @@
+#include "ai/aiprovider.h"
+
+#include <QJsonObject>
+
+namespace aiprovider {
+
+namespace {
+
+QStringList normalised(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &n : names) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty() && !out.contains(t, Qt::CaseSensitive))
+            out.append(t);
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList modelList(const ApiProvider &p)
+{
+    return normalised(QStringList{p.model} + p.models);
+}
+
+void setModelList(ApiProvider &p, const QStringList &names)
+{
+    const QStringList list = normalised(names);
+    p.model = list.isEmpty() ? QString() : list.first();
+    p.models = list.size() >= 2 ? list : QStringList();
+}
+
+QList<ApiProvider> listFromJson(const QJsonArray &array)
+{
+    QList<ApiProvider> out;
+    for (const QJsonValue &v : array) {
+        if (!v.isObject())
+            continue;
+        const QJsonObject o = v.toObject();
+        auto text = [&o](const char *k) {
+            return o.value(QLatin1String(k)).toString();
+        };
+        ApiProvider p;
+        p.id = text("id");
+        p.name = text("name");
+        p.provider = text("provider");
+        p.baseUrl = text("baseUrl");
+        p.model = text("model");
+        p.keyEnc = text("keyEnc");
+        p.localModel = text("localModel");
+        p.reasoning = text("reasoning");
+        p.allowMcp = o.value(QLatin1String("allowMcp")).toBool(false);
+        p.local = o.value(QLatin1String("local")).toBool(false);
+        p.disabled = o.value(QLatin1String("disabled")).toBool(false);
+        static const QStringList kReasoning = {QString(),
+                                               QStringLiteral("off"),
+                                               QStringLiteral("low"),
+                                               QStringLiteral("medium"),
+                                               QStringLiteral("high")};
+        if (!kReasoning.contains(p.reasoning))
+            p.reasoning.clear();
+        const QJsonArray models = o.value(QLatin1String("models")).toArray();
+        if (!models.isEmpty()) {
+            QStringList names{p.model};
+            for (const QJsonValue &m : models)
+                names.append(m.toString());
+            setModelList(p, names);
+        }
+        if (p.baseUrl.trimmed().isEmpty() && p.localModel.trimmed().isEmpty())
+            continue;
+        if (p.id.isEmpty())
+            p.id = !p.name.isEmpty() ? p.name : (!p.baseUrl.isEmpty() ? p.baseUrl : p.localModel);
+        out.append(p);
+    }
+    return out;
+}
+
+QJsonArray listToJson(const QList<ApiProvider> &list)
+{
+    QJsonArray out;
+    for (const ApiProvider &p : list) {
+        QJsonObject o;
+        o.insert(QLatin1String("id"), p.id);
+        o.insert(QLatin1String("name"), p.name);
+        o.insert(QLatin1String("provider"), p.provider);
+        o.insert(QLatin1String("baseUrl"), p.baseUrl);
+        o.insert(QLatin1String("model"), p.model);
+        o.insert(QLatin1String("keyEnc"), p.keyEnc);
+        o.insert(QLatin1String("allowMcp"), p.allowMcp);
+        o.insert(QLatin1String("local"), p.local);
+        o.insert(QLatin1String("disabled"), p.disabled);
+        if (!p.localModel.isEmpty())
+            o.insert(QLatin1String("localModel"), p.localModel);
+        if (!p.reasoning.isEmpty())
+            o.insert(QLatin1String("reasoning"), p.reasoning);
+        const QStringList models = modelList(p);
+        if (models.size() > 1) {
+            o.insert(QLatin1String("model"), models.first());
+            o.insert(QLatin1String("models"), QJsonArray::fromStringList(models));
+        }
+        out.append(o);
+    }
+    return out;
+}
+
+} // namespace aiprovider

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One configured AI provider reached over HTTP. keyEnc holds the API key only in sealed form.
+struct ApiProvider
+{
+    QString id;
+    QString name;
+    QString provider;
+    QString baseUrl;
+    QString model;
+    QString keyEnc;
+    bool allowMcp = false;
+    bool local = false;
+    bool disabled = false;
+    QString localModel;
+    QStringList models;
+    QString reasoning;
+
+    bool operator==(const ApiProvider &) const = default;
+};
+
+namespace aiprovider {
+
+QList<ApiProvider> listFromJson(const QJsonArray &array);
+QJsonArray listToJson(const QList<ApiProvider> &list);
+// The trimmed model followed by the trimmed extra models, empty and repeated names dropped.
+QStringList modelList(const ApiProvider &provider);
+void setModelList(ApiProvider &provider, const QStringList &names);
+
+} // namespace aiprovider
