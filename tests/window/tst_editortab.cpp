@@ -1,3 +1,5 @@
+#include "app/appconfig.h"
+#include "app/store.h"
 #include "window/breadcrumbbar.h"
 #include "window/breadcrumbpath.h"
 #include "window/editortab.h"
@@ -27,6 +29,7 @@ private slots:
     void panelsAndGuards();
     void codeEditorOfHosts();
     void symbolSegment();
+    void followsConfiguration();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -221,6 +224,26 @@ void TestEditorTab::symbolSegment()
     };
     tab.refreshBreadcrumbs();
     QVERIFY(tab.breadcrumbs()->isHidden());
+}
+
+void TestEditorTab::followsConfiguration()
+{
+    Store store(m_dir->filePath("orvelle.db"), QStringLiteral("editortab-config"));
+    AppConfig config(store, m_dir->filePath("config.json"));
+    config.load();
+    EditorTab::useConfig(&config);
+    config.setMinimap(false);
+    config.setBreadcrumbs(true);
+    EditorTab tab(new PlainHostedEditor);
+    QVERIFY(!tab.minimapAction()->isChecked());
+    config.setMinimap(true);
+    QVERIFY(tab.minimapAction()->isChecked());
+    tab.minimapAction()->setChecked(false);
+    QVERIFY(!config.minimap);
+    config.setBreadcrumbs(false);
+    QVERIFY(tab.breadcrumbs()->isHidden());
+    config.setBreadcrumbs(true);
+    QVERIFY(!tab.breadcrumbs()->isHidden());
 }
 
 QTEST_MAIN(TestEditorTab)
