@@ -2,6 +2,7 @@
 
 #include "app/remotecatalog.h"
 #include "app/store.h"
+#include "app/themepresets.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,34 +32,14 @@ codethemes::Catalog CodeThemeService::catalog() const
 
 QList<codethemes::Theme> CodeThemeService::userPresets() const
 {
-    const QString text
-        = Store::instance().value(QStringLiteral("codeStyle/userPresets")).toString();
-    return codethemes::parse(text.toUtf8()).themes;
+    return themepresets::read<codethemes::Theme>(QStringLiteral("codeStyle/userPresets"),
+                                                 codethemes::parse);
 }
 
 void CodeThemeService::saveUserPreset(const codethemes::Theme &theme)
 {
-    codethemes::Theme t = theme;
-    if (t.key.isEmpty())
-        t.key = QStringLiteral("user:") + t.name;
-    QList<codethemes::Theme> presets = userPresets();
-    bool replaced = false;
-    for (codethemes::Theme &p : presets) {
-        if (p.name.compare(t.name, Qt::CaseInsensitive) == 0) {
-            p = t;
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced)
-        presets.append(t);
-    QJsonArray themes;
-    for (const codethemes::Theme &p : std::as_const(presets))
-        themes.append(codethemes::themeToJson(p));
-    const QJsonObject doc{{QStringLiteral("schema"), 1}, {QStringLiteral("themes"), themes}};
-    Store::instance().setValue(
-        QStringLiteral("codeStyle/userPresets"),
-        QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact)));
+    themepresets::save(
+        QStringLiteral("codeStyle/userPresets"), theme, codethemes::parse, codethemes::themeToJson);
 }
 
 QString CodeThemeService::selectedName() const

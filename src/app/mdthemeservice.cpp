@@ -2,6 +2,7 @@
 
 #include "app/remotecatalog.h"
 #include "app/store.h"
+#include "app/themepresets.h"
 #include "editors/markdown/style/markdownstyle.h"
 
 #include <QCoreApplication>
@@ -33,34 +34,14 @@ mdthemes::Catalog MdThemeService::catalog() const
 
 QList<mdthemes::Theme> MdThemeService::userPresets() const
 {
-    const QString text
-        = Store::instance().value(QStringLiteral("markdownStyle/userPresets")).toString();
-    return mdthemes::parse(text.toUtf8()).themes;
+    return themepresets::read<mdthemes::Theme>(QStringLiteral("markdownStyle/userPresets"),
+                                               mdthemes::parse);
 }
 
 void MdThemeService::saveUserPreset(const mdthemes::Theme &theme)
 {
-    mdthemes::Theme t = theme;
-    if (t.key.isEmpty())
-        t.key = QStringLiteral("user:") + t.name;
-    QList<mdthemes::Theme> presets = userPresets();
-    bool replaced = false;
-    for (mdthemes::Theme &p : presets) {
-        if (p.name.compare(t.name, Qt::CaseInsensitive) == 0) {
-            p = t;
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced)
-        presets.append(t);
-    QJsonArray themes;
-    for (const mdthemes::Theme &p : std::as_const(presets))
-        themes.append(mdthemes::themeToJson(p));
-    const QJsonObject doc{{QStringLiteral("schema"), 1}, {QStringLiteral("themes"), themes}};
-    Store::instance().setValue(
-        QStringLiteral("markdownStyle/userPresets"),
-        QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact)));
+    themepresets::save(
+        QStringLiteral("markdownStyle/userPresets"), theme, mdthemes::parse, mdthemes::themeToJson);
 }
 
 QString MdThemeService::selectedName() const
