@@ -1,5 +1,7 @@
 #include "app/mdthemes.h"
 
+#include "app/themecatalogmerge.h"
+
 #include "app/fonts.h"
 
 #include <QFile>
@@ -12,11 +14,7 @@ namespace mdthemes {
 
 std::optional<Theme> Catalog::find(const QString &key) const
 {
-    for (const Theme &t : themes) {
-        if (t.key == key)
-            return t;
-    }
-    return std::nullopt;
+    return themecatalogmerge::find<Theme>(themes, key);
 }
 
 QStringList parseCanvasColors(const QJsonValue &value)
@@ -93,28 +91,8 @@ Catalog parse(const QByteArray &body)
 
 Catalog load(const QByteArray &remoteBody)
 {
-    QByteArray builtIn;
-    QFile f(QStringLiteral(":/catalog/markdown-themes.json"));
-    if (f.open(QIODevice::ReadOnly))
-        builtIn = f.readAll();
-    Catalog cat = parse(builtIn);
-    if (remoteBody.isEmpty())
-        return cat;
-    const Catalog remote = parse(remoteBody);
-    if (remote.themes.isEmpty())
-        return cat;
-    cat.schema = remote.schema;
-    cat.updatedAt = remote.updatedAt;
-    for (const Theme &t : remote.themes) {
-        auto it = std::find_if(cat.themes.begin(), cat.themes.end(), [&t](const Theme &own) {
-            return own.key == t.key;
-        });
-        if (it != cat.themes.end())
-            *it = t;
-        else
-            cat.themes.append(t);
-    }
-    return cat;
+    return themecatalogmerge::load<Catalog>(
+        QStringLiteral(":/catalog/markdown-themes.json"), remoteBody, parse);
 }
 
 QJsonObject themeToJson(const Theme &t)

@@ -1,5 +1,7 @@
 #include "app/themecatalog.h"
 
+#include "app/themecatalogmerge.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,11 +11,7 @@ namespace themecatalog {
 
 std::optional<Theme> Catalog::find(const QString &key) const
 {
-    for (const Theme &t : themes) {
-        if (t.key == key)
-            return t;
-    }
-    return std::nullopt;
+    return themecatalogmerge::find<Theme>(themes, key);
 }
 
 Catalog parse(const QByteArray &body)
@@ -46,31 +44,8 @@ Catalog parse(const QByteArray &body)
 
 Catalog load(const QByteArray &remoteBody)
 {
-    QByteArray builtIn;
-    QFile f(QStringLiteral(":/catalog/themes.json"));
-    if (f.open(QIODevice::ReadOnly))
-        builtIn = f.readAll();
-    Catalog cat = parse(builtIn);
-    if (remoteBody.isEmpty())
-        return cat;
-    const Catalog remote = parse(remoteBody);
-    if (remote.themes.isEmpty())
-        return cat;
-    cat.schema = remote.schema;
-    cat.updatedAt = remote.updatedAt;
-    for (const Theme &t : remote.themes) {
-        bool replaced = false;
-        for (Theme &own : cat.themes) {
-            if (own.key == t.key) {
-                own = t;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            cat.themes.append(t);
-    }
-    return cat;
+    return themecatalogmerge::load<Catalog>(
+        QStringLiteral(":/catalog/themes.json"), remoteBody, parse);
 }
 
 } // namespace themecatalog
