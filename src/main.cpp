@@ -1,35 +1,180 @@
+#include "app/appconfig.h"
+#include "app/appcore.h"
+#include "app/apppaths.h"
 #include "app/appstyle.h"
 #include "app/fonts.h"
+#include "app/guardedapplication.h"
+#include "app/memtrace.h"
+#include "app/pendingservices.h"
+#include "app/pluraltranslator.h"
+#include "app/startargs.h"
 #include "app/store.h"
 #include "app/storecheck.h"
 #include "app/themeservice.h"
+#include "platform/sessionend.h"
+#include "platform/shellregister.h"
 #include "tasks/activitycenter.h"
 #include "tasks/storefeedstorage.h"
 #include "window/mainwindow.h"
 
-#include <QApplication>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmapCache>
+#include <QTimer>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Every main window copies its modified tabs into the local history before the session
+// ends.
+void snapshotAllWindows()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(widget))
+            pendingservices::snapshotModifiedTabs(window);
+    }
+}
+
+void installTranslators(const QString &language)
+{
+    static QTranslator qtTranslator;
+    static PluralTranslator appTranslator;
+    const QString i18nDir = apppaths::appDir() + QStringLiteral("/i18n");
+    const QString localeName = language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
+    if (qtTranslator.load(QStringLiteral("qtbase_") + localeName, i18nDir)
+        || qtTranslator.load(QStringLiteral("qtbase_") + localeName,
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+    if (appTranslator.load(QStringLiteral("orvelle_") + language, i18nDir))
+        QCoreApplication::installTranslator(&appTranslator);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The GDI font engine of the Windows start-up has no counterpart on Linux.
+    GuardedApplication app(argc, argv);
+    memtrace::mark("main: QApplication");
+    if (QApplication::font().family() == QLatin1String("Segoe UI"))
+        QFontDatabase::styles(QStringLiteral("Segoe UI Semibold"));
     fonts::loadStartupFonts();
+    memtrace::mark("main: fontes embutidas");
+    QPixmapCache::setCacheLimit(2048);
     // The profile's location depends on these names: set them before anything asks.
     QCoreApplication::setApplicationName(QStringLiteral("Orvelle"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvelle"));
+    QGuiApplication::setDesktopFileName(ShellRegister::desktopId());
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const QList<startargs::Target> targets = startargs::targets(arguments);
+    const bool standalone = startargs::hasStandalone(arguments);
+    const QStringList links = startargs::appLinks(arguments);
+    const bool trayOnly
+        = startargs::hasTray(arguments) && targets.isEmpty() && links.isEmpty() && !standalone;
+
+    pendingservices::installCrashHandlers();
+    auto core = std::make_unique<AppCore>();
+    if (!core->startSingleInstance(startargs::messages(targets, standalone, links, trayOnly)))
+        return 0; // a running primary of this user took the command line
+
+    memtrace::mark("main: instancia primaria");
+    pendingservices::registerPdfExtractor();
+    memtrace::mark("main: extrator de PDF");
+    QApplication::setWindowIcon(pendingservices::applicationIcon());
+    const QString crashText = pendingservices::takePreviousCrashText();
+    pendingservices::pruneCrashReports();
+
+    AppConfig &config = AppConfig::instance();
+    if (config.language.isEmpty())
+        config.setLanguage(pendingservices::askInterfaceLanguage(AppConfig::systemLanguage()));
+    const QString language = config.language;
+    pendingservices::setHelpLanguage(language);
+    fonts::installCjkFallbacks(language);
+    QLocale::setDefault(
+        QLocale(language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language));
+    installTranslators(language);
+    pendingservices::setCrashReportHeader();
+    memtrace::mark("main: idioma e tradutores");
+
+    QApplication::setStyle(appstyle::createStyle());
+    memtrace::mark("main: estilo");
+    ThemeService::instance().installApplicationTheme();
 
     Store &store = Store::instance();
-    QApplication::setStyle(appstyle::createStyle());
-    ThemeService::instance().installApplicationTheme();
     if (!storecheck::confirmStore(store))
         return 0;
     QString error;
     if (!store.runMigrations(&error))
         qWarning("%s", error.toLocal8Bit().constData());
     ActivityCenter::instance()->setFeedStorage(std::make_shared<StoreFeedStorage>());
+    if (store.isOpen() && !store.isReadOnly())
+        pendingservices::checkPortableDrive();
+    memtrace::mark("main: Store e migracoes");
 
-    MainWindow window;
-    window.show();
+    core->initPrimaryState();
+    memtrace::mark("main: initPrimaryState");
+    pendingservices::unlockProfileKeysFromCache();
+    if (config.registerOpenWith)
+        ShellRegister::ensureRegistered();
+    const bool hadLastFolder = store.contains(QStringLiteral("lastFolder"));
+
+    if (!trayOnly) {
+        if (!targets.isEmpty()) {
+            for (const startargs::Target &target : targets) {
+                if (target.isFile)
+                    core->openStandalone(target.path);
+                else
+                    core->showWindowFor(target.path);
+            }
+        } else if (standalone) {
+            core->openExplorerWindow();
+        } else {
+            core->openDefaultWindow();
+        }
+    }
+    core->offerWhatsNew(!hadLastFolder);
+    memtrace::mark("main: janelas abertas");
+
+    if (core->initTray())
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    else if (trayOnly)
+        core->openDefaultWindow();
+    memtrace::mark("main: bandeja");
+
+    core->markReady();
+    for (const QString &link : links)
+        core->followOutsideAppLink(link);
+    pendingservices::showCrashNotice(crashText);
+    core->adoptLegacyDailyRoot();
+    core->migrateZucAiAccess();
+    core->offerPendingScheduledSends();
+    memtrace::mark("main: pronto");
+
+    if (qEnvironmentVariableIsSet(memtrace::traceVariable)) {
+        for (int ms : {100, 500, 1000, 2000, 5000, 10000, 30000, 60000}) {
+            QTimer::singleShot(ms, &app, [ms] {
+                memtrace::mark(QStringLiteral("ocioso %1 ms").arg(ms).toUtf8().constData());
+            });
+        }
+    }
+    const QString probe = qEnvironmentVariable("ZU_MEM_PROBE");
+    if (!probe.isEmpty())
+        pendingservices::startMemProbe(core.get(), probe);
+    pendingservices::startHangWatcher();
+    // ZU_TESTAR_FALHA stays inert until the crash reporter it exercises exists.
+
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] { snapshotAllWindows(); });
+    sessionend::watchTerminate(&app, [&core] {
+        snapshotAllWindows();
+        core->endSession();
+    });
+
     const int code = app.exec();
-    store.close();
+    pendingservices::stopHangWatcher();
+    core.reset();
     return code;
 }

@@ -104,4 +104,9 @@ QJsonArray listToJson(const QList<ApiProvider> &list)
     return out;
 }
 
+QString stripApiPrefix(const QString &reference)
+{
+    return reference.startsWith(QLatin1String("api:")) ? reference.mid(4) : reference;
+}
+
 } // namespace aiprovider

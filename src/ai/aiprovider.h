@@ -31,5 +31,7 @@ QJsonArray listToJson(const QList<ApiProvider> &list);
 // The trimmed model followed by the trimmed extra models, empty and repeated names dropped.
 QStringList modelList(const ApiProvider &provider);
 void setModelList(ApiProvider &provider, const QStringList &names);
+// The reference without a leading "api:" (case-sensitive).
+QString stripApiPrefix(const QString &reference);
 
 } // namespace aiprovider

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace workspacefiles {
 
@@ -72,6 +75,95 @@ QString findGitRoot(const QString &path)
             return {};
         current = parent;
     }
+}
+
+// ---- commit helpers
+
+QString formatCommitTimestamp(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool endsWithCommitTimestamp(const QString &message)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    const QRegularExpressionMatch match = stamp.match(message.trimmed());
+    return match.hasMatch() && match.capturedStart() <= 64;
+}
+
+AutoCommitAction autoCommitAction(bool commitAtOnce, bool autoCommitOn)
+{
+    if (!autoCommitOn)
+        return AutoCommitAction::None;
+    return commitAtOnce ? AutoCommitAction::CommitNow : AutoCommitAction::Schedule;
+}
+
+RenamedPaths mapRenamedPaths(const QList<QPair<QString, QString>> &folderRenames,
+                             const QStringList &paths,
+                             const QStringList &noStagingPaths)
+{
+    QSet<QString> noStaging;
+    for (const QString &p : noStagingPaths)
+        noStaging.insert(p.toLower());
+    RenamedPaths out;
+    QSet<QString> handled;
+    for (const QString &path : paths) {
+        for (const auto &rename : folderRenames) {
+            const QString &oldFolder = rename.first;
+            const bool same = path.compare(oldFolder, Qt::CaseInsensitive) == 0;
+            const bool inside = path.size() > oldFolder.size()
+                                && path.startsWith(oldFolder, Qt::CaseInsensitive)
+                                && path.at(oldFolder.size()) == QLatin1Char('/');
+            if (!same && !inside)
+                continue;
+            const QString lower = path.toLower();
+            if (handled.contains(lower))
+                break;
+            handled.insert(lower);
+            const QString newPath = rename.second + path.mid(oldFolder.size());
+            out.oldPaths << path;
+            out.newPaths << newPath;
+            if (!noStaging.contains(lower))
+                out.pathsToStage << path;
+            out.pathsToStage << newPath;
+            break;
+        }
+    }
+    return out;
+}
+
+// ---- file-written notice
+
+namespace {
+QMutex &hookMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<void(const QString &)> &hookSlot()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+} // namespace
+
+void setFileWrittenHook(std::function<void(const QString &)> hook)
+{
+    QMutexLocker lock(&hookMutex());
+    hookSlot() = std::move(hook);
+}
+
+void notifyFileWritten(const QString &path)
+{
+    std::function<void(const QString &)> hook;
+    {
+        QMutexLocker lock(&hookMutex());
+        hook = hookSlot();
+    }
+    if (hook)
+        hook(path);
 }
 
 } // namespace workspacefiles
