@@ -1,6 +1,7 @@
 #include "window/editortab.h"
 
 #include "ai/aicontext.h"
+#include "app/appconfig.h"
 #include "editors/code/iaiedittarget.h"
 #include "window/breadcrumbbar.h"
 #include "window/ihostededitor.h"
@@ -38,6 +39,26 @@ EditorTab::Services &EditorTab::services()
 {
     static Services installed;
     return installed;
+}
+
+void EditorTab::useConfig(AppConfig *config)
+{
+    QPointer<AppConfig> guarded(config);
+    Services &hooks = services();
+    hooks.breadcrumbsEnabled = [guarded] {
+        return !guarded || guarded->breadcrumbs;
+    };
+    hooks.minimapEnabled = [guarded] {
+        return guarded && guarded->minimap;
+    };
+    hooks.setMinimapEnabled = [guarded](bool on) {
+        if (guarded)
+            guarded->setMinimap(on);
+    };
+    hooks.onConfigChanged = [guarded](QObject *context, std::function<void()> callback) {
+        if (guarded)
+            QObject::connect(guarded, &AppConfig::changed, context, std::move(callback));
+    };
 }
 
 EditorTab::EditorTab(IHostedEditor *editor, QWidget *parent)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class AppConfig;
 class BreadcrumbBar;
 class IHostedEditor;
 class QAction;
@@ -48,6 +49,8 @@ public:
         std::function<QAction *(QWidget *parent, IPrintable *printable)> makePrintAction;
     };
     static Services &services();
+    // Takes the breadcrumb and minimap flags from the configuration document.
+    static void useConfig(AppConfig *config);
 
     // Takes the editor into the page.
     explicit EditorTab(IHostedEditor *editor, QWidget *parent = nullptr);
