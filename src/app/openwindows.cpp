@@ -1,5 +1,7 @@
 #include "app/openwindows.h"
 
+#include "platform/pathcase.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +51,9 @@ Record sanitize(const Record &record, const std::function<bool(const QString &)>
             break;
         if (folder.isEmpty())
             continue;
-        QString key = QDir::cleanPath(QDir::fromNativeSeparators(folder)).toCaseFolded();
+        QString key = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+        if (pathcase::sensitivity() == Qt::CaseInsensitive)
+            key = key.toCaseFolded();
         if (seen.contains(key))
             continue;
         if (accept && !accept(folder))

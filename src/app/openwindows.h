@@ -23,7 +23,8 @@ Record parse(const QString &text);
 // Compact JSON with "folders" only when not empty and "standalone" only when true; the
 // empty record is the empty text.
 QString serialize(const Record &record);
-// Drops empty entries, case-folded duplicates of the cleaned path and folders the test
+// Drops empty entries, duplicates of the cleaned path (under the platform's case rule) and
+// folders the test
 // refuses (an empty test accepts all), and keeps at most twelve.
 Record sanitize(const Record &record, const std::function<bool(const QString &)> &accept = {});
 

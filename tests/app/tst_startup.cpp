@@ -1,0 +1,135 @@
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// The real program, started twice as separate processes.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QString m_binary;
+
+    struct Env
+    {
+        QTemporaryDir root;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+        Env()
+        {
+            for (const char *sub : {"profile", "run", "data", "config", "ws"})
+                QDir(root.path()).mkpath(QLatin1String(sub));
+            ::chmod(QFile::encodeName(path("run")).constData(), 0700);
+            env.insert(QStringLiteral("ORVELLE_PROFILE_DIR"), path("profile"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.remove(QStringLiteral("ZU_MEM_TRACE"));
+            env.remove(QStringLiteral("ZU_MEM_PROBE"));
+        }
+        QString path(const char *sub) const { return root.filePath(QLatin1String(sub)); }
+    };
+
+    static QStringList traceLabels(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList labels;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const int at = line.indexOf("  ", line.indexOf("MB") + 4);
+            if (at > 0)
+                labels << QString::fromUtf8(line.mid(at).trimmed());
+        }
+        return labels;
+    }
+
+    static QString storedValue(const QString &db, const QString &key)
+    {
+        QProcess sqlite;
+        sqlite.start(
+            QStringLiteral("sqlite3"),
+            {db, QStringLiteral("SELECT value FROM app_setting WHERE key = '%1'").arg(key)});
+        sqlite.waitForFinished(10000);
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString dir = qEnvironmentVariable("ORVELLE_BINARY_DIR");
+        m_binary = QDir(dir.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : dir)
+                       .filePath(QStringLiteral("bin/orvelle"));
+        if (!QFileInfo(m_binary).isExecutable())
+            QSKIP("the program is not built");
+    }
+
+    void secondInstanceHandsOverAndLeaves()
+    {
+        Env e;
+        const QString trace = e.root.filePath(QStringLiteral("trace.txt"));
+        QProcess primary;
+        QProcessEnvironment primaryEnv = e.env;
+        primaryEnv.insert(QStringLiteral("ZU_MEM_TRACE"), trace);
+        primary.setProcessEnvironment(primaryEnv);
+        primary.start(m_binary, {});
+        QVERIFY(primary.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(traceLabels(trace).contains(QStringLiteral("main: pronto")),
+                                 20000);
+
+        const QStringList expected = {QStringLiteral("main: QApplication"),
+                                      QStringLiteral("main: fontes embutidas"),
+                                      QStringLiteral("main: instancia primaria"),
+                                      QStringLiteral("main: extrator de PDF"),
+                                      QStringLiteral("main: idioma e tradutores"),
+                                      QStringLiteral("main: estilo"),
+                                      QStringLiteral("main: Store e migracoes"),
+                                      QStringLiteral("main: initPrimaryState"),
+                                      QStringLiteral("createWindow: construtor"),
+                                      QStringLiteral("createWindow: show"),
+                                      QStringLiteral("main: janelas abertas"),
+                                      QStringLiteral("main: bandeja"),
+                                      QStringLiteral("main: pronto")};
+        QCOMPARE(traceLabels(trace).mid(0, expected.size()), expected);
+
+        QProcess second;
+        second.setProcessEnvironment(e.env);
+        second.start(m_binary, {e.path("ws")});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        // The running instance made the window for the folder.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            traceLabels(trace).count(QStringLiteral("createWindow: construtor")), 2, 10000);
+
+        primary.terminate();
+        QVERIFY(primary.waitForFinished(10000));
+        QCOMPARE(primary.exitCode(), 0);
+        const QString db = e.root.filePath(QStringLiteral("profile/orvelle.db"));
+        QCOMPARE(storedValue(db, QStringLiteral("lastOpenWindows")),
+                 QStringLiteral("{\"folders\":[\"%1\"]}").arg(e.path("ws")));
+        QCOMPARE(storedValue(db, QStringLiteral("replicaId")).size(), 8);
+        // The socket goes with the primary.
+        QCOMPARE(QDir(e.path("run")).entryList(QDir::System | QDir::Files), QStringList());
+    }
+
+    void traceNeedsAFile()
+    {
+        Env e;
+        QProcessEnvironment env = e.env;
+        env.insert(QStringLiteral("ZU_MEM_TRACE"), QString());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(e.root.path());
+        p.start(m_binary, {});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.path("profile") + "/orvelle.db"), 20000);
+        QTest::qWait(300);
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(QDir(e.root.path()).entryList(QDir::Files), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
