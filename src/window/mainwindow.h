@@ -88,6 +88,8 @@ public:
 
     // ---- IAppHost
     void openInTab(const QString &path, bool preview) override;
+    // The application core's form: mode 0 pinned, any other mode preview.
+    virtual void openInTab(const QString &path, int mode) { openInTab(path, mode != 0); }
     void openDiff(const QString &leftText,
                   const QString &leftLabel,
                   const QString &rightText,
