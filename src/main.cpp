@@ -11,10 +11,10 @@
 #include "app/store.h"
 #include "app/storecheck.h"
 #include "app/themeservice.h"
-#include "tasks/activitycenter.h"
-#include "tasks/storefeedstorage.h"
 #include "platform/sessionend.h"
 #include "platform/shellregister.h"
+#include "tasks/activitycenter.h"
+#include "tasks/storefeedstorage.h"
 #include "window/mainwindow.h"
 
 #include <QFontDatabase>

@@ -1,5 +1,7 @@
 #include "app/pendingservices.h"
 
+#include "window/mainwindow.h"
+
 #include "ai/aiprovider.h"
 #include "app/appconfig.h"
 
@@ -73,7 +75,8 @@ void unlockProfileKeysFromCache() {}
 
 void snapshotModifiedTabs(MainWindow *window)
 {
-    Q_UNUSED(window);
+    if (window)
+        window->snapshotModifiedTabs();
 }
 
 void pruneStaleDownloads() {}

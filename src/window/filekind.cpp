@@ -1,5 +1,7 @@
 #include "window/filekind.h"
 
+#include "app/features.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -79,6 +81,20 @@ bool isMarkdownFile(const QString &path)
 bool isSqlFile(const QString &path)
 {
     return suffixOf(path) == QLatin1String("sql");
+}
+
+bool isEnabledBundle(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    const QString name = info.fileName();
+    auto endsWith = [&name](const char *suffix) {
+        return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+    };
+    return (features::isEnabled(Feature::Tasks) && endsWith(".zut"))
+           || (features::isEnabled(Feature::Blocks) && endsWith(".zub"))
+           || (features::isEnabled(Feature::CustomTables) && endsWith(".zud"));
 }
 
 bool isGraphPath(const QString &path)

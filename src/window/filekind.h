@@ -13,6 +13,8 @@ bool isMarkdownFile(const QString &path);
 bool isSqlFile(const QString &path);
 bool isGraphPath(const QString &path);
 bool isEncryptedNote(const QString &path);
+// A task board, notebook or custom table folder whose feature group is on.
+bool isEnabledBundle(const QString &path);
 bool isBinaryFile(const QString &path);
 bool looksTabular(const QString &path);
 QString legacyPath(const QString &path);

@@ -1,51 +1,481 @@
 #pragma once
 
+#include "window/iapphost.h"
+#include "window/iexplorernavhost.h"
+#include "window/ifiletreehost.h"
+#include "window/memoryhost.h"
+
+#include <QColor>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
 #include <QMainWindow>
+#include <QModelIndex>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
-// The window of one workspace (mode 0) or the explorer window for loose files (mode 1).
-// For now the frame with the members the application core drives.
-class MainWindow : public QMainWindow
+#include <functional>
+
+class CodeEditor;
+class EditorTab;
+class ExplorerNavController;
+class FileTreeController;
+class FileTreeDelegate;
+class FlatFileModel;
+class MemoryController;
+class NewFileTracker;
+class NotePage;
+class QAction;
+class QButtonGroup;
+class QFileSystemModel;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSortFilterProxyModel;
+class QSplitter;
+class QStackedWidget;
+class QStandardItemModel;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class QVBoxLayout;
+class TesselTabWidget;
+class ViewFactory;
+
+// One tab remembered for reopening.
+struct ClosedTab
+{
+    QString key;
+    QJsonObject viewState;
+    QColor color;
+    bool pinned = false;
+};
+
+// The window of one workspace folder (mode 0), or the explorer window that browses the
+// disk and holds loose files (mode 1): file tree, tabs, sidebar, activity bar and status
+// bar, and the roads by which a path becomes a tab, a tab is saved and closed.
+class MainWindow : public QMainWindow,
+                   public IAppHost,
+                   public IFileTreeHost,
+                   public IExplorerNavHost,
+                   public MemoryHost
 {
     Q_OBJECT
 
 public:
-    enum Mode { Workspace = 0, Explorer = 1 };
+    enum WindowMode { Workspace = 0, Explorer = 1 };
+    using Mode = WindowMode;
+
+    static constexpr int kMaxClosedTabs = 10;
+    static constexpr int kStatusMs = 4000;
 
     explicit MainWindow(const QString &root = QString(),
                         int mode = Workspace,
                         QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     int mode() const { return m_mode; }
     bool isExplorer() const { return m_mode == Explorer; }
-    // The root folder of the window's files, empty for a window without a folder.
-    QString rootPath() const { return m_root; }
+    // The root folder of the file tree; empty when there is none.
+    QString rootPath() const;
 
-    // A path from outside: a folder becomes the workspace folder, a file opens in a tab;
-    // a missing path is reported in the status bar.
+    // ---- IAppHost
+    void openInTab(const QString &path, bool preview) override;
+    // The application core's form: mode 0 pinned, any other mode preview.
+    virtual void openInTab(const QString &path, int mode) { openInTab(path, mode != 0); }
+    void openDiff(const QString &leftText,
+                  const QString &leftLabel,
+                  const QString &rightText,
+                  const QString &rightLabel,
+                  const QString &languagePath) override;
+    void openAiSettings() override;
+    void showHelpTopic(const QString &topic) override;
+    QString workspaceRoot() const override;
+    bool isWorkspaceWindow() const override { return m_mode != Explorer; }
+
+    // ---- opening
+    // A path handed in from outside: a folder becomes the workspace, a file opens in a tab
+    // (the window moves to the file's folder only when the file lies outside the root).
+    void openPath(const QString &path);
+    // Kept for the application core: the same as openPath.
     virtual void openFile(const QString &path);
     void openFileAt(const QString &path, int line);
     virtual void openFileAtLine(const QString &path, int line, int column);
-    virtual void openInTab(const QString &path, int mode);
-    void showExplorerHome();
+    void moveCaretTo(int line, int column);
+    void openPinned(const QString &path);
+    void openPathsPinned(const QStringList &paths);
+    void openNoteBeside(const QString &path);
+    QWidget *createViewFor(const QString &path);
+    QWidget *activateTabWhere(const std::function<bool(QWidget *)> &predicate);
+    void announceOpenedPath(const QString &path);
+    void showTipOnce(const QString &name, const QString &text);
+    void trackOpenedPath(const QString &path);
     void revealFolder(const QString &folder);
+    void openAsText(const QString &path);
+    void openExternally(const QString &path);
+    void revealInExplorer(const QString &path);
+    void runExecutable(const QString &path, bool asAdmin);
+
+    // ---- tabs and panes
+    TesselTabWidget *mainTabWidget() const { return m_mainTabs; }
+    QTabWidget *activeTabWidget() const;
+    void activatePane(QObject *pane);
+    QWidget *currentTabPage() const;
+    QWidget *currentPageLoaded();
+    CodeEditor *currentCodeEditor() const;
+    NotePage *currentMarkdownView() const;
+    QString currentFilePath() const;
+    QList<QTabWidget *> allTabWidgets() override;
+    QList<QTabWidget *> editorPanes() const;
+    QTabWidget *paneOf(QWidget *view) const;
+    QString tabDocumentPath(QWidget *page) const;
+    QWidget *tabForPath(const QString &path);
+    // Whether the path, compared by the platform's case rule, is open in some tab other
+    // than `except`.
+    bool isPathOpenElsewhere(const QString &path, QWidget *except);
+    EditorTab *makeEditorTab(CodeEditor *editor);
+    CodeEditor *codeEditorAt(int index) const;
+    void materializeLazyTab(QTabWidget *tabs, int index);
+    void materializeLazyTab(int index);
+    int addLazyTab(const QString &path);
+    QList<ClosedTab> closedTabs() const { return m_closedTabs; }
+
+    // ---- saving and closing
+    void afterSave(const QString &path, bool byUser);
+    bool snapshotBeforeSave(const QString &path);
+    void snapshotIfNoHistory(const QString &path);
+    bool snapshotDiskVersion(const QString &path);
+    bool checkSaveAllowed(const QString &path);
+    QString askSavePath(const QString &title, const QString &suggestedName, const QString &suffix);
+    bool saveViewNow(QWidget *page, bool force);
+    void saveAll();
+    void forgetNewFile(QWidget *page);
+    void trackNewFile(const QString &path, const QByteArray &bytes = QByteArray());
+    bool closeTabAt(QTabWidget *tabs, int index);
+    bool confirmCloseTab(QWidget *page);
+    bool confirmCloseTabAt(int index);
+    bool closeAllTabs(bool skipScratchpadQuestion);
+    void onTabClosed(const QString &key);
+    int snapshotModifiedTabs();
+    void updateStatusRefreshTimer();
+    bool skipSavePrompts() const { return m_skipSavePrompts; }
+
+    // The questions the window asks; tests replace them. The save question answers
+    // QMessageBox::Save, Discard or Cancel; the path question an absolute path or empty.
+    std::function<int(QWidget *page, const QString &title)> askSaveChanges;
+    std::function<QString(const QString &title, const QString &dir, const QString &filter)>
+        askSaveFileName;
+    // Whether an existing file may be replaced by a save-as.
+    std::function<bool(const QString &path)> confirmOverwrite;
+
+    // ---- title and action states
+    void updateTitle();
+    static QString formatTitle(const QString &format,
+                               const QString &space,
+                               const QString &file,
+                               const QString &path,
+                               const QString &product);
+    void updateActionStates();
+    void refreshStatusForTab();
+    void showStatus(const QString &text, int timeoutMs) override;
+
+    // ---- sidebar
+    QWidget *buildActivityBar();
+    QWidget *buildSidebar(QWidget *parent);
+    QString sidebarPageTitle(int page) const;
+    void onSidebarPageChanged(int page);
+    void setSidebarVisible(bool visible);
+    int sidebarWidth() const;
+    QWidget *sidebar() const { return m_sidebar; }
+    QWidget *activityBar() const { return m_activityBar; }
+    QStackedWidget *sidebarStack() const { return m_sidebarStack; }
+    QTreeView *fileTree() const { return m_fileTree; }
+    FileTreeController *fileTreeController() const { return m_fileTreeController; }
+
+    // ---- lazily made controllers
+    MemoryController *memoryController();
+    ExplorerNavController *explorerNav();
+    ViewFactory *viewFactory();
+    NewFileTracker *newFiles();
+
+    // ---- the workspace
+    void setTreeRoot(const QString &folder) override;
+    // Makes the folder the window's workspace, closing the open tabs first; false when the
+    // user keeps the current folder.
+    bool switchWorkspace(const QString &folder);
+    void addRecentFile(const QString &path);
+    static bool anyExplorerWindowOpen();
+
+    // ---- IFileTreeHost
+    QTreeView *fileTreeView() const override { return m_fileTree; }
+    QFileSystemModel *fileSystemModel() const override { return m_fsModel; }
+    QSortFilterProxyModel *statusProxy() const override;
+    FlatFileModel *flatFileModel() const override { return m_flatModel; }
+    FileTreeDelegate *fileTreeDelegate() const override { return m_treeDelegate; }
+    QToolButton *viewModeButton() const override { return m_viewModeButton; }
+    QMenu *sortMenu() const override { return m_sortMenu; }
+    QAction *showHiddenAction() const override { return m_showHiddenAction; }
+    QAction *collapseAllAction() const override { return m_collapseAllAction; }
+    bool isExplorerWindow() const override { return m_mode == Explorer; }
+    QString explicitTargetFolder() const override { return QString(); }
+    void showStatusMessage(const QString &text, int milliseconds) override;
+    void saveSession() override;
+    void showExplorerHome() override;
+    void rebindTreeSelection() override;
+    void updateExplorerBar() override;
+    void refreshGitStatus() override {}
+    void setProxySort(int key, bool descending) override;
+    void setProxyHideDotNames(bool hide) override;
+    bool isBundleFolder(const QModelIndex &proxyIndex) const override;
+    QList<TabRef> allTabs() const override;
+    QString tabDocumentPath(QTabWidget *tabs, int index) const override;
+    QColor tabColor(QTabWidget *tabs, int index) const override;
+    void setTabColor(QTabWidget *tabs, int index, const QColor &color) override;
+
+    // ---- IExplorerNavHost
+    ExplorerNavState &navState() override { return m_navState; }
+    QToolButton *backButton() const override { return m_navBack; }
+    QToolButton *forwardButton() const override { return m_navForward; }
+    QToolButton *upButton() const override { return m_navUp; }
+    QStackedWidget *pathStack() const override { return m_navStack; }
+    QLineEdit *pathField() const override { return m_navPathField; }
+    void setBreadcrumbSegments(const QStringList &labels, const QStringList &paths) override;
+    QTreeView *rootRowView() const override { return m_rootRow; }
+    QStandardItemModel *rootRowModel() const override { return m_rootRowModel; }
+    QString newItemTargetFolder() const override;
+    bool isFlatListShown() const override;
+    bool syncIndicator(int *state, QString *status, QString *detail) const override;
+    QString currentTabPath() const override;
+    void showSidebarExplorerPage() override;
+
+    // ---- MemoryHost
+    QWidget *hostWindow() override { return this; }
+    void notifyReloaded(const QString &path) override;
+    void runAfterSaveHooks(const QString &path, bool explicitSave) override;
+    void closeTabsUnder(const QString &path) override;
+    void openDiff(const QString &leftText,
+                  const QString &leftLabel,
+                  const QString &rightText,
+                  const QString &rightLabel) override;
+    bool isPinned(QTabWidget *tabs, int index) override;
+    QString documentPathOf(QWidget *page) override;
+    bool featureEnabledFor(const QString &path) override;
+    QWidget *releasePage(QTabWidget *tabs,
+                         int index,
+                         const QString &key,
+                         const QJsonObject &viewState) override;
+    PageKind kindOf(QWidget *page) override;
+    QString filePathOf(QWidget *page) override;
+    bool isModified(QWidget *page) override;
+    void setModified(QWidget *page, bool modified) override;
+    bool save(QWidget *page, QString *error) override;
+    bool keepLoaded(QWidget *page) override;
+    QJsonObject viewState(QWidget *page) override;
+    void applyViewState(QWidget *page, const QJsonObject &state) override;
+    QWidget *editorWidgetOf(QWidget *page) override;
+    QString currentText(QWidget *page) override;
+    QString diskText(QWidget *page) override;
+    void setDiskText(QWidget *page, const QString &text) override;
+    int encodingOf(QWidget *page) override;
+    bool reloadFromDisk(QWidget *page) override;
+    void applyMergedText(QWidget *page, const QString &text) override;
+    bool isMonitoring(QWidget *page) override;
 
 signals:
-    void windowClosed();
-    void vaultRootChanged(const QString &root);
     void requestNewWindow();
+    void wikilinksRenameFinished(int updated);
+    void transcribeAudioRequested(const QString &audioPath, bool summarize);
+    void openAudioRequested(const QString &audioPath);
+    void requestDailyNote();
+    void requestQuickCapture();
+    void requestCalendar();
+    void requestCalendarDay(const QDate &day);
+    void requestDailyNoteForDay(const QDate &day);
+    void fileSaved();
+    void requestQuickTask();
+    void requestAudioRecorder();
+    void requestLauncher();
     void requestExplorerWindow();
     void requestStandaloneFile();
     void requestOpenWorkspace();
     void requestOpenWorkspacePath(const QString &path);
+    void requestVaultChat();
+    void requestAskChatAboutSurface();
+    void requestAiSessions();
+    void requestAppAction(const QString &action);
+    void requestUnreadDocs(const QString &root);
+    void searchPanelCreated();
+    void requestFolderSummary(const QString &folder);
+    void requestDraftInChat(const QString &draft);
+    void requestAnalyzeRecording(const QString &notePath);
+    void requestNewStickyNote();
+    void requestToggleStickyNotes();
+    void requestWelcomeTour();
+    void requestResurfaceNote();
+    void requestPopulateOnThisDay(QMenu *menu);
     void requestDetachTab(const QString &path);
+    void requestAddChartToNote(const QImage &chart);
+    void requestAddTableToNote(const QString &markdown);
+    void requestAddImageToNote(const QImage &image);
+    void requestScreenCapture();
+    void agentSessionFinished(const QString &title, const QString &message);
+    void windowClosed();
+    void vaultRootChanged(const QString &root);
+
+public slots:
+    void previewFromTree(const QModelIndex &index);
+    void pinFromTree(const QModelIndex &index);
+    void newFile();
+    void openFile();
+    void openLargeFile();
+    void openFolder();
+    void showCommandPalette();
+    bool saveCurrent();
+    bool saveCurrentAs();
+    void recordLocalHistory(const QString &path);
+    void showLocalHistory();
+    bool closeTab(int index);
+    void reopenClosedTab();
+    void toggleSearchPanel();
+    void showExplorerPanel();
+    void showPendingPanel();
+    void showGitPanel();
+    void onCurrentTabChanged(int index);
+    void finishTabActivation(int index);
+    void autosaveCurrent();
+    void refreshTabModified();
+    void applySidebarSizes();
+    void showHelpTopics();
+    void showContextHelp();
+    void showAbout();
+    void showShortcuts();
+    void applyAppConfig();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void setRootPath(const QString &root);
+    void buildTreeModels();
+    void buildTabs();
+    QWidget *buildEmptyPanePlaceholder();
+    QToolButton *addWelcomeRow(QVBoxLayout *box,
+                               QWidget *placeholder,
+                               const QString &text,
+                               const QString &shortcut,
+                               const std::function<void()> &slot);
+    void updateEmptyPaneHint(QLabel *hint, const QString &root);
+    void buildStandaloneHintBar(QWidget *central, QVBoxLayout *layout);
+    void dismissStandaloneHint(QFrame *bar);
+    void buildStatusBar();
+    void buildWindowActions();
+    QMenu *buildExplorerHeaderMenu();
+    void buildNavigationBar(QVBoxLayout *sidebarBox);
+    void openSidebarPage(int page);
+    void ensureSidebarPanel(int page);
+    QWidget *makeSidebarPlaceholder(int page);
+    void onFocusChanged(QWidget *old, QWidget *now);
+    void closeMainTab(int index);
+    void followTreeRename(const QString &oldPath, const QString &newPath);
+    void followCurrentTabInExplorer();
+    bool isTextLike(const QString &path) const;
+    void addViewTab(QWidget *view, const QString &path, bool textLike, bool preview);
+    bool reusePreviewTab(const QString &path);
+    void applyTabText(QWidget *page);
+    void discardNewFile(const QString &path, const QByteArray &bytes);
+    bool treeKeyEvent(QKeyEvent *event);
+    bool treeDragEvent(QObject *watched, QEvent *event);
+    void showHoverHint(QObject *watched, bool enter);
+    QString workspaceSpaceName() const;
+    bool isTextPage(QWidget *page) const;
 
-    QString m_root;
+    bool m_refocusAfterTreeEdit = false;
+    FileTreeController *m_fileTreeController = nullptr;
+    MemoryController *m_memory = nullptr;
+    ExplorerNavController *m_explorerNav = nullptr;
+    ViewFactory *m_viewFactory = nullptr;
+    NewFileTracker *m_newFiles = nullptr;
+    QFileSystemModel *m_fsModel = nullptr;
+    QSortFilterProxyModel *m_statusProxy = nullptr;
+    QTreeView *m_fileTree = nullptr;
+    FlatFileModel *m_flatModel = nullptr;
+    FileTreeDelegate *m_treeDelegate = nullptr;
+    QTreeView *m_rootRow = nullptr;
+    QStandardItemModel *m_rootRowModel = nullptr;
+    QToolButton *m_refreshButton = nullptr;
+    QAction *m_renameAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    TesselTabWidget *m_mainTabs = nullptr;
+    QPointer<TesselTabWidget> m_activePane;
+    QToolButton *m_tabListButton = nullptr;
+    QSplitter *m_paneSplitter = nullptr;
+    QLabel *m_statusHint = nullptr;
+    bool m_shownOnce = false;
+    QString m_statusMessagePath;
+    QString m_statusMessageText;
+    QSplitter *m_editorSplitter = nullptr;
+    QWidget *m_editorArea = nullptr;
+    QStackedWidget *m_sidebarStack = nullptr;
+    QWidget *m_activityBar = nullptr;
+    QWidget *m_workspaceColorBar = nullptr;
+    QFrame *m_standaloneHintBar = nullptr;
+    QVBoxLayout *m_centralLayout = nullptr;
+    QWidget *m_sidebar = nullptr;
+    QSplitter *m_mainSplitter = nullptr;
+    QHBoxLayout *m_bodyLayout = nullptr;
+    int m_sidebarWidthWanted = 220;
+    QList<QToolButton *> m_sidebarTabs;
+    QButtonGroup *m_sidebarGroup = nullptr;
+    QList<QWidget *> m_prebuiltPanels;
+    QLabel *m_sidebarHeader = nullptr;
+    QToolButton *m_viewModeButton = nullptr;
+    QMenu *m_sortMenu = nullptr;
+    QAction *m_showHiddenAction = nullptr;
+    QAction *m_collapseAllAction = nullptr;
+    QAction *m_sidebarToggleAction = nullptr;
+    QVBoxLayout *m_activityMiddle = nullptr;
+    QWidget *m_navBar = nullptr;
+    QToolButton *m_navBack = nullptr;
+    QToolButton *m_navForward = nullptr;
+    QToolButton *m_navUp = nullptr;
+    QStackedWidget *m_navStack = nullptr;
+    QWidget *m_breadcrumb = nullptr;
+    QLineEdit *m_navPathField = nullptr;
+    ExplorerNavState m_navState;
+    bool m_closing = false;
+    bool m_constructed = false;
     int m_mode = Workspace;
+    bool m_skipScratchpadPrompt = false;
+    bool m_skipSavePrompts = false;
+    QList<ClosedTab> m_closedTabs;
+    // Pages whose text the session end copied into local history, with that text.
+    QHash<QWidget *, QString> m_sessionEndCopies;
+    bool m_lazySwap = false;
+    QString m_lastOpenedPath;
+    QString m_lastOpenMessage;
+    QTimer *m_statusRefreshTimer = nullptr;
+    QTimer *m_skipPromptsTimer = nullptr;
+    QLabel *m_memoryLabel = nullptr;
+    QElapsedTimer m_typeAhead;
+    QString m_rootPath;
+    QSet<QString> m_loadedFolders;
+    // Every window action the action states follow.
+    QList<QAction *> m_codeEditorActions;
+    QList<QAction *> m_textTargetActions;
+    QAction *m_wordWrapAction = nullptr;
+    QAction *m_whitespaceAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
+    QAction *m_closeTabAction = nullptr;
+    QAction *m_reopenTabAction = nullptr;
 };

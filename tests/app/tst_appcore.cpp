@@ -134,8 +134,14 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            delete w;
+        // Only the windows: their menus and popups are top-level widgets too and die with them.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MainWindow *>(w))
+                windows << w;
+        }
+        for (const QPointer<QWidget> &w : windows)
+            delete w.data();
     }
 
     void secondStartHandsOver()

@@ -72,6 +72,9 @@ private slots:
         QProcessEnvironment primaryEnv = e.env;
         primaryEnv.insert(QStringLiteral("ZU_MEM_TRACE"), trace);
         primary.setProcessEnvironment(primaryEnv);
+        // A window without a folder opens the working folder (no folder was stored yet).
+        QDir().mkpath(e.path("start"));
+        primary.setWorkingDirectory(e.path("start"));
         primary.start(m_binary, {});
         QVERIFY(primary.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(traceLabels(trace).contains(QStringLiteral("main: pronto")),
@@ -90,7 +93,11 @@ private slots:
                                       QStringLiteral("main: janelas abertas"),
                                       QStringLiteral("main: bandeja"),
                                       QStringLiteral("main: pronto")};
-        QCOMPARE(traceLabels(trace).mid(0, expected.size()), expected);
+        // The window's own construction lines ("janela: ...") fall between these.
+        QStringList startLabels = traceLabels(trace);
+        startLabels.removeIf(
+            [](const QString &label) { return label.startsWith(QLatin1String("janela: ")); });
+        QCOMPARE(startLabels.mid(0, expected.size()), expected);
 
         QProcess second;
         second.setProcessEnvironment(e.env);
@@ -106,8 +113,9 @@ private slots:
         QVERIFY(primary.waitForFinished(10000));
         QCOMPARE(primary.exitCode(), 0);
         const QString db = e.root.filePath(QStringLiteral("profile/orvelle.db"));
-        QCOMPARE(storedValue(db, QStringLiteral("lastOpenWindows")),
-                 QStringLiteral("{\"folders\":[\"%1\"]}").arg(e.path("ws")));
+        QCOMPARE(
+            storedValue(db, QStringLiteral("lastOpenWindows")),
+            QStringLiteral("{\"folders\":[\"%1\",\"%2\"]}").arg(e.path("start"), e.path("ws")));
         QCOMPARE(storedValue(db, QStringLiteral("replicaId")).size(), 8);
         // The socket goes with the primary.
         QCOMPARE(QDir(e.path("run")).entryList(QDir::System | QDir::Files), QStringList());

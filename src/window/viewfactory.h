@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class MainWindow;
+class NotePage;
+class QWidget;
+
+// Chooses and builds the view of each file: an ordered list of (test, builder) pairs; the
+// first test that accepts the path builds, and the last one accepts everything.
+class ViewFactory : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Entry
+    {
+        std::function<bool(const QString &path, qint64 size)> accepts;
+        std::function<QWidget *(const QString &path)> build;
+    };
+
+    static constexpr qint64 kLargeFileBytes = 1048576;
+    static constexpr qint64 kNoHighlightBytes = 512000;
+
+    explicit ViewFactory(MainWindow *window);
+
+    // The loaded and wired view of the path, or null (the builder has shown why).
+    QWidget *create(const QString &path);
+    // 1 note view, 2 code editor, 3 HTML preview, 0 anything else.
+    int kindFor(const QString &path) const;
+    int entryCount() const { return int(m_entries.size()); }
+
+private:
+    void add(std::function<bool(const QString &, qint64)> accepts,
+             std::function<QWidget *(const QString &)> build);
+    QWidget *unsupportedView(const QString &path, bool executable);
+    QWidget *codeEditorView(const QString &path, bool plain);
+    QWidget *noteView(const QString &path);
+
+    MainWindow *m_window = nullptr;
+    std::vector<Entry> m_entries;
+    int m_markdownIndex = -1;
+    int m_codeIndex = -1;
+    int m_htmlIndex = -1;
+};
+
+namespace viewfactory {
+
+// Connects a note view to its window.
+void wireMarkdownView(MainWindow *window, NotePage *view);
+
+} // namespace viewfactory
