@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 namespace aicontext {
@@ -19,6 +20,8 @@ struct SurfaceContext
     QString selection;
     int caretLine = -1;
     int caretColumn = -1;
+    // Further facts of the view, one key each ("recording" for a note's audio file).
+    QJsonObject facts;
 };
 
 } // namespace aicontext

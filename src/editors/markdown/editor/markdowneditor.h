@@ -61,6 +61,8 @@ public:
     bool loadBytes(const QByteArray &bytes, const QString &path);
     bool save();
     bool saveAs(const QString &path);
+    // Follows a rename or move of the file; writes nothing.
+    void setFilePath(const QString &path) { m_filePath = path; }
     QString savedText() const { return m_savedText; }
     // Why the last save or save-as failed.
     QString saveError() const { return m_saveError; }

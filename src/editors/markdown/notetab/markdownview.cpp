@@ -1,0 +1,771 @@
+#include "editors/markdown/notetab/markdownview.h"
+
+#include "ai/aicontext.h"
+#include "app/audionotes.h"
+#include "app/pathutil.h"
+#include "app/textcodec.h"
+#include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/markdownhost.h"
+#include "editors/markdown/preview/markdownpreview.h"
+#include "window/zoomstate.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QString kModeNames[] = {QStringLiteral("editor"),
+                              QStringLiteral("ambos"),
+                              QStringLiteral("leitura"),
+                              QStringLiteral("wysiwyg")};
+
+// Ctrl+E steps through the modes in this order.
+constexpr int kModeCycle[] = {0, 1, 3, 2};
+
+const char *const kFeatureKeys[]
+    = {"featureCitations", "featureCrossRefs", "featureUnitCalc", "featureAcademicLayout"};
+
+const QString kTemplateFolders[] = {QStringLiteral("Modelos"), QStringLiteral("Templates")};
+
+namespace key {
+const QString caret = QStringLiteral("caret");
+const QString anchor = QStringLiteral("anchor");
+const QString scrollV = QStringLiteral("scrollV");
+const QString scrollH = QStringLiteral("scrollH");
+const QString splitRatio = QStringLiteral("splitRatio");
+const QString folded = QStringLiteral("folded");
+const QString mode = QStringLiteral("mode");
+} // namespace key
+
+int clampRatio(int ratio)
+{
+    return qBound(5, ratio, 95);
+}
+
+// Links that the reading view does not handle itself go to the window.
+bool previewHandlesLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("copy") || scheme == QLatin1String("tag")
+        || scheme == QLatin1String("http") || scheme == QLatin1String("https")
+        || scheme == QLatin1String("mailto"))
+        return true;
+    return scheme.isEmpty() && url.path().isEmpty() && !url.fragment().isEmpty();
+}
+
+} // namespace
+
+MarkdownView::MarkdownView(QWidget *parent)
+    : QWidget(parent)
+{
+    m_source = new MarkdownEditor(this);
+    m_editorSplitter = new QSplitter(Qt::Horizontal, this);
+    m_editorSplitter->addWidget(m_source);
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_editorSplitter);
+    m_contentSplitter = new QSplitter(Qt::Horizontal, this);
+    m_contentSplitter->addWidget(m_pages);
+    m_contentSplitter->setStretchFactor(0, 1);
+    m_contentSplitter->setCollapsible(0, false);
+
+    connect(m_source->verticalScrollBar(),
+            &QScrollBar::valueChanged,
+            this,
+            &MarkdownView::followSourceScroll);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_contentSplitter, 1);
+
+    connect(m_source, &MarkdownEditor::modifiedChanged, this, &MarkdownView::modifiedChanged);
+    connect(m_source, &MarkdownEditor::wikilinkActivated, this, &MarkdownView::wikilinkActivated);
+    connect(m_source, &MarkdownEditor::tagActivated, this, &MarkdownView::tagActivated);
+    connect(m_source, &MarkdownEditor::aiAssistRequested, this, &MarkdownView::aiAssistRequested);
+    connect(m_source, &MarkdownEditor::fieldHintChanged, this, &MarkdownView::statusMessage);
+    connect(m_source, &MarkdownEditor::gestureRefused, this, &MarkdownView::statusMessage);
+    connect(m_source, &MarkdownEditor::zoomChanged, this, [this](double factor) {
+        setZoomPercent(int(std::lround(factor * 100.0)));
+    });
+
+    m_readingTimer = new QTimer(this);
+    m_readingTimer->setSingleShot(true);
+    m_readingTimer->setInterval(250);
+    connect(m_readingTimer, &QTimer::timeout, this, [this] {
+        if (m_mode != BothMode && m_mode != ReadingMode)
+            return;
+        ensureReadingView();
+        refreshReadingView();
+    });
+    QTextDocument *doc = m_source->document();
+    m_lastRevision = doc->revision();
+    connect(doc, &QTextDocument::contentsChange, this, &MarkdownView::onContentsChange);
+    connect(doc, &QTextDocument::contentsChanged, this, &MarkdownView::onContentsChanged);
+
+    connect(&MarkdownHost::instance(),
+            &MarkdownHost::configChanged,
+            this,
+            &MarkdownView::onConfigChanged);
+    m_featureMask = featureMaskFromConfig();
+
+    int configured
+        = MarkdownHost::instance().config(QStringLiteral("markdownDefaultView"), 3).toInt();
+    if (configured < 0 || configured > 3)
+        configured = FormattedMode;
+    setMode(configured);
+
+    auto *cycle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    cycle->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cycle, &QShortcut::activated, this, &MarkdownView::cycleMode);
+
+    rewireSurfaceSignals();
+}
+
+MarkdownView::~MarkdownView()
+{
+    // The children go after this part of the view; nothing they signal on their way may reach it.
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        disconnect(child, nullptr, this, nullptr);
+    disconnect(m_source->document(), nullptr, this, nullptr);
+}
+
+// ---- text and file
+
+bool MarkdownView::loadFile(const QString &path)
+{
+    if (!m_source->loadFile(path))
+        return false;
+    recomputeTemplatesFlag();
+    applyTemplateMode();
+    m_readingTimer->stop();
+    if (m_mode == BothMode || m_mode == ReadingMode) {
+        ensureReadingView();
+        refreshReadingView();
+    }
+    return true;
+}
+
+bool MarkdownView::loadBytes(const QByteArray &bytes, const QString &path)
+{
+    m_source->loadBytes(bytes, path);
+    m_readingTimer->stop();
+    if (m_mode == BothMode || m_mode == ReadingMode) {
+        ensureReadingView();
+        refreshReadingView();
+    }
+    return true;
+}
+
+QString MarkdownView::markdownText()
+{
+    return m_source->rawText();
+}
+
+QByteArray MarkdownView::encodedBytes()
+{
+    return m_source->encodedText();
+}
+
+void MarkdownView::replaceText(const QString &text)
+{
+    QTextDocument *doc = m_source->document();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(textcodec::convertLineEndings(text, textcodec::Lf));
+    cursor.endEditBlock();
+    doc->setModified(true);
+}
+
+bool MarkdownView::writeToDisk()
+{
+    if (m_source->filePath().isEmpty())
+        return false;
+    return m_source->save();
+}
+
+void MarkdownView::setModified(bool modified)
+{
+    m_source->document()->setModified(modified);
+}
+
+QString MarkdownView::saveError() const
+{
+    return m_source->saveError();
+}
+
+void MarkdownView::setWorkspaceRoot(const QString &root)
+{
+    m_workspaceRoot = root;
+    m_source->setWorkspaceRoot(root);
+    recomputeTemplatesFlag();
+    applyTemplateMode();
+}
+
+bool MarkdownView::isInTemplatesFolder() const
+{
+    const QString path = m_source->filePath();
+    if (m_workspaceRoot.isEmpty() || path.isEmpty())
+        return false;
+    const QDir root(m_workspaceRoot);
+    for (const QString &name : kTemplateFolders) {
+        const QString folder = root.filePath(name);
+        if (!QFileInfo(folder).isDir())
+            continue;
+        if (pathutil::isSameOrInside(path, folder)
+            && pathutil::canonicalForm(path) != pathutil::canonicalForm(folder))
+            return true;
+    }
+    return false;
+}
+
+void MarkdownView::recomputeTemplatesFlag()
+{
+    m_inTemplatesFolder = isInTemplatesFolder();
+}
+
+void MarkdownView::applyTemplateMode()
+{
+    m_source->setTemplateMode(m_inTemplatesFolder);
+}
+
+QString MarkdownView::baseFolder() const
+{
+    const QFileInfo info(m_source->filePath());
+    if (info.filePath().isEmpty() || !info.isAbsolute() || !info.exists())
+        return QString();
+    return info.absolutePath();
+}
+
+// ---- modes
+
+void MarkdownView::setMode(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    if (m_readOnly && index != ReadingMode)
+        return;
+    if (m_mode == BothMode && m_editorSplitter->isVisible())
+        captureSplitRatio();
+
+    const bool changed = index != m_mode;
+    // Every mode but the reading one shows the source editor for now, so its caret is the
+    // position to carry; the reading view has no source positions.
+    int carried = -1;
+    if (changed && m_mode != ReadingMode)
+        carried = m_source->textCursor().blockNumber();
+
+    m_mode = index;
+    m_pages->setCurrentWidget(m_editorSplitter);
+    if (index == BothMode || index == ReadingMode) {
+        ensureReadingView();
+        refreshReadingView();
+    }
+    m_source->setVisible(index != ReadingMode);
+    if (m_reading)
+        m_reading->setVisible(index == BothMode || index == ReadingMode);
+    if (index == BothMode)
+        applySplitRatio();
+    m_source->setHighlightingEnabled(index != ReadingMode);
+
+    showSourceLine(carried, false);
+    if (index == EditorMode || index == FormattedMode)
+        clearReadingView();
+    if (changed)
+        rewireSurfaceSignals();
+}
+
+void MarkdownView::cycleMode()
+{
+    int position = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (kModeCycle[i] == m_mode)
+            position = i;
+    }
+    setMode(kModeCycle[(position + 1) % 4]);
+    if (m_mode == ReadingMode && m_reading)
+        m_reading->setFocus();
+    else
+        m_source->setFocus();
+}
+
+void MarkdownView::captureSplitRatio()
+{
+    const QList<int> sizes = m_editorSplitter->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int sum = sizes[0] + sizes[1];
+    if (sum == 0)
+        return;
+    m_splitRatio = clampRatio(sizes[0] * 100 / sum);
+}
+
+void MarkdownView::applySplitRatio()
+{
+    // The splitter shares out only the space its sizes do not cover, and that by the widgets'
+    // current widths; sizes that fill its width keep the ratio. Rounding the first share up
+    // makes the ratio read back from the sizes the same, so it does not creep down.
+    int total = m_editorSplitter->isVisible() ? m_editorSplitter->width() : width();
+    total = qMax(100, total - m_editorSplitter->handleWidth());
+    const int first = (total * m_splitRatio + 99) / 100;
+    m_editorSplitter->setSizes({first, total - first});
+}
+
+void MarkdownView::setReadOnly(bool on, const QString &reason)
+{
+    m_readOnly = on;
+    m_readOnlyReason = reason;
+    if (!on)
+        return;
+    m_readOnly = false;
+    setMode(ReadingMode);
+    m_readOnly = true;
+}
+
+bool MarkdownView::focusEditor()
+{
+    QWidget *target = m_mode == ReadingMode && m_reading ? static_cast<QWidget *>(m_reading)
+                                                         : static_cast<QWidget *>(m_source);
+    if (!target->isVisible())
+        return false;
+    target->setFocus();
+    return target->hasFocus();
+}
+
+void MarkdownView::showSourceLine(int line, bool focus)
+{
+    if (line < 0 || m_mode == ReadingMode)
+        return;
+    const QTextBlock block = m_source->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    m_source->revealBlock(line);
+    if (m_source->textCursor().blockNumber() != line)
+        m_source->setTextCursor(QTextCursor(block));
+    m_source->ensureCursorVisible();
+    if (focus)
+        m_source->setFocus();
+}
+
+// ---- reading view
+
+void MarkdownView::ensureReadingView()
+{
+    if (m_reading)
+        return;
+    m_reading = new MarkdownPreview(this);
+    m_editorSplitter->insertWidget(1, m_reading);
+    m_reading->setVisible(m_mode == BothMode || m_mode == ReadingMode);
+    connect(m_reading, &MarkdownPreview::tagActivated, this, &MarkdownView::tagActivated);
+    connect(m_reading, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (!previewHandlesLink(url))
+            emit linkActivated(url.toString());
+    });
+    connect(m_reading,
+            qOverload<const QUrl &>(&QTextBrowser::highlighted),
+            this,
+            [this](const QUrl &url) { emit hoveredLinkChanged(url.toString()); });
+    connect(m_reading, &MarkdownPreview::zoomChanged, this, [this](double factor) {
+        setZoomPercent(int(std::lround(factor * 100.0)));
+    });
+    connect(m_reading->verticalScrollBar(),
+            &QScrollBar::valueChanged,
+            this,
+            &MarkdownView::followReadingScroll);
+    if (m_hasContentTheme)
+        m_reading->applyContentTheme(m_contentTheme);
+    m_reading->setZoomFactor(m_source->zoomFactor());
+}
+
+void MarkdownView::refreshReadingView()
+{
+    if (!m_reading)
+        return;
+    const QString base = baseFolder();
+    m_reading->setSearchPaths(base.isEmpty() ? QStringList() : QStringList{base});
+    QScrollBar *bar = m_reading->verticalScrollBar();
+    const int value = bar->value();
+    const bool wasSyncing = m_scrollSyncing;
+    m_scrollSyncing = true;
+    m_reading->setMarkdown(m_source->rawText());
+    bar->setValue(qMin(value, bar->maximum()));
+    m_scrollSyncing = wasSyncing;
+}
+
+void MarkdownView::clearReadingView()
+{
+    if (m_reading && !m_reading->markdownSource().isEmpty())
+        m_reading->setMarkdown(QString());
+}
+
+void MarkdownView::followSourceScroll(int value)
+{
+    if (m_mode != BothMode || m_scrollSyncing || !m_reading)
+        return;
+    const int sourceMax = m_source->verticalScrollBar()->maximum();
+    if (sourceMax <= 0)
+        return;
+    QScrollBar *bar = m_reading->verticalScrollBar();
+    m_scrollSyncing = true;
+    bar->setValue(int(std::lround(double(value) / sourceMax * bar->maximum())));
+    m_scrollSyncing = false;
+}
+
+void MarkdownView::followReadingScroll(int value)
+{
+    if (m_mode != BothMode || m_scrollSyncing || !m_reading)
+        return;
+    const int readingMax = m_reading->verticalScrollBar()->maximum();
+    if (readingMax <= 0)
+        return;
+    QScrollBar *bar = m_source->verticalScrollBar();
+    m_scrollSyncing = true;
+    bar->setValue(int(std::lround(double(value) / readingMax * bar->maximum())));
+    m_scrollSyncing = false;
+}
+
+// ---- change handling
+
+void MarkdownView::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(position);
+    // Re-highlighting reports equal counts without a new revision; only edits count.
+    const int revision = m_source->document()->revision();
+    if ((removed != 0 || added != 0) && (removed != added || revision != m_lastRevision))
+        m_sourceChanged = true;
+    m_lastRevision = revision;
+}
+
+void MarkdownView::onContentsChanged()
+{
+    if (!m_sourceChanged)
+        return;
+    m_sourceChanged = false;
+    if (m_mode == BothMode || m_mode == ReadingMode)
+        m_readingTimer->start();
+}
+
+void MarkdownView::onConfigChanged()
+{
+    const int mask = featureMaskFromConfig();
+    if (mask == m_featureMask)
+        return;
+    m_featureMask = mask;
+    if (!m_reading)
+        return;
+    m_readingTimer->stop();
+    if (m_mode == BothMode || m_mode == ReadingMode)
+        refreshReadingView();
+}
+
+int MarkdownView::featureMaskFromConfig()
+{
+    int mask = 0;
+    for (int bit = 0; bit < 4; ++bit) {
+        if (MarkdownHost::instance().config(QLatin1String(kFeatureKeys[bit]), false).toBool())
+            mask |= 1 << bit;
+    }
+    return mask;
+}
+
+void MarkdownView::rewireSurfaceSignals()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_surfaceConnections))
+        disconnect(c);
+    m_surfaceConnections.clear();
+    m_surfaceConnections << connect(
+        m_source, &QPlainTextEdit::cursorPositionChanged, this, &MarkdownView::surfaceCursorMoved)
+                         << connect(m_source,
+                                    &QPlainTextEdit::selectionChanged,
+                                    this,
+                                    &MarkdownView::surfaceSelectionChanged)
+                         << connect(m_source,
+                                    &QPlainTextEdit::textChanged,
+                                    this,
+                                    &MarkdownView::surfaceTextChanged);
+    emit surfaceCursorMoved();
+}
+
+// ---- window targets and commands
+
+IEditTarget *MarkdownView::editTarget() const
+{
+    return m_source;
+}
+
+IAiEditTarget *MarkdownView::aiEditTarget() const
+{
+    return m_source;
+}
+
+TextSurface *MarkdownView::textSurface() const
+{
+    return m_source;
+}
+
+void MarkdownView::setAllFolded(bool folded)
+{
+    if (!canFold())
+        return;
+    if (folded)
+        m_source->foldAll();
+    else
+        m_source->unfoldAll();
+}
+
+bool MarkdownView::canFold() const
+{
+    // The reading view has no folds.
+    return m_mode != ReadingMode;
+}
+
+int MarkdownView::currentHeadingOrdinal() const
+{
+    const QList<mdoutline::Entry> headings = m_source->outlineHeadings();
+    const int line = m_source->textCursor().blockNumber();
+    int ordinal = -1;
+    for (int i = 0; i < headings.size() && headings[i].blockNumber <= line; ++i)
+        ordinal = i;
+    return ordinal;
+}
+
+// ---- IFileTab
+
+QString MarkdownView::filePath() const
+{
+    return m_source->filePath();
+}
+
+QString MarkdownView::title() const
+{
+    return m_source->displayName();
+}
+
+bool MarkdownView::isModified() const
+{
+    return m_source->document()->isModified();
+}
+
+bool MarkdownView::save()
+{
+    return m_source->save();
+}
+
+bool MarkdownView::saveTo(const QString &path)
+{
+    if (!m_source->saveAs(path))
+        return false;
+    recomputeTemplatesFlag();
+    applyTemplateMode();
+    return true;
+}
+
+bool MarkdownView::setFilePath(const QString &path)
+{
+    m_source->setFilePath(path);
+    if (m_reading) {
+        const QString base = baseFolder();
+        m_reading->setSearchPaths(base.isEmpty() ? QStringList() : QStringList{base});
+    }
+    recomputeTemplatesFlag();
+    applyTemplateMode();
+    return true;
+}
+
+QString MarkdownView::kindLabel() const
+{
+    return tr("Markdown");
+}
+
+QJsonObject MarkdownView::fileTabViewState() const
+{
+    QJsonObject state;
+    const QTextCursor cursor = m_source->textCursor();
+    state.insert(key::caret, cursor.position());
+    state.insert(key::anchor, cursor.anchor());
+    state.insert(key::scrollV, m_source->verticalScrollBar()->value());
+    state.insert(key::scrollH, m_source->horizontalScrollBar()->value());
+    int ratio = m_splitRatio;
+    if (m_mode == BothMode && m_editorSplitter->isVisible()) {
+        const QList<int> sizes = m_editorSplitter->sizes();
+        if (sizes.size() == 2 && sizes[0] + sizes[1] > 0)
+            ratio = clampRatio(sizes[0] * 100 / (sizes[0] + sizes[1]));
+    }
+    state.insert(key::splitRatio, ratio);
+    const QList<int> folded = m_source->foldedHeadingLines();
+    if (!folded.isEmpty()) {
+        QJsonArray array;
+        for (int block : folded)
+            array.append(block);
+        state.insert(key::folded, array);
+    }
+    state.insert(key::mode, kModeNames[m_mode]);
+    zoomstate::save(const_cast<MarkdownView *>(this), state);
+    return state;
+}
+
+void MarkdownView::fileTabApplyViewState(const QJsonObject &state)
+{
+    if (state.isEmpty())
+        return;
+    zoomstate::restore(this, state);
+
+    const int caret = state.value(key::caret).toInt(-1);
+    if (caret >= 0) {
+        const int anchor = state.value(key::anchor).toInt(caret);
+        const int last = qMax(0, m_source->document()->characterCount() - 1);
+        QTextCursor cursor(m_source->document());
+        cursor.setPosition(qBound(0, anchor, last));
+        cursor.setPosition(qBound(0, caret, last), QTextCursor::KeepAnchor);
+        m_source->setTextCursor(cursor);
+    }
+
+    if (state.contains(key::splitRatio)) {
+        const int ratio = state.value(key::splitRatio).toInt(50);
+        m_splitRatio = ratio >= 96 ? 95 : (ratio < 6 ? 5 : ratio);
+        if (m_mode == BothMode)
+            applySplitRatio();
+    }
+
+    const QString modeName = state.value(key::mode).toString();
+    for (int i = 0; i < 4; ++i) {
+        if (modeName == kModeNames[i]) {
+            setMode(i);
+            break;
+        }
+    }
+
+    if (state.contains(key::folded)) {
+        QList<int> blocks;
+        const QJsonArray array = state.value(key::folded).toArray();
+        const int count = m_source->document()->blockCount();
+        for (const QJsonValue &v : array) {
+            const int block = v.toInt(0);
+            if (block >= 0 && block < count)
+                blocks.append(block);
+        }
+        m_source->setFoldedHeadings(blocks);
+    }
+
+    if (state.contains(key::scrollV))
+        m_source->verticalScrollBar()->setValue(state.value(key::scrollV).toInt(0));
+    if (state.contains(key::scrollH))
+        m_source->horizontalScrollBar()->setValue(state.value(key::scrollH).toInt(0));
+}
+
+// ---- IZoomable
+
+ZoomRange MarkdownView::zoomRange() const
+{
+    return ZoomRange{false, false, 50, 300};
+}
+
+int MarkdownView::zoomPercent() const
+{
+    return int(std::lround(m_source->zoomFactor() * 100.0));
+}
+
+void MarkdownView::setZoomPercent(int percent)
+{
+    const double factor = percent / 100.0;
+    m_source->setZoomFactor(factor);
+    if (m_reading)
+        m_reading->setZoomFactor(factor);
+}
+
+void MarkdownView::zoomIn()
+{
+    setZoomPercent(int(std::lround((m_source->zoomFactor() + 0.1) * 100.0)));
+}
+
+void MarkdownView::zoomOut()
+{
+    setZoomPercent(int(std::lround((m_source->zoomFactor() - 0.1) * 100.0)));
+}
+
+QMetaObject::Connection MarkdownView::connectZoomChanged(QObject *context,
+                                                         std::function<void()> callback)
+{
+    return connect(
+        m_source, &MarkdownEditor::zoomChanged, context, [callback](double) { callback(); });
+}
+
+// ---- IPrintable
+
+bool MarkdownView::canPrint(QString *reason) const
+{
+    // Notes are not laid out into pages yet.
+    if (reason)
+        *reason = tr("A impressão de notas ainda não está disponível.");
+    return false;
+}
+
+PrintJobInfo MarkdownView::printInfo() const
+{
+    PrintJobInfo info;
+    const QString path = filePath();
+    info.fileName = m_source->displayName();
+    info.title = info.fileName;
+    info.path = path;
+    info.folderName = path.isEmpty() ? QString() : QFileInfo(path).absoluteDir().dirName();
+    info.printedAt = QDateTime::currentDateTime();
+    return info;
+}
+
+bool MarkdownView::render(pageprint::PagePainter &painter)
+{
+    Q_UNUSED(painter);
+    return false;
+}
+
+// ---- ContentThemeHost
+
+void MarkdownView::applyContentTheme(const ContentTheme &theme)
+{
+    m_contentTheme = theme;
+    m_hasContentTheme = true;
+    m_source->applyContentTheme(theme);
+    if (m_reading)
+        m_reading->applyContentTheme(theme);
+}
+
+// ---- IAiSurface
+
+QString MarkdownView::aiSurfaceKind() const
+{
+    return QStringLiteral("note");
+}
+
+aicontext::SurfaceContext MarkdownView::aiSurface() const
+{
+    aicontext::SurfaceContext context;
+    context.kind = aiSurfaceKind();
+    context.title = title();
+    context.path = filePath();
+    context.modified = isModified();
+    if (IAiEditTarget *target = aiEditTarget()) {
+        context.hasEditor = true;
+        context.editable = !target->isReadOnly();
+        context.language = target->languageName();
+        context.selection = target->selectedText();
+        target->cursorPosition(&context.caretLine, &context.caretColumn);
+    }
+    const QString recording = audionotes::audioForNote(context.path);
+    if (!recording.isEmpty())
+        context.facts.insert(QStringLiteral("recording"), QFileInfo(recording).fileName());
+    return context;
+}

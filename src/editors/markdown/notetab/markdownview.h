@@ -1,0 +1,182 @@
+#pragma once
+
+#include "window/contenttheme.h"
+#include "window/contentthemehost.h"
+#include "window/iaisurface.h"
+#include "window/ifiletab.h"
+#include "window/iprintable.h"
+#include "window/izoomable.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QWidget>
+
+class IAiEditTarget;
+class IEditTarget;
+class MarkdownEditor;
+class MarkdownPreview;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class TextSurface;
+
+// The tab page of one Markdown note. The source editor holds the note's text in every mode; the
+// reading view is a rendering of it. Modes: 0 source editor, 1 source beside the reading view,
+// 2 reading view alone, 3 formatted editor. The formatted editor is not there yet: mode 3 keeps
+// its value (and its name in the view state) and shows the source editor meanwhile.
+class MarkdownView : public QWidget,
+                     public IFileTab,
+                     public IZoomable,
+                     public IPrintable,
+                     public ContentThemeHost,
+                     public IAiSurface
+{
+    Q_OBJECT
+
+public:
+    enum Mode { EditorMode = 0, BothMode = 1, ReadingMode = 2, FormattedMode = 3 };
+
+    // The window builds the view, then calls `load` (deleting the view when it fails) and
+    // `setWorkspaceRoot`.
+    explicit MarkdownView(QWidget *parent = nullptr);
+    ~MarkdownView() override;
+
+    // Text and file.
+    bool loadFile(const QString &path);
+    bool load(const QString &path) { return loadFile(path); }
+    bool loadBytes(const QByteArray &bytes, const QString &path);
+    QString markdownText();
+    QByteArray encodedBytes();
+    void replaceText(const QString &text);
+    bool writeToDisk();
+    void setModified(bool modified);
+    // Why the last save failed.
+    QString saveError() const;
+    void setWorkspaceRoot(const QString &root);
+    QString workspaceRoot() const { return m_workspaceRoot; }
+    bool isInTemplatesFolder() const;
+
+    // Modes.
+    void setMode(int mode);
+    int mode() const { return m_mode; }
+    int splitRatio() const { return m_splitRatio; }
+    void setReadOnly(bool on, const QString &reason = QString());
+    bool isReadOnlyLocked() const { return m_readOnly; }
+    QString readOnlyReason() const { return m_readOnlyReason; }
+    bool focusEditor();
+
+    MarkdownEditor *sourceEditor() const { return m_source; }
+    // Null until a mode that shows it is first entered.
+    MarkdownPreview *readingView() const { return m_reading; }
+    // Null while the view has no toolbar.
+    QToolBar *toolbar() const { return m_toolbar; }
+
+    // What the window's menus and status bar act on.
+    IEditTarget *editTarget() const;
+    IAiEditTarget *aiEditTarget() const;
+    TextSurface *textSurface() const;
+    void setAllFolded(bool folded);
+    bool canFold() const;
+    void setHeadingLevel(int level);
+    bool isEditingBlock() const { return false; }
+    int currentHeadingOrdinal() const;
+    bool selectFirstTemplateField();
+
+    // IFileTab
+    QString filePath() const override;
+    QString title() const override;
+    bool isModified() const override;
+    bool save() override;
+    bool canSaveAs() const override { return true; }
+    bool saveTo(const QString &path) override;
+    bool setFilePath(const QString &path) override;
+    QString kindLabel() const override;
+    QJsonObject fileTabViewState() const override;
+    void fileTabApplyViewState(const QJsonObject &state) override;
+    bool prepareClose() override { return true; }
+    bool keepLoaded() const override { return false; }
+
+    // IZoomable
+    ZoomRange zoomRange() const override;
+    int zoomPercent() const override;
+    void setZoomPercent(int percent) override;
+    void zoomIn() override;
+    void zoomOut() override;
+    QMetaObject::Connection connectZoomChanged(QObject *context,
+                                               std::function<void()> callback) override;
+
+    // IPrintable
+    bool canPrint(QString *reason) const override;
+    PrintJobInfo printInfo() const override;
+    int printThemeKind() const override { return 1; }
+    bool render(pageprint::PagePainter &painter) override;
+    using QWidget::render;
+
+    // ContentThemeHost
+    void applyContentTheme(const ContentTheme &theme) override;
+
+    // IAiSurface
+    QString aiSurfaceKind() const override;
+    aicontext::SurfaceContext aiSurface() const override;
+
+signals:
+    void modifiedChanged(bool modified);
+    void typstPdfFinished(const QString &typPath, const QString &pdf, const QString &erro);
+    void wikilinkActivated(const QString &target);
+    void tagActivated(const QString &tag);
+    void openNote(const QString &absolutePath);
+    void openNoteAt(const QString &absolutePath, int line, const QString &term);
+    void openThemeList();
+    void aiAssistRequested(int mode);
+    void aiSetupRequested();
+    void askVaultRequested();
+    void statusMessage(const QString &text);
+    void historyRequested();
+    void linkActivated(const QString &href);
+    void hoveredLinkChanged(const QString &href);
+    void surfaceCursorMoved();
+    void surfaceSelectionChanged();
+    void surfaceTextChanged();
+
+private:
+    void cycleMode();
+    void captureSplitRatio();
+    void applySplitRatio();
+    void ensureReadingView();
+    void refreshReadingView();
+    void clearReadingView();
+    void showSourceLine(int line, bool focus);
+    void rewireSurfaceSignals();
+    void onContentsChange(int position, int removed, int added);
+    void onContentsChanged();
+    void onConfigChanged();
+    void followSourceScroll(int value);
+    void followReadingScroll(int value);
+    void applyTemplateMode();
+    void recomputeTemplatesFlag();
+    QString baseFolder() const;
+    static int featureMaskFromConfig();
+
+    MarkdownEditor *m_source = nullptr;
+    MarkdownPreview *m_reading = nullptr;
+    QSplitter *m_contentSplitter = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QSplitter *m_editorSplitter = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QTimer *m_readingTimer = nullptr;
+
+    int m_mode = BothMode;
+    int m_splitRatio = 50;
+    QString m_workspaceRoot;
+    bool m_inTemplatesFolder = false;
+    bool m_readOnly = false;
+    QString m_readOnlyReason;
+    bool m_sourceChanged = false;
+    int m_lastRevision = -1;
+    bool m_scrollSyncing = false;
+    int m_featureMask = 0;
+    bool m_hasContentTheme = false;
+    ContentTheme m_contentTheme;
+    QList<QMetaObject::Connection> m_surfaceConnections;
+};
