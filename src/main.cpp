@@ -2,6 +2,7 @@
 #include "app/appcore.h"
 #include "app/apppaths.h"
 #include "app/appstyle.h"
+#include "app/editorservices.h"
 #include "app/fonts.h"
 #include "app/guardedapplication.h"
 #include "app/memtrace.h"
@@ -111,6 +112,7 @@ int main(int argc, char *argv[])
     if (!store.runMigrations(&error))
         qWarning("%s", error.toLocal8Bit().constData());
     ActivityCenter::instance()->setFeedStorage(std::make_shared<StoreFeedStorage>());
+    editorservices::install();
     if (store.isOpen() && !store.isReadOnly())
         pendingservices::checkPortableDrive();
     memtrace::mark("main: Store e migracoes");
