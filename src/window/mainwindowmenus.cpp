@@ -401,6 +401,7 @@ void MainWindowMenus::buildFileMenu()
     newOpts.withScratchpad = true;
     fillNewActions(
         newMenu, m_window, m_commands, [](const std::function<void()> &work) { work(); }, newOpts);
+    hideIfEmpty(newMenu);
 
     addCommand(file,
                tr("Nova &janela"),
@@ -413,6 +414,7 @@ void MainWindowMenus::buildFileMenu()
     open->menuAction()->setObjectName(QStringLiteral("fileOpenMenu"));
     open->setToolTipsVisible(true);
     fillOpenActions(open, true, QStringLiteral("file"), false);
+    hideIfEmpty(open);
 
     addCommand(file,
                tr("&Clonar repositório Git..."),
@@ -485,7 +487,11 @@ void MainWindowMenus::buildFileMenu()
     file->addAction(actions.reopenTabAction);
     file->addSeparator();
     QAction *quit = makeAction(tr("Sai&r"), QStringLiteral("app-quit"));
-    quit->setShortcut(QKeySequence::Quit);
+    // Some platform themes bind no Quit key; Ctrl+Q is the Linux desktops' own.
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    quit->setShortcuts(quitKeys.isEmpty()
+                           ? QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Q"))}
+                           : quitKeys);
     QWidget *window = m_window;
     connect(quit, &QAction::triggered, window, [window] { window->close(); });
     file->addAction(quit);

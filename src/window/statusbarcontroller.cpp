@@ -152,7 +152,10 @@ StatusBarController::~StatusBarController()
 
 QWidget *StatusBarController::currentCodeEditor()
 {
-    return EditorTab::codeEditorOf(m_commands->currentTabPage());
+    QWidget *page = m_commands->currentTabPage();
+    if (QWidget *editor = EditorTab::codeEditorOf(page))
+        return editor;
+    return qobject_cast<CodeEditor *>(page);
 }
 
 // ---- build
