@@ -207,8 +207,8 @@ public:
     virtual ~IWindowCommands() = default;
 
     virtual void printCurrent() {}
-    virtual void saveCurrent() {}
-    virtual void saveCurrentAs() {}
+    virtual bool saveCurrent() { return false; }
+    virtual bool saveCurrentAs() { return false; }
     // Saves a page with unsaved changes and a file on disk; false only when a write failed.
     virtual bool autosaveTab(QWidget *page, bool force)
     {
@@ -300,9 +300,9 @@ public:
 
     // The grid and the current tab, for the layout menu, the split button and the status bar.
     virtual PaneManager *layoutPanes() { return nullptr; }
-    virtual QTabWidget *activeTabWidget() { return nullptr; }
+    virtual QTabWidget *activeTabWidget() const { return nullptr; }
     virtual QList<QTabWidget *> paneTabWidgets() { return {}; }
-    virtual QWidget *currentTabPage() { return nullptr; }
+    virtual QWidget *currentTabPage() const { return nullptr; }
     // The text surface of the current page; by default the page itself or its code editor.
     virtual TextSurface *currentTextSurface();
     virtual QString currentKindLabel() { return QString(); }
@@ -310,6 +310,6 @@ public:
     virtual NoteText currentNoteText() { return {}; }
     // Where the activity bell's actions go.
     virtual void showUnreadDocs(const QString &folder) { (void)folder; }
-    virtual void requestAppAction(const QString &action) { (void)action; }
+    virtual void handleAppAction(const QString &action) { (void)action; }
     virtual void openAppLink(const QUrl &link) { (void)link; }
 };

@@ -298,7 +298,7 @@ void StatusBarController::build(QStatusBar *bar)
     connect(router,
             &ActivityActionRouter::appActionRequested,
             this,
-            [commands](const QString &action) { commands->requestAppAction(action); });
+            [commands](const QString &action) { commands->handleAppAction(action); });
     connect(router, &ActivityActionRouter::appLinkRequested, this, [commands](const QUrl &link) {
         commands->openAppLink(link);
     });

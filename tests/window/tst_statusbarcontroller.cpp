@@ -26,7 +26,7 @@ public:
     QWidget *page = nullptr;
     NoteText note;
     QStringList messages;
-    QWidget *currentTabPage() override { return page; }
+    QWidget *currentTabPage() const override { return page; }
     NoteText currentNoteText() override { return note; }
     QString currentKindLabel() override { return page ? QStringLiteral("Texto") : QString(); }
     void showStatusMessage(const QString &text, int) override { messages << text; }
