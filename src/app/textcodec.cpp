@@ -410,6 +410,10 @@ QString encodingName(int encoding)
     case QStringConverter::Utf16LE:
     case QStringConverter::Utf16BE:
         return QStringLiteral("UTF-16");
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        return QStringLiteral("UTF-32");
     case QStringConverter::Latin1:
         return QStringLiteral("ISO-8859-1");
     case QStringConverter::System:

@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(textcodec::encodingName(QStringConverter::Utf16BE), u"UTF-16"_qs);
         QCOMPARE(textcodec::encodingName(QStringConverter::Latin1), u"ISO-8859-1"_qs);
         QCOMPARE(textcodec::encodingName(QStringConverter::System), u"ANSI"_qs);
-        QCOMPARE(textcodec::encodingName(QStringConverter::Utf32LE), u"UTF-8"_qs);
+        QCOMPARE(textcodec::encodingName(QStringConverter::Utf32LE), u"UTF-32"_qs);
         QCOMPARE(textcodec::lineEndingName(0), u"Windows (CR LF)"_qs);
         QCOMPARE(textcodec::lineEndingName(1), u"Unix (LF)"_qs);
         QCOMPARE(textcodec::lineEndingName(2), u"Macintosh (CR)"_qs);
