@@ -16,6 +16,8 @@
 #include "app/updatechecker.h"
 #include "app/workspacefiles.h"
 #include "platform/localsocket.h"
+#include "tasks/activitycenter.h"
+#include "tasks/activityfeed.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -166,13 +169,14 @@ bool AppCore::startSingleInstance(const QStringList &messages)
 void AppCore::wireCatalogs()
 {
     auto reloadTools = [] {
-        toolcatalog::setCurrent(
-            toolcatalog::loadTools(ToolCatalogService::instance().remote()->cachedJson(),
-                                   AppConfig::instance().language));
+        toolcatalog::setCurrent(toolcatalog::loadTools(
+            ToolCatalogService::instance().remote()->cachedJson(), AppConfig::instance().language));
     };
     reloadTools();
-    connect(&ToolCatalogService::instance(), &ToolCatalogService::catalogUpdated, this, reloadTools);
-    connect(&UpdateChecker::instance(), &UpdateChecker::feedUpdated, this, &AppCore::refreshCatalogs);
+    connect(
+        &ToolCatalogService::instance(), &ToolCatalogService::catalogUpdated, this, reloadTools);
+    connect(
+        &UpdateChecker::instance(), &UpdateChecker::feedUpdated, this, &AppCore::refreshCatalogs);
 
     auto refreshFeed = [this] {
         UpdateChecker::instance().remote()->refresh(false);
@@ -188,6 +192,79 @@ void AppCore::wireCatalogs()
 void AppCore::refreshCatalogs()
 {
     UpdateChecker::syncCatalogs();
+}
+
+bool AppCore::postNotification(const AppNotification &n)
+{
+    const QString title = n.title.isEmpty() ? QStringLiteral("Orvelle") : n.title;
+    QWidget *active = QApplication::activeWindow();
+    const bool inFront = active != nullptr;
+    if (n.toFeed) {
+        activityfeed::Message m;
+        m.level = activityfeed::Level(qBound(0, n.level, 2));
+        m.source = n.source;
+        m.title = title;
+        m.text = n.body;
+        m.action = n.action;
+        m.actionLabel = n.actionLabel;
+        m.read = inFront && n.level == 0 && n.action.isEmpty() && !n.toStatusBar;
+        ActivityCenter::instance()->postMessage(m);
+    }
+    if (inFront) {
+        MainWindow *window = nullptr;
+        for (QWidget *w = active; w;
+             w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+            window = qobject_cast<MainWindow *>(w);
+            if (window)
+                break;
+        }
+        if (n.toStatusBar && window) {
+            QString text;
+            if (title == QLatin1String("Orvelle") || n.body.isEmpty())
+                text = n.body.isEmpty() ? title : n.body;
+            else
+                text = QStringLiteral("%1 — %2").arg(title, n.body);
+            window->statusBar()->showMessage(text, 4000);
+        }
+        return false;
+    }
+    // No tray icon on this platform build: the feed keeps the notice.
+    return true;
+}
+
+bool AppCore::notify(const QString &title,
+                     const QString &body,
+                     int level,
+                     const QString &source,
+                     const QString &action,
+                     const QString &actionLabel)
+{
+    AppNotification n;
+    n.title = title;
+    n.body = body;
+    n.level = level;
+    n.source = source;
+    n.action = action;
+    n.actionLabel = actionLabel;
+    return postNotification(n);
+}
+
+bool AppCore::notifyWithStatus(const QString &title,
+                               const QString &body,
+                               int level,
+                               const QString &source,
+                               const QString &action,
+                               const QString &actionLabel)
+{
+    AppNotification n;
+    n.title = title;
+    n.body = body;
+    n.level = level;
+    n.source = source;
+    n.action = action;
+    n.actionLabel = actionLabel;
+    n.toStatusBar = true;
+    return postNotification(n);
 }
 
 void AppCore::onNewConnection()
@@ -443,7 +520,7 @@ void AppCore::handleInstanceMessage(const QString &message)
         const qsizetype nl = rest.indexOf(QLatin1Char('\n'));
         const QString title = nl < 0 ? rest : rest.left(nl);
         const QString body = nl < 0 ? QString() : rest.mid(nl + 1);
-        pendingservices::notify(title, body, 0, QStringLiteral("external"));
+        notify(title, body, 0, QStringLiteral("external"));
         return;
     }
     if (message.startsWith(QLatin1String("OPEN\n"))) {

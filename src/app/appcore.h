@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/appnotification.h"
+
 #include "app/ipcbridge.h"
 
 #include <QByteArray>
@@ -86,6 +88,22 @@ public slots:
     void openSettingsSection(int section);
     // Asks the catalogues whose checksum in the cached update feed changed to fetch again.
     void refreshCatalogs();
+
+public:
+    // Raises a notice; true when the program was not in front (the balloon path).
+    bool postNotification(const AppNotification &notification);
+    bool notify(const QString &title,
+                const QString &body,
+                int level,
+                const QString &source,
+                const QString &action = QString(),
+                const QString &actionLabel = QString());
+    bool notifyWithStatus(const QString &title,
+                          const QString &body,
+                          int level,
+                          const QString &source,
+                          const QString &action = QString(),
+                          const QString &actionLabel = QString());
 
 private:
     void wireCatalogs();

@@ -134,12 +134,6 @@ void warmNoteIndex(const QString &root)
     Q_UNUSED(root);
 }
 
-void notify(const QString &title, const QString &body, int level, const QString &source)
-{
-    Q_UNUSED(level);
-    qInfo().noquote() << source << title << body;
-}
-
 QString firstRunWorkspace()
 {
     return QString();

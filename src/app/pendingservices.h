@@ -55,7 +55,6 @@ void adoptLegacyDailyRoot(AppCore *core);
 void migrateZucAiAccess(AppCore *core);
 void refreshTextIndex(const QString &root);
 void warmNoteIndex(const QString &root);
-void notify(const QString &title, const QString &body, int level, const QString &source);
 QString firstRunWorkspace();
 void quitServices();
 

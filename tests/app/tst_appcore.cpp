@@ -3,6 +3,8 @@
 #include "app/appcore.h"
 #include "app/openwindows.h"
 #include "app/store.h"
+#include "tasks/activitycenter.h"
+#include "tasks/activityfeed.h"
 #include "window/mainwindow.h"
 
 #include <QCloseEvent>
@@ -142,6 +144,24 @@ private slots:
         }
         for (const QPointer<QWidget> &w : windows)
             delete w.data();
+    }
+
+    // Notices of other local programs reach the activity feed.
+    void externalNoticeReachesFeed()
+    {
+        auto core = makeCore();
+        const int before = int(ActivityCenter::instance()->messages().size());
+        exchange({QByteArray("NOTIFY\nBuild pronto\nTudo certo")}, false);
+        QTRY_COMPARE(int(ActivityCenter::instance()->messages().size()), before + 1);
+        bool found = false;
+        for (const activityfeed::Message &m : ActivityCenter::instance()->messages()) {
+            if (m.title == QLatin1String("Build pronto")) {
+                QCOMPARE(m.source, QStringLiteral("external"));
+                QCOMPARE(m.text, QStringLiteral("Tudo certo"));
+                found = true;
+            }
+        }
+        QVERIFY(found);
     }
 
     void secondStartHandsOver()
