@@ -15,6 +15,7 @@
 #include "platform/sessionend.h"
 #include "platform/shellregister.h"
 #include "tasks/activitycenter.h"
+#include "tasks/activityhooks.h"
 #include "tasks/storefeedstorage.h"
 #include "window/mainwindow.h"
 
@@ -113,6 +114,7 @@ int main(int argc, char *argv[])
         qWarning("%s", error.toLocal8Bit().constData());
     ActivityCenter::instance()->setFeedStorage(std::make_shared<StoreFeedStorage>());
     editorservices::install();
+    activityhooks::install();
     if (store.isOpen() && !store.isReadOnly())
         pendingservices::checkPortableDrive();
     memtrace::mark("main: Store e migracoes");

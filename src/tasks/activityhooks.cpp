@@ -1,0 +1,23 @@
+#include "tasks/activityhooks.h"
+
+#include "app/appconfig.h"
+#include "tasks/activityservices.h"
+#include "window/icons.h"
+
+namespace activityhooks {
+
+void install()
+{
+    activityservices::Hooks &h = activityservices::hooks();
+    h.aiSessionsEnabled = [] {
+        return AppConfig::instance().featureAiSessions;
+    };
+    h.tinted = [](const QString &name, const QColor &color) {
+        return color.isValid() ? icons::tinted(name, color) : icons::icon(name);
+    };
+    h.tintColor = [](const QWidget *widget, bool disabled) {
+        return icons::tintColor(widget, disabled);
+    };
+}
+
+} // namespace activityhooks
