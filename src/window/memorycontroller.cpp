@@ -1,6 +1,7 @@
 #include "window/memorycontroller.h"
 
 #include "app/appconfig.h"
+#include "app/askaction.h"
 #include "app/textcodec.h"
 #include "codeintel/linemerge.h"
 #include "git/diskconflictbar.h"
@@ -467,20 +468,17 @@ void MemoryController::keepMyVersion(const QString &path)
     const QString name = fileNameOf(p);
     const bool preserved = preserveDiskVersion(p);
     if (!preserved) {
-        QMessageBox box(QMessageBox::Warning,
-                        tr("Manter a minha versão"),
-                        tr("A versão de \"%1\" que está no disco não pôde ir para o histórico "
-                           "local (passa de 1 MB ou não foi lida). Gravar a sua por cima a perde "
-                           "sem volta. Gravar mesmo assim?")
-                            .arg(name),
-                        QMessageBox::NoButton,
-                        m_host->hostWindow());
-        QPushButton *verb = box.addButton(tr("Gravar a minha"), QMessageBox::DestructiveRole);
-        QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() != verb) {
+        QMessageBox *box = askaction::makeBox(
+            m_host->hostWindow(),
+            tr("Manter a minha versão"),
+            tr("A versão de \"%1\" que está no disco não pôde ir para o histórico "
+               "local (passa de 1 MB ou não foi lida). Gravar a sua por cima a perde "
+               "sem volta. Gravar mesmo assim?")
+                .arg(name),
+            tr("Gravar a minha"),
+            askaction::Destructive,
+            QMessageBox::Warning);
+        if (!askaction::exec(box)) {
             m_host->showStatus(tr("Nada foi gravado; o arquivo do disco continua como está"),
                                StatusMs);
             return;
