@@ -15,8 +15,9 @@ public:
     virtual ~IWindowCommands() = default;
 
     virtual void printCurrent() {}
-    virtual void saveCurrent() {}
-    virtual void saveCurrentAs() {}
+    // False when nothing was saved.
+    virtual bool saveCurrent() { return false; }
+    virtual bool saveCurrentAs() { return false; }
     // Saves a page with unsaved changes and a file on disk; false only when a write failed.
     virtual bool autosaveTab(QWidget *page, bool force)
     {
