@@ -369,6 +369,10 @@ MainWindow::~MainWindow()
 {
     m_closing = true;
     disconnect(qApp, nullptr, this, nullptr);
+    // The panes outlive this part of the window while the base deletes its children; their
+    // tab changes must no longer reach the window's handlers.
+    for (QTabWidget *tabs : allTabWidgets())
+        tabs->blockSignals(true);
 }
 
 void MainWindow::buildTreeModels()
