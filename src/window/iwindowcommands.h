@@ -207,6 +207,7 @@ public:
     virtual ~IWindowCommands() = default;
 
     virtual void printCurrent() {}
+    // False when nothing was saved.
     virtual bool saveCurrent() { return false; }
     virtual bool saveCurrentAs() { return false; }
     // Saves a page with unsaved changes and a file on disk; false only when a write failed.

@@ -75,7 +75,7 @@ public:
     virtual void forgetClosedPath(const QString &path) { (void)path; }
     virtual TesselTabWidget *showTerminalArea() { return terminalTabWidget(); }
     virtual QList<TesselTabWidget *> terminalPanes();
-    virtual IHostedEditor *currentCodeEditor() { return nullptr; }
+    virtual IHostedEditor *currentHostedEditor() { return nullptr; }
     virtual void wireSplitEditor(IHostedEditor *editor) { (void)editor; }
     virtual QList<QTabWidget *> allTabWidgets();
     virtual QTabWidget *paneOf(QWidget *page);

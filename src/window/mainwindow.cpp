@@ -7,6 +7,7 @@
 #include "app/pathutil.h"
 #include "app/store.h"
 #include "editors/code/codeeditor.h"
+#include "editors/code/iedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "platform/pathcase.h"
@@ -16,6 +17,7 @@
 #include "tasks/activityservices.h"
 #include "window/breadcrumbbar.h"
 #include "window/codehostededitor.h"
+#include "window/edgedropzone.h"
 #include "window/editortab.h"
 #include "window/explorernavcontroller.h"
 #include "window/filekind.h"
@@ -27,12 +29,18 @@
 #include "window/lazytab.h"
 #include "window/localhistory.h"
 #include "window/localhistorydialog.h"
+#include "window/mainwindowmenus.h"
 #include "window/memorycontroller.h"
 #include "window/newfiletracker.h"
 #include "window/notepage.h"
+#include "window/panemanager.h"
+#include "window/sessioncontroller.h"
+#include "window/tabicons.h"
+#include "window/tabmruswitcher.h"
 #include "window/tesseltabbar.h"
 #include "window/tesseltabwidget.h"
 #include "window/viewfactory.h"
+#include "window/zustatusbar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -58,6 +66,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -210,6 +219,11 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     resize(1100, 720);
     memtrace::mark("janela: inicio");
 
+    // Process-wide hooks of the tab pages; every window installs the same ones.
+    EditorTab::useConfig(&AppConfig::instance());
+    tabicons::setLookups([](const QString &name) { return icons::icon(name); },
+                         [](const QString &path) { return icons::forFile(path); });
+
     askSaveChanges = [this](QWidget *, const QString &title) {
         QMessageBox box(QMessageBox::Warning,
                         tr("Alterações não salvas"),
@@ -243,6 +257,7 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     m_editorSplitter->setObjectName(QStringLiteral("editorSplitter"));
     m_editorSplitter->addWidget(m_paneSplitter);
     m_editorSplitter->setStretchFactor(0, 1);
+    wirePane(m_mainTabs);
 
     auto *central = new QWidget(this);
     m_centralLayout = new QVBoxLayout(central);
@@ -271,6 +286,7 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     editorBox->setContentsMargins(0, 0, 0, 0);
     editorBox->setSpacing(0);
     editorBox->addWidget(m_editorSplitter, 1);
+    buildEdgeDropZones();
     memtrace::mark("janela: area do editor");
 
     m_sidebar = buildSidebar(m_mainSplitter);
@@ -314,14 +330,14 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
         folder = Store::instance().value(QStringLiteral("lastFolder")).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::currentPath();
-    setTreeRoot(folder);
+    session()->setWorkspaceRoot(cleanAbsolute(folder));
     memtrace::mark("janela: setRootPath");
 
     if (m_mode == Explorer) {
         explorerNav()->pushHistory(QFileInfo(folder).absoluteFilePath());
         explorerNav()->refreshNavBar();
     } else {
-        Store::instance().touchWorkspace(rootPath());
+        session()->rememberFolder(rootPath());
     }
 
     connect(&AppConfig::instance(), &AppConfig::changed, this, &MainWindow::applyAppConfig);
@@ -333,7 +349,10 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
 
     if (m_mode == Explorer) {
         m_fileTreeController->applyViewMode();
+        session()->restoreExplorerSession();
         m_sidebar->hide();
+    } else {
+        session()->restoreSession(rootPath());
     }
 
     refreshStatusForTab();
@@ -350,6 +369,10 @@ MainWindow::~MainWindow()
 {
     m_closing = true;
     disconnect(qApp, nullptr, this, nullptr);
+    // The panes outlive this part of the window while the base deletes its children; their
+    // tab changes must no longer reach the window's handlers.
+    for (QTabWidget *tabs : allTabWidgets())
+        tabs->blockSignals(true);
 }
 
 void MainWindow::buildTreeModels()
@@ -453,6 +476,8 @@ void MainWindow::buildTabs()
     m_mainTabs->setDocumentMode(true);
     m_mainTabs->setUsesScrollButtons(false);
     m_mainTabs->tabBar()->setDrawBase(false);
+    watchPaneTabs(m_mainTabs);
+    connectTabBar(m_mainTabs);
     connect(m_mainTabs, &QTabWidget::tabCloseRequested, this, &MainWindow::closeMainTab);
     connect(m_mainTabs, &QTabWidget::currentChanged, this, [this] { m_activePane = m_mainTabs; });
     m_activePane = m_mainTabs;
@@ -618,7 +643,8 @@ void MainWindow::dismissStandaloneHint(QFrame *bar)
 
 void MainWindow::buildStatusBar()
 {
-    QStatusBar *bar = statusBar();
+    auto *bar = new ZuStatusBar(this);
+    setStatusBar(bar);
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(22);
     m_statusHint = new QLabel(this);
@@ -647,9 +673,26 @@ void MainWindow::buildStatusBar()
     addAction(panelAction);
 }
 
-// The file commands of the window, until the menus arrive with their full set.
+// The shared window actions, plus the open commands until the menus bring theirs.
 void MainWindow::buildWindowActions()
 {
+    m_menus = new MainWindowMenus(this, this);
+    m_menus->setupActions();
+    const WindowActions &a = m_menus->actions;
+    // Every shared action stays reachable by its key while the menus are hidden.
+    for (QAction *action :
+         {a.saveAction,         a.saveAsAction,    a.saveAllAction,    a.closeTabAction,
+          a.closeAllTabsAction, a.undoAction,      a.redoAction,       a.cutAction,
+          a.copyAction,         a.pasteAction,     a.findAction,       a.replaceAction,
+          a.findNextAction,     a.findPrevAction,  a.findDialogAction, a.zoomInAction,
+          a.zoomOutAction,      a.zoomResetAction, a.wrapAction,       a.whitespaceAction,
+          a.indentGuidesAction, a.foldAllAction,   a.unfoldAllAction,  a.scrollSyncAction,
+          a.hScrollSyncAction}) {
+        if (action && !actions().contains(action))
+            addAction(action);
+    }
+    a.closeTabAction->setIcon(icons::icon(QStringLiteral("x")));
+
     auto add = [this](const QString &name,
                       const QString &text,
                       const QString &icon,
@@ -663,49 +706,21 @@ void MainWindow::buildWindowActions()
         addAction(action);
         return action;
     };
-    add(QStringLiteral("fileNew"),
-        tr("&Novo arquivo"),
-        QStringLiteral("document--plus"),
-        QKeySequence(QStringLiteral("Ctrl+N")),
-        [this] { newFile(); });
-    add(QStringLiteral("fileOpen"),
-        tr("&Abrir arquivo..."),
-        QStringLiteral("folder-open"),
-        QKeySequence(QStringLiteral("Ctrl+O")),
-        [this] { openFile(); });
+    QAction *newAction = add(QStringLiteral("fileNew"),
+                             tr("&Novo arquivo"),
+                             QStringLiteral("document--plus"),
+                             QKeySequence(QStringLiteral("Ctrl+N")),
+                             [this] { newFile(); });
+    QAction *openAction = add(QStringLiteral("fileOpen"),
+                              tr("&Abrir arquivo..."),
+                              QStringLiteral("folder-open"),
+                              QKeySequence(QStringLiteral("Ctrl+O")),
+                              [this] { openFile(); });
     add(QStringLiteral("fileOpenFolder"),
         tr("Abrir &pasta..."),
         QStringLiteral("folder"),
         QKeySequence(QStringLiteral("Ctrl+Shift+O")),
         [this] { openFolder(); });
-    m_saveAction = add(QStringLiteral("fileSave"),
-                       tr("&Salvar"),
-                       QStringLiteral("disk"),
-                       QKeySequence(QStringLiteral("Ctrl+S")),
-                       [this] { saveCurrent(); });
-    m_saveAsAction = add(QStringLiteral("fileSaveAs"),
-                         tr("Salvar &como..."),
-                         QStringLiteral("disk"),
-                         QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-                         [this] { saveCurrentAs(); });
-    add(QStringLiteral("fileSaveAll"),
-        tr("Salvar &tudo"),
-        QStringLiteral("disks"),
-        QKeySequence(QStringLiteral("Ctrl+Alt+S")),
-        [this] { saveAll(); });
-    m_closeTabAction = add(QStringLiteral("fileCloseTab"),
-                           tr("&Fechar aba"),
-                           QStringLiteral("x"),
-                           QKeySequence(QStringLiteral("Ctrl+W")),
-                           [this] {
-                               if (QTabWidget *tabs = activeTabWidget())
-                                   closeTabAt(tabs, tabs->currentIndex());
-                           });
-    m_reopenTabAction = add(QStringLiteral("fileReopenTab"),
-                            tr("&Reabrir aba fechada"),
-                            QStringLiteral("arrow-back-up"),
-                            QKeySequence(QStringLiteral("Ctrl+Shift+T")),
-                            [this] { reopenClosedTab(); });
     add(QStringLiteral("fileLocalHistory"),
         tr("&Histórico local..."),
         QStringLiteral("clock-history"),
@@ -722,10 +737,40 @@ void MainWindow::buildWindowActions()
             button->setDefaultAction(action);
             m_activityMiddle->addWidget(button);
         };
-        addTool(QStringLiteral("activityNew"), findChild<QAction *>(QStringLiteral("fileNew")));
-        addTool(QStringLiteral("activityOpen"), findChild<QAction *>(QStringLiteral("fileOpen")));
-        addTool(QStringLiteral("activitySave"), m_saveAction);
+        addTool(QStringLiteral("activityNew"), newAction);
+        addTool(QStringLiteral("activityOpen"), openAction);
+        addTool(QStringLiteral("activitySave"), a.saveAction);
     }
+}
+
+void MainWindow::buildEdgeDropZones()
+{
+    m_terminalDropZone = new EdgeDropZone(
+        [this](TesselTabWidget *source, int index) {
+            if (TesselTabWidget *bottom = showTerminalArea())
+                paneManager()->moveTab(source, index, bottom, -1);
+        },
+        m_editorArea);
+    m_terminalDropZone->setObjectName(QStringLiteral("terminalDropZone"));
+    m_terminalSideDropZone = new EdgeDropZone(
+        [this](TesselTabWidget *source, int index) {
+            paneManager()->moveTab(source, index, paneManager()->terminalSidePane(), -1);
+        },
+        m_editorArea);
+    m_terminalSideDropZone->setObjectName(QStringLiteral("terminalSideDropZone"));
+    m_mainPaneDropZone = new EdgeDropZone(
+        [this](TesselTabWidget *source, int index) {
+            paneManager()->moveTab(source, index, m_mainTabs, -1);
+        },
+        m_editorArea);
+    m_mainPaneDropZone->setObjectName(QStringLiteral("mainPaneDropZone"));
+
+    // One hook for the process: the drag belongs to the window that holds its source.
+    TesselTabWidget::dragActiveHook = [](TesselTabWidget *source, bool active) {
+        auto *window = source ? qobject_cast<MainWindow *>(source->window()) : nullptr;
+        if (window && !window->m_closing)
+            window->paneManager()->onTabDragActive(active);
+    };
 }
 
 // ---- activity bar and sidebar
@@ -1235,58 +1280,86 @@ QString MainWindow::workspaceRoot() const
     return rootPath();
 }
 
+// The model's root. The session controller calls it first when it points the window at a
+// folder; the explorer navigation calls it alone, so the root row and title follow here.
 void MainWindow::setTreeRoot(const QString &folder)
 {
     const QString absolute = folder.isEmpty() ? QString() : cleanAbsolute(folder);
-    const bool changed = absolute != m_rootPath;
     m_rootPath = absolute;
     m_loadedFolders.clear();
     m_fsModel->setRootPath(absolute);
     m_fsModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_fileTreeController->applyViewMode();
+    if (!m_closing)
+        explorerNav()->refreshRootRow();
+    updateTitle();
+}
+
+void MainWindow::setCurrentRoot(const QString &folder)
+{
+    m_rootPath = folder.isEmpty() ? QString() : cleanAbsolute(folder);
+}
+
+void MainWindow::setTreeDelegateRoot(const QString &text)
+{
+    if (m_treeDelegate)
+        m_treeDelegate->setBadgeRoot(text);
+}
+
+void MainWindow::refreshExplorerNav()
+{
+    if (m_closing)
+        return;
     explorerNav()->refreshRootRow();
     explorerNav()->refreshNavBar();
-    updateTitle();
-    if (changed && m_constructed)
-        emit vaultRootChanged(absolute);
 }
 
 bool MainWindow::switchWorkspace(const QString &folder)
 {
     const QString target = cleanAbsolute(folder);
-    if (target.isEmpty() || samePath(target, rootPath()))
+    if (target.isEmpty())
         return true;
-    // Ask every tab first, then close them all without asking again.
-    for (QTabWidget *tabs : allTabWidgets()) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!confirmCloseTab(tabs->widget(i)))
-                return false;
-        }
+    // The explorer window keeps its loose files and no folder session: it only moves.
+    if (m_mode == Explorer) {
+        explorerNav()->navigateTo(target);
+        return true;
     }
-    saveSession();
-    const bool skip = m_skipSavePrompts;
-    m_skipSavePrompts = true;
-    const bool closed = closeAllTabs(true);
-    m_skipSavePrompts = skip;
-    if (!closed)
-        return false;
-    setTreeRoot(target);
-    if (m_mode != Explorer)
-        Store::instance().touchWorkspace(target);
-    return true;
+    return session()->openWorkspace(target);
 }
 
 void MainWindow::addRecentFile(const QString &path)
 {
-    if (path.isEmpty() || path.contains(QLatin1String("://")))
+    if (path.isEmpty())
         return;
-    Store &store = Store::instance();
-    QStringList recent = store.stringList(QStringLiteral("recentFiles"));
-    recent.removeIf([&path](const QString &entry) { return samePath(entry, path); });
-    recent.prepend(path);
-    while (recent.size() > 30)
-        recent.removeLast();
-    store.setStringList(QStringLiteral("recentFiles"), recent);
+    session()->addRecentFile(path);
+}
+
+void MainWindow::rebuildRecentFilesMenu()
+{
+    session()->rebuildRecentFilesMenu();
+}
+
+void MainWindow::rebuildRecentWorkspacesMenu()
+{
+    session()->rebuildRecentFoldersMenu();
+}
+
+QMenu *MainWindow::recentFilesMenu()
+{
+    return m_recentFilesMenu;
+}
+
+QMenu *MainWindow::recentFoldersMenu()
+{
+    return m_recentFoldersMenu;
+}
+
+void MainWindow::setRecentMenus(QMenu *files, QMenu *folders)
+{
+    m_recentFilesMenu = files;
+    m_recentFoldersMenu = folders;
+    session()->rebuildRecentFilesMenu();
+    session()->rebuildRecentFoldersMenu();
 }
 
 bool MainWindow::anyExplorerWindowOpen()
@@ -1299,9 +1372,68 @@ bool MainWindow::anyExplorerWindowOpen()
     return false;
 }
 
+// The file tree's settings changed: the folder's session keeps them at once. The explorer
+// window writes its own session only when it closes.
 void MainWindow::saveSession()
 {
-    // The window session is stored by the session controller once it exists.
+    if (m_mode == Explorer || !m_constructed || m_closing)
+        return;
+    session()->saveSession();
+}
+
+void MainWindow::exportWorkspaceZip()
+{
+    session()->exportWorkspaceCopy();
+}
+
+void MainWindow::moveWorkspaceFolder()
+{
+    session()->moveWorkspaceFolder();
+}
+
+FileTreeState MainWindow::fileTreeState() const
+{
+    FileTreeState state;
+    state.viewMode = m_fileTreeController->mode();
+    state.showHidden = m_fileTreeController->showHidden();
+    state.sortKey = m_fileTreeController->sortKey();
+    state.sortDescending = m_fileTreeController->sortDescending();
+    QJsonObject stored;
+    m_fileTreeController->writeSession(stored);
+    const QJsonObject colours = stored.value(QStringLiteral("fileColors")).toObject();
+    for (auto it = colours.constBegin(); it != colours.constEnd(); ++it)
+        state.fileColors.insert(it.key(), QColor(it.value().toString()));
+    return state;
+}
+
+void MainWindow::setFileTreeState(const FileTreeState &state)
+{
+    m_fileTreeController->restoreState(
+        state.viewMode, state.showHidden, state.fileColors, state.sortKey, state.sortDescending);
+}
+
+void MainWindow::applyTreeState()
+{
+    m_fileTreeController->applyHiddenFilter();
+    setProxySort(m_fileTreeController->sortKey(), m_fileTreeController->sortDescending());
+    m_fileTreeController->syncControls();
+    m_fileTreeController->refreshView();
+    m_fileTreeController->rebuildTabColors();
+}
+
+bool MainWindow::terminalFeatureEnabled() const
+{
+    return features::isEnabled(Feature::Terminal);
+}
+
+bool MainWindow::aiChatFeatureEnabled() const
+{
+    return AppConfig::instance().featureVaultChat;
+}
+
+bool MainWindow::isEnabledForPath(const QString &path) const
+{
+    return features::isEnabledByName(path);
 }
 
 // ---- lazily made controllers
@@ -1332,6 +1464,30 @@ NewFileTracker *MainWindow::newFiles()
     if (!m_newFiles)
         m_newFiles = new NewFileTracker(this);
     return m_newFiles;
+}
+
+PaneManager *MainWindow::paneManager()
+{
+    if (!m_paneManager)
+        m_paneManager = new PaneManager(this, this);
+    return m_paneManager;
+}
+
+SessionController *MainWindow::session()
+{
+    if (!m_session)
+        m_session = new SessionController(this, this);
+    return m_session;
+}
+
+Store *MainWindow::store()
+{
+    return &Store::instance();
+}
+
+const WindowActions &MainWindow::windowActions() const
+{
+    return m_menus->actions;
 }
 
 // ---- opening paths
@@ -1731,10 +1887,50 @@ void MainWindow::newFile()
     m_fileTreeController->revealPath(path);
 }
 
+// A note asked for by a board or a Base opens in the second pane, next to its asker.
 void MainWindow::openNoteBeside(const QString &path)
 {
-    // A single pane for now: the note opens like any other.
-    openInTab(path, false);
+    if (!filekind::isMarkdownFile(path)) {
+        openInTab(path, false);
+        return;
+    }
+    addRecentFile(path);
+    TesselTabWidget *pane = paneManager()->secondPane();
+    for (int i = 0; i < pane->count(); ++i) {
+        if (tabDocumentPath(pane->widget(i)) == path) {
+            pane->setCurrentIndex(i);
+            return;
+        }
+    }
+    TesselTabBar *bar = TesselTabWidget::barOf(pane);
+    const int preview = bar ? bar->previewIndex() : -1;
+    if (auto *note = qobject_cast<NotePage *>(preview >= 0 ? pane->widget(preview) : nullptr)) {
+        const QString old = note->filePath();
+        if (old == path) {
+            pane->setCurrentIndex(preview);
+            announceOpenedPath(path);
+            return;
+        }
+        if (!note->isModified() && note->load(path)) {
+            onTabClosed(old);
+            trackOpenedPath(path);
+            pane->setTabText(preview, note->title());
+            pane->setTabPath(preview, path);
+            pane->setCurrentIndex(preview);
+            announceOpenedPath(path);
+            return;
+        }
+    }
+    QWidget *view = createViewFor(path);
+    if (!view) {
+        showStatus(tr("Falha ao abrir: %1").arg(path), kStatusMs);
+        return;
+    }
+    const int index = pane->addTab(view, QFileInfo(path).fileName());
+    pane->setTabPath(index, path);
+    pane->setCurrentIndex(index);
+    activatePane(pane);
+    announceOpenedPath(path);
 }
 
 void MainWindow::showCommandPalette() {}
@@ -1798,6 +1994,111 @@ void MainWindow::activatePane(QObject *pane)
     refreshStatusForTab();
 }
 
+TesselTabWidget *MainWindow::activePane()
+{
+    return m_activePane;
+}
+
+void MainWindow::setActivePane(TesselTabWidget *pane)
+{
+    m_activePane = pane;
+}
+
+int MainWindow::sideBarWidth() const
+{
+    return m_sidebar && m_sidebar->isVisible() ? m_sidebar->width() : 0;
+}
+
+void MainWindow::watchPaneTabs(TesselTabWidget *pane)
+{
+    if (!m_tabSwitcher) {
+        m_tabSwitcher = new TabMruSwitcher(
+            this, [this]() -> QTabWidget * { return m_closing ? nullptr : activeTabWidget(); });
+    }
+    m_tabSwitcher->watch(pane);
+}
+
+void MainWindow::connectTabBar(TesselTabWidget *pane)
+{
+    if (TesselTabBar *bar = TesselTabWidget::barOf(pane))
+        connect(bar, &TesselTabBar::tabDoubleClicked, this, [this] { setZenMode(!m_zenMode); });
+}
+
+void MainWindow::wirePane(TesselTabWidget *pane)
+{
+    paneManager()->wirePane(pane);
+}
+
+QList<QTabWidget *> MainWindow::bottomPanes() const
+{
+    QList<QTabWidget *> out;
+    for (TesselTabWidget *pane : PaneManager::panesOf(m_terminalArea))
+        out << pane;
+    return out;
+}
+
+// The bottom panel: a row of panes under the grid. The terminal controller puts its
+// terminals there; tabs can be moved into it like into any pane.
+TesselTabWidget *MainWindow::showTerminalArea()
+{
+    if (!m_terminalArea) {
+        m_terminalArea = new QSplitter(Qt::Horizontal, m_editorSplitter);
+        m_terminalArea->setObjectName(QStringLiteral("terminalArea"));
+        m_terminalArea->hide();
+        m_editorSplitter->addWidget(m_terminalArea);
+        m_editorSplitter->setStretchFactor(m_editorSplitter->indexOf(m_terminalArea), 0);
+        m_terminalTabs = new TesselTabWidget;
+        m_terminalTabs->setObjectName(QStringLiteral("terminalTabs"));
+        watchPaneTabs(m_terminalTabs);
+        m_terminalTabs->setTabsClosable(true);
+        m_terminalTabs->setMovable(true);
+        m_terminalTabs->setDocumentMode(true);
+        m_terminalTabs->setUsesScrollButtons(false);
+        m_terminalTabs->tabBar()->setDrawBase(false);
+        TesselTabWidget *bottom = m_terminalTabs;
+        connect(bottom, &QTabWidget::tabCloseRequested, this, [this, bottom](int index) {
+            closeTabAt(bottom, index);
+        });
+        wirePane(m_terminalTabs);
+        connectTabBar(m_terminalTabs);
+        m_terminalArea->addWidget(m_terminalTabs);
+    }
+    if (m_terminalArea->isHidden()) {
+        // The panel takes 30% of the height; the rows above share the rest as they were.
+        QList<int> sizes = m_editorSplitter->sizes();
+        const int at = m_editorSplitter->indexOf(m_terminalArea);
+        int total = 0;
+        for (int i = 0; i < sizes.size(); ++i)
+            total += i == at ? 0 : sizes.at(i);
+        m_terminalArea->show();
+        if (total > 0 && at >= 0) {
+            const int panel = total * 3 / 10;
+            for (int i = 0; i < sizes.size(); ++i) {
+                if (i != at)
+                    sizes[i] = int(qint64(sizes.at(i)) * (total - panel) / total);
+            }
+            sizes[at] = panel;
+            m_editorSplitter->setSizes(sizes);
+        }
+    }
+    return m_terminalTabs;
+}
+
+void MainWindow::splitRight()
+{
+    paneManager()->splitRight();
+}
+
+void MainWindow::splitDown()
+{
+    paneManager()->splitDown();
+}
+
+void MainWindow::unsplit()
+{
+    paneManager()->unsplit();
+}
+
 QWidget *MainWindow::currentTabPage() const
 {
     QTabWidget *tabs = activeTabWidget();
@@ -1857,14 +2158,17 @@ QList<QTabWidget *> MainWindow::allTabWidgets()
 
 QList<QTabWidget *> MainWindow::editorPanes() const
 {
-    return const_cast<MainWindow *>(this)->allTabWidgets();
+    QList<QTabWidget *> panes = const_cast<MainWindow *>(this)->allTabWidgets();
+    for (QTabWidget *bottom : bottomPanes())
+        panes.removeAll(bottom);
+    return panes;
 }
 
 QTabWidget *MainWindow::paneOf(QWidget *view) const
 {
     if (!view)
         return nullptr;
-    for (QTabWidget *tabs : editorPanes()) {
+    for (QTabWidget *tabs : const_cast<MainWindow *>(this)->allTabWidgets()) {
         if (tabs->indexOf(view) >= 0)
             return tabs;
     }
@@ -1881,6 +2185,16 @@ QString MainWindow::tabDocumentPath(QWidget *page) const
     if (!document.isEmpty() && document != file)
         return document;
     return tab->hasFile() ? file : QString();
+}
+
+QString MainWindow::tabDocumentPath(QWidget *page)
+{
+    return std::as_const(*this).tabDocumentPath(page);
+}
+
+QTabWidget *MainWindow::paneOf(QWidget *page)
+{
+    return std::as_const(*this).paneOf(page);
 }
 
 QWidget *MainWindow::tabForPath(const QString &path)
@@ -1917,13 +2231,7 @@ CodeEditor *MainWindow::codeEditorAt(int index) const
 
 int MainWindow::addLazyTab(const QString &path)
 {
-    auto *lazy = new LazyTab(path, m_mainTabs);
-    const bool graph = filekind::isGraphPath(path);
-    const QString text = graph ? tr("Grafo de conexões") : QFileInfo(path).fileName();
-    const int index = m_mainTabs->addTab(lazy, text);
-    m_mainTabs->setTabPath(index, path, graph ? tr("Grafo de conexões") : QString());
-    lazy->setProperty(kTabPath, path);
-    return index;
+    return paneManager()->addLazyTab(m_mainTabs, path);
 }
 
 void MainWindow::materializeLazyTab(int index)
@@ -1987,21 +2295,53 @@ void MainWindow::onCurrentTabChanged(int index)
         return;
     }
     if (qobject_cast<LazyTab *>(m_mainTabs->widget(index))) {
-        QPointer<MainWindow> self(this);
-        QTimer::singleShot(0, this, [self, index] {
-            if (!self || self->m_closing || index >= self->m_mainTabs->count()
-                || self->m_mainTabs->currentIndex() != index
-                || !qobject_cast<LazyTab *>(self->m_mainTabs->widget(index)))
-                return;
-            self->materializeLazyTab(index);
-            self->finishTabActivation(index);
-            self->updateActionStates();
-            self->refreshStatusForTab();
-            self->updateTitle();
-        });
+        queueLazyRealise(m_mainTabs, index);
         return;
     }
     finishTabActivation(index);
+}
+
+// Builds the view of a lazy tab one event-loop turn later, and only when the tab is still
+// current then: a burst of tab changes builds one view.
+void MainWindow::queueLazyRealise(QTabWidget *tabs, int index)
+{
+    QPointer<MainWindow> self(this);
+    QPointer<QTabWidget> pane(tabs);
+    QTimer::singleShot(0, this, [self, pane, index] {
+        if (!self || !pane || self->m_closing || index >= pane->count()
+            || pane->currentIndex() != index || !qobject_cast<LazyTab *>(pane->widget(index)))
+            return;
+        self->materializeLazyTab(pane, index);
+        if (pane == self->m_mainTabs)
+            self->finishTabActivation(index);
+        self->updateActionStates();
+        self->refreshStatusForTab();
+        self->updateTitle();
+        self->refreshScrollSync();
+    });
+}
+
+void MainWindow::onPaneCurrentChanged(QTabWidget *pane, int index)
+{
+    if (m_lazySwap || m_closing || !pane || index < 0)
+        return;
+    if (qobject_cast<LazyTab *>(pane->widget(index)))
+        queueLazyRealise(pane, index);
+}
+
+void MainWindow::noteCurrentView(QWidget *page)
+{
+    memoryController()->setCurrentView(page);
+}
+
+void MainWindow::forgetIdleTracking(QWidget *page)
+{
+    memoryController()->forgetView(page);
+}
+
+void MainWindow::refreshTreeOpenMarks()
+{
+    m_fileTreeController->rebuildTabColors();
 }
 
 void MainWindow::finishTabActivation(int index)
@@ -2149,20 +2489,129 @@ bool MainWindow::isTextPage(QWidget *page) const
 
 void MainWindow::updateActionStates()
 {
+    if (!m_menus)
+        return;
+    const WindowActions &a = m_menus->actions;
     QWidget *page = currentTabPage();
     CodeEditor *editor = codeEditorOfPage(page);
-    for (QAction *action : std::as_const(m_codeEditorActions))
-        action->setEnabled(editor != nullptr);
-    const bool textTarget = isTextPage(page);
-    for (QAction *action : std::as_const(m_textTargetActions))
-        action->setEnabled(textTarget);
+    MainWindowMenus::setGroupEnabled(a.codeEditorActions, editor != nullptr);
+    MainWindowMenus::setGroupEnabled(a.textTargetActions, isTextPage(page));
+    // The checks follow the editor; no toggled signal may fire for it.
+    const bool wrap = editor && editor->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE) != 0;
+    const bool spaces = editor && editor->SendScintilla(QsciScintillaBase::SCI_GETVIEWWS) != 0;
+    for (auto [check, on] :
+         {std::pair{a.wrapAction, wrap}, std::pair{a.whitespaceAction, spaces}}) {
+        const QSignalBlocker blocker(check);
+        check->setChecked(on);
+    }
     IFileTab *tab = fileTabOf(page);
-    if (m_saveAction)
-        m_saveAction->setEnabled(tab != nullptr);
-    if (m_saveAsAction)
-        m_saveAsAction->setEnabled(tab && tab->canSaveAs());
-    if (m_closeTabAction)
-        m_closeTabAction->setEnabled(page != nullptr);
+    a.saveAction->setEnabled(tab != nullptr);
+    a.saveAsAction->setEnabled(tab && tab->canSaveAs());
+    a.closeTabAction->setEnabled(page != nullptr);
+}
+
+IEditTarget *MainWindow::currentEditTarget()
+{
+    QWidget *page = currentTabPage();
+    if (auto *note = qobject_cast<NotePage *>(page))
+        return note->editor();
+    if (CodeEditor *editor = codeEditorOfPage(page))
+        return editor;
+    return dynamic_cast<IEditTarget *>(page);
+}
+
+QString MainWindow::workspaceConfigRoot() const
+{
+    return m_mode == Explorer ? QString() : rootPath();
+}
+
+void MainWindow::toggleZenMode()
+{
+    setZenMode(!m_zenMode);
+}
+
+void MainWindow::setZenMode(bool on)
+{
+    if (on == m_zenMode || !m_menus)
+        return;
+    m_zenMode = on;
+    QWidget *menu = menuWidget();
+    if (on) {
+        m_zenSidebarVisible = m_sidebar && !m_sidebar->isHidden();
+        m_zenMenuBarVisible = menu && !menu->isHidden();
+        if (menu)
+            menu->hide();
+        if (m_activityBar)
+            m_activityBar->hide();
+        if (m_sidebar)
+            m_sidebar->hide();
+    } else {
+        if (menu)
+            menu->setVisible(m_zenMenuBarVisible);
+        if (m_activityBar)
+            m_activityBar->show();
+        if (m_sidebar)
+            m_sidebar->setVisible(m_zenSidebarVisible);
+    }
+    for (QTabWidget *tabs : allTabWidgets())
+        tabs->tabBar()->setVisible(!on);
+    if (m_tabListButton)
+        m_tabListButton->setVisible(!on);
+    m_menus->actions.zenExitShortcut->setEnabled(on);
+    if (on)
+        statusBar()->showMessage(tr("Modo Zen ativo — pressione Esc ou F11 para sair"));
+    else
+        statusBar()->clearMessage();
+    const QSignalBlocker blocker(m_menus->actions.zenModeAction);
+    m_menus->actions.zenModeAction->setChecked(on);
+}
+
+void MainWindow::setScrollSync(bool on)
+{
+    m_scrollSyncV = on;
+    refreshScrollSync();
+}
+
+void MainWindow::setHScrollSync(bool on)
+{
+    m_scrollSyncH = on;
+    refreshScrollSync();
+}
+
+// The current editors of the active pane and of the second pane of the top row scroll
+// together; the busy flag keeps one user scroll from bouncing back.
+void MainWindow::refreshScrollSync()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_scrollSyncConnections))
+        disconnect(connection);
+    m_scrollSyncConnections.clear();
+    if (m_closing || (!m_scrollSyncV && !m_scrollSyncH) || !m_paneManager)
+        return;
+    TesselTabWidget *partner = m_paneManager->findPane(m_paneSplitter, 1);
+    if (!partner)
+        return;
+    CodeEditor *mine = codeEditorOfPage(currentTabPage());
+    CodeEditor *theirs = codeEditorOfPage(partner->currentWidget());
+    if (!mine || !theirs || mine == theirs)
+        return;
+    auto link = [this](QScrollBar *from, QScrollBar *to) {
+        m_scrollSyncConnections << connect(
+            from, &QScrollBar::valueChanged, this, [this, to](int v) {
+                if (m_scrollSyncBusy)
+                    return;
+                m_scrollSyncBusy = true;
+                to->setValue(v);
+                m_scrollSyncBusy = false;
+            });
+    };
+    if (m_scrollSyncV) {
+        link(mine->verticalScrollBar(), theirs->verticalScrollBar());
+        link(theirs->verticalScrollBar(), mine->verticalScrollBar());
+    }
+    if (m_scrollSyncH) {
+        link(mine->horizontalScrollBar(), theirs->horizontalScrollBar());
+        link(theirs->horizontalScrollBar(), mine->horizontalScrollBar());
+    }
 }
 
 void MainWindow::refreshTabModified()
@@ -2452,7 +2901,7 @@ bool MainWindow::closeTabAt(QTabWidget *tabs, int index)
     QPointer<QWidget> page(tabs ? tabs->widget(index) : nullptr);
     if (!page)
         return false;
-    if (!confirmCloseTab(page) || !guardedTabs || !page)
+    if (!confirmClosePage(page) || !guardedTabs || !page)
         return false;
     index = tabs->indexOf(page);
     if (index < 0)
@@ -2489,9 +2938,41 @@ bool MainWindow::closeTabAt(QTabWidget *tabs, int index)
         else if (NewFileTracker::untouchedOnDisk(file, createdBytes))
             discardNewFile(file, createdBytes);
     }
+    // A split pane that lost its last tab goes once the close has finished.
+    if (auto *pane = qobject_cast<TesselTabWidget *>(tabs); pane && pane->count() == 0) {
+        QPointer<TesselTabWidget> emptied(pane);
+        QTimer::singleShot(0, this, [this, emptied] {
+            if (emptied && emptied->count() == 0 && !m_closing)
+                paneManager()->collapseIfEmpty(emptied);
+        });
+    }
     updateActionStates();
     updateTitle();
     return true;
+}
+
+bool MainWindow::closeTabAt(TesselTabWidget *pane, int index)
+{
+    return closeTabAt(static_cast<QTabWidget *>(pane), index);
+}
+
+// While the session controller closes in bulk, every page has already agreed.
+bool MainWindow::confirmClosePage(QWidget *page)
+{
+    if (bulkClosing())
+        return true;
+    return confirmCloseTab(page);
+}
+
+void MainWindow::closeCurrentTab()
+{
+    if (QTabWidget *tabs = activeTabWidget())
+        closeTabAt(tabs, tabs->currentIndex());
+}
+
+bool MainWindow::autosaveTab(QWidget *page, bool force)
+{
+    return !page || saveViewNow(page, force);
 }
 
 void MainWindow::discardNewFile(const QString &path, const QByteArray &bytes)
@@ -2625,9 +3106,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     Store &store = Store::instance();
     store.setValue(QStringLiteral("windowGeometry"),
                    QString::fromLatin1(saveGeometry().toBase64()));
-    saveSession();
-    if (m_mode != Explorer)
+    if (m_mode == Explorer) {
+        session()->saveExplorerSession();
+    } else {
+        session()->saveSession();
         store.setValue(QStringLiteral("lastFolder"), rootPath());
+    }
     event->accept();
     emit windowClosed();
 }

@@ -3,6 +3,8 @@
 #include "window/iapphost.h"
 #include "window/iexplorernavhost.h"
 #include "window/ifiletreehost.h"
+#include "window/iwindowcommands.h"
+#include "window/iwindowhost.h"
 #include "window/memoryhost.h"
 
 #include <QColor>
@@ -21,14 +23,17 @@
 #include <functional>
 
 class CodeEditor;
+class EdgeDropZone;
 class EditorTab;
 class ExplorerNavController;
 class FileTreeController;
 class FileTreeDelegate;
 class FlatFileModel;
+class MainWindowMenus;
 class MemoryController;
 class NewFileTracker;
 class NotePage;
+class PaneManager;
 class QAction;
 class QButtonGroup;
 class QFileSystemModel;
@@ -46,8 +51,11 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class QVBoxLayout;
+class SessionController;
+class TabMruSwitcher;
 class TesselTabWidget;
 class ViewFactory;
+struct WindowActions;
 
 // One tab remembered for reopening.
 struct ClosedTab
@@ -65,7 +73,9 @@ class MainWindow : public QMainWindow,
                    public IAppHost,
                    public IFileTreeHost,
                    public IExplorerNavHost,
-                   public MemoryHost
+                   public MemoryHost,
+                   public IWindowHost,
+                   public IWindowCommands
 {
     Q_OBJECT
 
@@ -84,12 +94,12 @@ public:
     int mode() const { return m_mode; }
     bool isExplorer() const { return m_mode == Explorer; }
     // The root folder of the file tree; empty when there is none.
-    QString rootPath() const;
+    QString rootPath() const override;
 
     // ---- IAppHost
     void openInTab(const QString &path, bool preview) override;
     // The application core's form: mode 0 pinned, any other mode preview.
-    virtual void openInTab(const QString &path, int mode) { openInTab(path, mode != 0); }
+    void openInTab(const QString &path, int mode) override { openInTab(path, mode != 0); }
     void openDiff(const QString &leftText,
                   const QString &leftLabel,
                   const QString &rightText,
@@ -136,6 +146,7 @@ public:
     QList<QTabWidget *> editorPanes() const;
     QTabWidget *paneOf(QWidget *view) const;
     QString tabDocumentPath(QWidget *page) const;
+    QList<QTabWidget *> bottomPanes() const;
     QWidget *tabForPath(const QString &path);
     // Whether the path, compared by the platform's case rule, is open in some tab other
     // than `except`.
@@ -161,7 +172,7 @@ public:
     bool closeTabAt(QTabWidget *tabs, int index);
     bool confirmCloseTab(QWidget *page);
     bool confirmCloseTabAt(int index);
-    bool closeAllTabs(bool skipScratchpadQuestion);
+    bool closeAllTabs(bool skipScratchpadQuestion) override;
     void onTabClosed(const QString &key);
     int snapshotModifiedTabs();
     void updateStatusRefreshTimer();
@@ -176,13 +187,13 @@ public:
     std::function<bool(const QString &path)> confirmOverwrite;
 
     // ---- title and action states
-    void updateTitle();
+    void updateTitle() override;
     static QString formatTitle(const QString &format,
                                const QString &space,
                                const QString &file,
                                const QString &path,
                                const QString &product);
-    void updateActionStates();
+    void updateActionStates() override;
     void refreshStatusForTab();
     void showStatus(const QString &text, int timeoutMs) override;
 
@@ -288,6 +299,72 @@ public:
     void applyMergedText(QWidget *page, const QString &text) override;
     bool isMonitoring(QWidget *page) override;
 
+    // ---- IWindowHost: the pane grid, the window session and the folder
+    QSplitter *paneRows() override { return m_editorSplitter; }
+    QSplitter *firstRow() override { return m_paneSplitter; }
+    TesselTabWidget *mainTabWidget() override { return m_mainTabs; }
+    PaneManager *paneManager() override;
+    Store *store() override;
+    QSplitter *terminalArea() override { return m_terminalArea; }
+    TesselTabWidget *terminalTabWidget() override { return m_terminalTabs; }
+    QWidget *editorContainer() override { return m_editorArea; }
+    EdgeDropZone *terminalDropZone() override { return m_terminalDropZone; }
+    EdgeDropZone *terminalSideDropZone() override { return m_terminalSideDropZone; }
+    EdgeDropZone *mainPaneDropZone() override { return m_mainPaneDropZone; }
+    TesselTabWidget *activePane() override;
+    void setActivePane(TesselTabWidget *pane) override;
+    bool isDestroying() const override { return m_closing; }
+    int sideBarWidth() const override;
+    void watchPaneTabs(TesselTabWidget *pane) override;
+    void connectTabBar(TesselTabWidget *pane) override;
+    bool closeTabAt(TesselTabWidget *pane, int index) override;
+    bool confirmClosePage(QWidget *page) override;
+    void onPaneCurrentChanged(QTabWidget *pane, int index) override;
+    void refreshTabStatus() override { refreshStatusForTab(); }
+    void updateScrollSync() override { refreshScrollSync(); }
+    void forgetIdleTracking(QWidget *page) override;
+    QString tabDocumentPath(QWidget *page) override;
+    void forgetClosedPath(const QString &path) override { onTabClosed(path); }
+    TesselTabWidget *showTerminalArea() override;
+    QTabWidget *paneOf(QWidget *page) override;
+    void noteCurrentView(QWidget *page) override;
+    void refreshTreeOpenMarks() override;
+    bool terminalFeatureEnabled() const override;
+    bool aiChatFeatureEnabled() const override;
+    bool isEnabledForPath(const QString &path) const override;
+    FileTreeState fileTreeState() const override;
+    void setFileTreeState(const FileTreeState &state) override;
+    void applyTreeState() override;
+    QString searchGlobs() const override { return m_searchGlobs; }
+    void setSearchGlobs(const QString &globs) override { m_searchGlobs = globs; }
+    void setTreeDelegateRoot(const QString &text) override;
+    void refreshExplorerNav() override;
+    void setCurrentRoot(const QString &folder) override;
+    QMenu *recentFilesMenu() override;
+    QMenu *recentFoldersMenu() override;
+
+    // ---- IWindowCommands: what the shared window actions trigger
+    bool autosaveTab(QWidget *page, bool force) override;
+    void closeCurrentTab() override;
+    void toggleZenMode() override;
+    void setZenMode(bool on) override;
+    bool isZenMode() const { return m_zenMode; }
+    IEditTarget *currentEditTarget() override;
+    void setScrollSync(bool on) override;
+    void setHScrollSync(bool on) override;
+    QString workspaceConfigRoot() const override;
+
+    // ---- controllers of the tabs, panes and session
+    SessionController *session();
+    MainWindowMenus *menus() const { return m_menus; }
+    const WindowActions &windowActions() const;
+    TabMruSwitcher *tabSwitcher() const { return m_tabSwitcher; }
+    // The Open menu's two submenus, once the menus build them; the session fills them.
+    void setRecentMenus(QMenu *files, QMenu *folders);
+    // Hands a pane made outside the pane manager to it.
+    void wirePane(TesselTabWidget *pane);
+    void refreshScrollSync();
+
 signals:
     void requestNewWindow();
     void wikilinksRenameFinished(int updated);
@@ -337,12 +414,12 @@ public slots:
     void openLargeFile();
     void openFolder();
     void showCommandPalette();
-    bool saveCurrent();
-    bool saveCurrentAs();
+    bool saveCurrent() override;
+    bool saveCurrentAs() override;
     void recordLocalHistory(const QString &path);
     void showLocalHistory();
     bool closeTab(int index);
-    void reopenClosedTab();
+    void reopenClosedTab() override;
     void toggleSearchPanel();
     void showExplorerPanel();
     void showPendingPanel();
@@ -357,6 +434,13 @@ public slots:
     void showAbout();
     void showShortcuts();
     void applyAppConfig();
+    void splitRight();
+    void splitDown();
+    void unsplit();
+    void exportWorkspaceZip();
+    void moveWorkspaceFolder();
+    void rebuildRecentFilesMenu();
+    void rebuildRecentWorkspacesMenu();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -379,6 +463,8 @@ private:
     void dismissStandaloneHint(QFrame *bar);
     void buildStatusBar();
     void buildWindowActions();
+    void buildEdgeDropZones();
+    void queueLazyRealise(QTabWidget *tabs, int index);
     QMenu *buildExplorerHeaderMenu();
     void buildNavigationBar(QVBoxLayout *sidebarBox);
     void openSidebarPage(int page);
@@ -469,13 +555,23 @@ private:
     QElapsedTimer m_typeAhead;
     QString m_rootPath;
     QSet<QString> m_loadedFolders;
-    // Every window action the action states follow.
-    QList<QAction *> m_codeEditorActions;
-    QList<QAction *> m_textTargetActions;
-    QAction *m_wordWrapAction = nullptr;
-    QAction *m_whitespaceAction = nullptr;
-    QAction *m_saveAction = nullptr;
-    QAction *m_saveAsAction = nullptr;
-    QAction *m_closeTabAction = nullptr;
-    QAction *m_reopenTabAction = nullptr;
+    PaneManager *m_paneManager = nullptr;
+    SessionController *m_session = nullptr;
+    MainWindowMenus *m_menus = nullptr;
+    TabMruSwitcher *m_tabSwitcher = nullptr;
+    QSplitter *m_terminalArea = nullptr;
+    TesselTabWidget *m_terminalTabs = nullptr;
+    EdgeDropZone *m_terminalDropZone = nullptr;
+    EdgeDropZone *m_terminalSideDropZone = nullptr;
+    EdgeDropZone *m_mainPaneDropZone = nullptr;
+    QPointer<QMenu> m_recentFilesMenu;
+    QPointer<QMenu> m_recentFoldersMenu;
+    QString m_searchGlobs;
+    bool m_zenMode = false;
+    bool m_zenMenuBarVisible = false;
+    bool m_zenSidebarVisible = true;
+    bool m_scrollSyncV = false;
+    bool m_scrollSyncH = false;
+    bool m_scrollSyncBusy = false;
+    QList<QMetaObject::Connection> m_scrollSyncConnections;
 };

@@ -749,7 +749,7 @@ PaneManager::moveTabToNewPane(QWidget *paneWidget, TesselTabWidget *from, int in
 
 bool PaneManager::startSplit(TesselTabWidget **pane, IHostedEditor **source)
 {
-    *source = m_host->currentCodeEditor();
+    *source = m_host->currentHostedEditor();
     TesselTabWidget *active = m_host->activePane();
     *pane = isGridPane(m_host->paneRows(), active) ? active : m_host->mainTabWidget();
     if (*source)

@@ -27,7 +27,7 @@ class EditorWindow : public TestWindow
 {
 public:
     using TestWindow::TestWindow;
-    IHostedEditor *currentCodeEditor() override
+    IHostedEditor *currentHostedEditor() override
     {
         return dynamic_cast<IHostedEditor *>(mainTabWidget()->currentWidget());
     }
