@@ -1042,6 +1042,12 @@ void AppCore::quitApp()
 void AppCore::endSession()
 {
     m_quitting = true;
+    // The windows stay open so the stored window list stays, but each one's tabs and panes
+    // must be on disk before the process goes.
+    for (MainWindow *window : windows()) {
+        if (window)
+            window->saveSession();
+    }
     QCoreApplication::exit(0);
 }
 

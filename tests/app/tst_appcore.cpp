@@ -23,6 +23,13 @@ public:
     QStringList opened;
     QStringList inTabs;
     bool refuseClose = false;
+    int sessionsSaved = 0;
+
+    void saveSession() override
+    {
+        ++sessionsSaved;
+        MainWindow::saveSession();
+    }
 
     void openFile(const QString &path) override
     {
@@ -162,6 +169,19 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // Ending the session keeps the windows open but writes each one's session first.
+    void sessionEndSavesWindowSessions()
+    {
+        auto core = makeCore();
+        const int before = int(core->windows().size());
+        core->showWindowFor(folder(QStringLiteral("sessao")));
+        QCOMPARE(int(core->windows().size()), before + 1);
+        core->endSession();
+        for (MainWindow *w : core->windows())
+            QCOMPARE(rec(w)->sessionsSaved, 1);
+        QVERIFY(QApplication::topLevelWidgets().contains(core->windows().last()));
     }
 
     void secondStartHandsOver()
