@@ -2900,6 +2900,11 @@ void MainWindow::applyAppConfig()
 {
     if (m_memory)
         m_memory->applyAutosaveSettings();
+    // The activity bar fits its buttons, drop-down arrows and labels included.
+    if (m_activityBar) {
+        const int icon = qBound(16, AppConfig::instance().chromeIconSize, 32);
+        m_activityBar->setFixedWidth(std::max(m_activityBar->sizeHint().width(), icon + 16));
+    }
     updateTitle();
 }
 
