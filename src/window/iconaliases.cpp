@@ -243,6 +243,7 @@ const QHash<QString, QString> &aliases()
             {"open-clipboard-image", "photo-down"},
             {"open-light-editor", "feather"},
             {"openapi-io", "api-app"},
+            {"orvelle", "hexagon-letter-o"},
             {"page-layout", "layout-board"},
             {"paint-brush", "brush"},
             {"pane-unsplit", "square"},

@@ -9,12 +9,12 @@
 #include "editors/code/codeeditor.h"
 #include "editors/code/iedittarget.h"
 #include "editors/code/itexttarget.h"
+#include "editors/code/textsurface.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/mdoutline.h"
+#include "editors/markdown/notetab/markdownview.h"
 #include "platform/pathcase.h"
 #include "platform/shell.h"
-#include "tasks/activityactionrouter.h"
-#include "tasks/activityindicator.h"
-#include "tasks/activityservices.h"
 #include "window/breadcrumbbar.h"
 #include "window/codehostededitor.h"
 #include "window/edgedropzone.h"
@@ -32,14 +32,15 @@
 #include "window/mainwindowmenus.h"
 #include "window/memorycontroller.h"
 #include "window/newfiletracker.h"
-#include "window/notepage.h"
 #include "window/panemanager.h"
 #include "window/sessioncontroller.h"
+#include "window/statusbarcontroller.h"
 #include "window/tabicons.h"
 #include "window/tabmruswitcher.h"
 #include "window/tesseltabbar.h"
 #include "window/tesseltabwidget.h"
 #include "window/viewfactory.h"
+#include "window/zoomstate.h"
 #include "window/zustatusbar.h"
 
 #include <QAbstractButton>
@@ -305,8 +306,15 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     m_bodyLayout->addWidget(m_mainSplitter, 1);
     memtrace::mark("janela: splitter");
 
-    buildWindowActions();
+    m_menus = new MainWindowMenus(this, this);
+    m_menus->setupActions();
     memtrace::mark("janela: acoes");
+    m_menus->actions.closeTabAction->setIcon(icons::icon(QStringLiteral("x")));
+    m_menus->setupMenus();
+    memtrace::mark("janela: menus");
+    m_menus->setupToolbar(m_activityMiddle);
+    memtrace::mark("janela: barra de ferramentas");
+    hideEmptyMenus();
 
     buildStatusBar();
     memtrace::mark("janela: barra de status");
@@ -451,7 +459,10 @@ void MainWindow::buildTreeModels()
     m_fileTree->viewport()->installEventFilter(this);
 
     m_renameAction = new QAction(icons::icon(QStringLiteral("pencil")), tr("Renomear"), this);
+    // F2 renames only inside the tree; elsewhere it is the next bookmark.
     m_renameAction->setShortcut(QKeySequence(Qt::Key_F2));
+    m_renameAction->setShortcutContext(Qt::WidgetShortcut);
+    m_fileTree->addAction(m_renameAction);
     connect(m_renameAction, &QAction::triggered, this, [this] {
         const QModelIndex index = m_fileTree->currentIndex();
         if (index.isValid())
@@ -460,6 +471,7 @@ void MainWindow::buildTreeModels()
     m_deleteAction
         = new QAction(icons::icon(QStringLiteral("remove-item")), tr("Apagar (Lixeira)"), this);
     m_deleteAction->setShortcut(QKeySequence(QKeySequence::Delete));
+    m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
 
     // Watching folders the model has finished loading, for later refreshes.
     connect(m_fsModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
@@ -541,10 +553,12 @@ QWidget *MainWindow::buildEmptyPanePlaceholder()
         box, placeholder, tr("Abrir arquivo…"), QStringLiteral("Ctrl+O"), [this] { openFile(); });
     addWelcomeRow(
         box, placeholder, tr("Novo arquivo"), QStringLiteral("Ctrl+N"), [this] { newFile(); });
-    addWelcomeRow(
-        box, placeholder, tr("Paleta de comandos"), QStringLiteral("Ctrl+Shift+P"), [this] {
-            showCommandPalette();
-        });
+    if (hasCommand(WindowCommand::ShowCommandPalette)) {
+        addWelcomeRow(
+            box, placeholder, tr("Paleta de comandos"), QStringLiteral("Ctrl+Shift+P"), [this] {
+                runCommand(WindowCommand::ShowCommandPalette);
+            });
+    }
     box->addStretch(1);
     updateEmptyPaneHint(hint, m_fsModel ? m_fsModel->rootPath() : QString());
     connect(m_fsModel, &QFileSystemModel::rootPathChanged, hint, [this, hint](const QString &root) {
@@ -639,7 +653,7 @@ void MainWindow::dismissStandaloneHint(QFrame *bar)
         bar->hide();
 }
 
-// ---- status bar and window actions
+// ---- status bar and menus
 
 void MainWindow::buildStatusBar()
 {
@@ -651,95 +665,30 @@ void MainWindow::buildStatusBar()
     m_statusHint->setObjectName(QStringLiteral("statusHint"));
     m_statusHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_statusHint, 1);
-
-    // The application indicators; for now the activity bell.
-    auto *indicators = new QWidget(this);
-    indicators->setObjectName(QStringLiteral("statusAppIndicators"));
-    auto *indicatorLayout = new QHBoxLayout(indicators);
-    indicatorLayout->setContentsMargins(0, 0, 0, 0);
-    indicatorLayout->setSpacing(2);
-    auto *bell = new ActivityIndicator(this);
-    indicatorLayout->addWidget(bell);
-    bar->addPermanentWidget(indicators);
-
-    auto *router = new ActivityActionRouter(this);
-    connect(bell, &ActivityIndicator::actionRequested, router, &ActivityActionRouter::route);
-
-    auto *panelAction = new QAction(
-        activityservices::icon(QStringLiteral("activity-bell")), tr("Painel de &Atividades"), this);
-    panelAction->setObjectName(QStringLiteral("windowActivityPanel"));
-    panelAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-    connect(panelAction, &QAction::triggered, bell, [bell] { bell->openPanel(true); });
-    addAction(panelAction);
+    // The segments, the zoom and the application indicators (the activity bell among them).
+    m_status = new StatusBarController(this, this);
+    m_status->build(bar);
+    m_status->useZoomActions(m_menus->actions.zoomInAction, m_menus->actions.zoomOutAction);
 }
 
-// The shared window actions, plus the open commands until the menus bring theirs.
-void MainWindow::buildWindowActions()
+// A top-level menu whose every entry waits for an operation the window lacks is not shown,
+// nor the activity-bar button that opens it.
+void MainWindow::hideEmptyMenus()
 {
-    m_menus = new MainWindowMenus(this, this);
-    m_menus->setupActions();
-    const WindowActions &a = m_menus->actions;
-    // Every shared action stays reachable by its key while the menus are hidden.
-    for (QAction *action :
-         {a.saveAction,         a.saveAsAction,    a.saveAllAction,    a.closeTabAction,
-          a.closeAllTabsAction, a.undoAction,      a.redoAction,       a.cutAction,
-          a.copyAction,         a.pasteAction,     a.findAction,       a.replaceAction,
-          a.findNextAction,     a.findPrevAction,  a.findDialogAction, a.zoomInAction,
-          a.zoomOutAction,      a.zoomResetAction, a.wrapAction,       a.whitespaceAction,
-          a.indentGuidesAction, a.foldAllAction,   a.unfoldAllAction,  a.scrollSyncAction,
-          a.hScrollSyncAction}) {
-        if (action && !actions().contains(action))
-            addAction(action);
-    }
-    a.closeTabAction->setIcon(icons::icon(QStringLiteral("x")));
-
-    auto add = [this](const QString &name,
-                      const QString &text,
-                      const QString &icon,
-                      const QKeySequence &key,
-                      const std::function<void()> &run) {
-        auto *action = new QAction(icons::icon(icon), text, this);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [run] { run(); });
-        addAction(action);
-        return action;
+    auto empty = [](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isVisible())
+                return false;
+        }
+        return true;
     };
-    QAction *newAction = add(QStringLiteral("fileNew"),
-                             tr("&Novo arquivo"),
-                             QStringLiteral("document--plus"),
-                             QKeySequence(QStringLiteral("Ctrl+N")),
-                             [this] { newFile(); });
-    QAction *openAction = add(QStringLiteral("fileOpen"),
-                              tr("&Abrir arquivo..."),
-                              QStringLiteral("folder-open"),
-                              QKeySequence(QStringLiteral("Ctrl+O")),
-                              [this] { openFile(); });
-    add(QStringLiteral("fileOpenFolder"),
-        tr("Abrir &pasta..."),
-        QStringLiteral("folder"),
-        QKeySequence(QStringLiteral("Ctrl+Shift+O")),
-        [this] { openFolder(); });
-    add(QStringLiteral("fileLocalHistory"),
-        tr("&Histórico local..."),
-        QStringLiteral("clock-history"),
-        QKeySequence(),
-        [this] { showLocalHistory(); });
-
-    if (m_activityMiddle) {
-        auto addTool = [this](const QString &name, QAction *action) {
-            auto *button = new QToolButton(m_activityBar);
-            button->setObjectName(name);
-            button->setAutoRaise(true);
-            button->setIconSize(QSize(16, 16));
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            button->setDefaultAction(action);
-            m_activityMiddle->addWidget(button);
-        };
-        addTool(QStringLiteral("activityNew"), newAction);
-        addTool(QStringLiteral("activityOpen"), openAction);
-        addTool(QStringLiteral("activitySave"), a.saveAction);
+    for (QMenu *menu : std::as_const(m_menus->menus.topMenus)) {
+        if (empty(menu))
+            menu->menuAction()->setVisible(false);
+    }
+    for (QToolButton *button : std::as_const(m_menus->menus.toolButtons)) {
+        if (button->menu() && empty(button->menu()))
+            button->setVisible(false);
     }
 }
 
@@ -822,7 +771,10 @@ QWidget *MainWindow::buildActivityBar()
                                       QStringLiteral("application-search-result.png"),
                                       tr("Comandos"));
     palette->setToolTip(tr("Paleta de comandos (Ctrl+Shift+P)"));
-    connect(palette, &QToolButton::clicked, this, &MainWindow::showCommandPalette);
+    connect(palette, &QToolButton::clicked, this, [this] {
+        runCommand(WindowCommand::ShowCommandPalette);
+    });
+    palette->setVisible(hasCommand(WindowCommand::ShowCommandPalette));
     box->addWidget(palette);
 
     QToolButton *gear = makeButton(
@@ -838,22 +790,23 @@ QWidget *MainWindow::buildActivityBar()
         QStringLiteral("activityHelp"), QStringLiteral("question-button.png"), tr("Ajuda"));
     help->setToolTip(tr("Ajuda"));
     auto *helpMenu = new QMenu(help);
-    helpMenu->addAction(icons::icon(QStringLiteral("question-button.png")),
-                        tr("Conteúdo da Ajuda"),
-                        this,
-                        &MainWindow::showContextHelp);
-    helpMenu->addAction(icons::icon(QStringLiteral("magnifier.png")),
-                        tr("Procurar na Ajuda..."),
-                        this,
-                        &MainWindow::showHelpTopics);
-    helpMenu->addAction(icons::icon(QStringLiteral("keyboard.png")),
-                        tr("Atalhos de teclado"),
-                        this,
-                        &MainWindow::showShortcuts);
-    helpMenu->addAction(icons::icon(QStringLiteral("app-about")),
-                        tr("Sobre o %1").arg(QStringLiteral("Orvelle")),
-                        this,
-                        &MainWindow::showAbout);
+    // Entries of help operations this window does not run yet stay hidden.
+    auto helpEntry
+        = [this, helpMenu](const QString &icon, const QString &text, WindowCommand command) {
+              QAction *action = helpMenu->addAction(icons::icon(icon), text);
+              action->setVisible(hasCommand(command));
+              connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+          };
+    helpEntry(QStringLiteral("question-button.png"),
+              tr("Conteúdo da Ajuda"),
+              WindowCommand::ShowContextHelp);
+    helpEntry(
+        QStringLiteral("magnifier.png"), tr("Procurar na Ajuda..."), WindowCommand::ShowHelpTopics);
+    helpEntry(
+        QStringLiteral("keyboard.png"), tr("Atalhos de teclado"), WindowCommand::ShowShortcuts);
+    helpEntry(QStringLiteral("app-about"),
+              tr("Sobre o %1").arg(QStringLiteral("Orvelle")),
+              WindowCommand::ShowAbout);
     help->setMenu(helpMenu);
     help->setPopupMode(QToolButton::InstantPopup);
     box->addWidget(help);
@@ -1793,8 +1746,11 @@ void MainWindow::moveCaretTo(int line, int column)
         editor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (auto *note = qobject_cast<NotePage *>(page))
-        note->goToLine(line - 1);
+    if (auto *note = qobject_cast<MarkdownView *>(page)) {
+        if (TextSurface *surface = note->textSurface())
+            surface->goToLine(line - 1);
+        note->focusEditor();
+    }
 }
 
 void MainWindow::revealFolder(const QString &folder)
@@ -1862,6 +1818,32 @@ void MainWindow::runExecutable(const QString &path, bool asAdmin)
 
 void MainWindow::newFile()
 {
+    createNumberedFile(tr("Novo"), QStringLiteral(".txt"), QByteArray());
+}
+
+void MainWindow::newNote()
+{
+    createNumberedFile(tr("Nota"), QStringLiteral(".md"), QByteArray());
+}
+
+void MainWindow::newCodeFile(const QString &suffix)
+{
+    QString clean = suffix.trimmed();
+    while (clean.startsWith(QLatin1Char('.')))
+        clean.remove(0, 1);
+    // Only a plain extension: anything with a separator would leave the target folder.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_+-]{1,16}$"));
+    if (!plain.match(clean).hasMatch()) {
+        showStatus(tr("Extensão inválida: %1").arg(suffix), kStatusMs);
+        return;
+    }
+    createNumberedFile(tr("Novo"), QLatin1Char('.') + clean, QByteArray());
+}
+
+void MainWindow::createNumberedFile(const QString &base,
+                                    const QString &suffix,
+                                    const QByteArray &bytes)
+{
     QString folder = m_fileTreeController->targetFolder();
     if (folder.isEmpty())
         folder = rootPath();
@@ -1869,20 +1851,21 @@ void MainWindow::newFile()
     for (int n = 1; n <= 9999; ++n) {
         const QString number
             = n < 100 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QString::number(n);
-        const QString candidate = folder + QStringLiteral("/") + tr("Novo") + QLatin1Char(' ')
-                                  + number + QStringLiteral(".txt");
+        const QString candidate
+            = folder + QStringLiteral("/") + base + QLatin1Char(' ') + number + suffix;
         if (!QFileInfo::exists(candidate)) {
             path = candidate;
             break;
         }
     }
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+    if (path.isEmpty() || !file.open(QIODevice::NewOnly | QIODevice::WriteOnly)
+        || file.write(bytes) != bytes.size()) {
         showStatus(tr("Falha ao criar arquivo: %1").arg(path), kStatusMs);
         return;
     }
     file.close();
-    trackNewFile(path, QByteArray());
+    trackNewFile(path, bytes);
     openInTab(path, false);
     m_fileTreeController->revealPath(path);
 }
@@ -1904,7 +1887,7 @@ void MainWindow::openNoteBeside(const QString &path)
     }
     TesselTabBar *bar = TesselTabWidget::barOf(pane);
     const int preview = bar ? bar->previewIndex() : -1;
-    if (auto *note = qobject_cast<NotePage *>(preview >= 0 ? pane->widget(preview) : nullptr)) {
+    if (auto *note = qobject_cast<MarkdownView *>(preview >= 0 ? pane->widget(preview) : nullptr)) {
         const QString old = note->filePath();
         if (old == path) {
             pane->setCurrentIndex(preview);
@@ -2124,9 +2107,9 @@ CodeEditor *MainWindow::currentCodeEditor() const
     return codeEditorOfPage(currentTabPage());
 }
 
-NotePage *MainWindow::currentMarkdownView() const
+MarkdownView *MainWindow::currentMarkdownView() const
 {
-    return qobject_cast<NotePage *>(currentTabPage());
+    return qobject_cast<MarkdownView *>(currentTabPage());
 }
 
 QString MainWindow::currentFilePath() const
@@ -2484,7 +2467,7 @@ QString MainWindow::formatTitle(const QString &format,
 
 bool MainWindow::isTextPage(QWidget *page) const
 {
-    return codeEditorOfPage(page) || qobject_cast<NotePage *>(page);
+    return codeEditorOfPage(page) || qobject_cast<MarkdownView *>(page);
 }
 
 void MainWindow::updateActionStates()
@@ -2504,17 +2487,26 @@ void MainWindow::updateActionStates()
         const QSignalBlocker blocker(check);
         check->setChecked(on);
     }
+    const bool guides
+        = editor && editor->SendScintilla(QsciScintillaBase::SCI_GETINDENTATIONGUIDES) != 0;
+    {
+        const QSignalBlocker blocker(a.indentGuidesAction);
+        a.indentGuidesAction->setChecked(guides);
+    }
     IFileTab *tab = fileTabOf(page);
     a.saveAction->setEnabled(tab != nullptr);
     a.saveAsAction->setEnabled(tab && tab->canSaveAs());
     a.closeTabAction->setEnabled(page != nullptr);
+    if (m_status && !m_closing)
+        m_status->refreshZoomBindings();
+    m_menus->refreshSplitButton();
 }
 
 IEditTarget *MainWindow::currentEditTarget()
 {
     QWidget *page = currentTabPage();
-    if (auto *note = qobject_cast<NotePage *>(page))
-        return note->editor();
+    if (auto *note = qobject_cast<MarkdownView *>(page))
+        return note->editTarget();
     if (CodeEditor *editor = codeEditorOfPage(page))
         return editor;
     return dynamic_cast<IEditTarget *>(page);
@@ -2523,6 +2515,240 @@ IEditTarget *MainWindow::currentEditTarget()
 QString MainWindow::workspaceConfigRoot() const
 {
     return m_mode == Explorer ? QString() : rootPath();
+}
+
+// ---- what the menus run
+
+bool MainWindow::hasCommand(WindowCommand command) const
+{
+    switch (command) {
+    case WindowCommand::NewWindow:
+    case WindowCommand::ShowLocalHistory:
+    case WindowCommand::NewNote:
+    case WindowCommand::NewFile:
+    case WindowCommand::NewCodeFile:
+    case WindowCommand::CreateNewFolder:
+    case WindowCommand::OpenFile:
+    case WindowCommand::OpenFolderNewWindow:
+    case WindowCommand::OpenStandalone:
+    case WindowCommand::OpenLargeFile:
+    case WindowCommand::RecentMenus:
+    case WindowCommand::GoToLine:
+    case WindowCommand::FoldAllHeadings:
+    case WindowCommand::UnfoldAllHeadings:
+    case WindowCommand::SplitRight:
+    case WindowCommand::Unsplit:
+    case WindowCommand::ShowExplorerPanel:
+    case WindowCommand::OpenExplorerWindow:
+    case WindowCommand::ShowAbout:
+    case WindowCommand::OpenFolder:
+        return true;
+    // Only a workspace window has a folder of its own to copy or move.
+    case WindowCommand::ExportWorkspaceZip:
+    case WindowCommand::MoveWorkspaceFolder:
+        return m_mode != Explorer;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::runCommand(WindowCommand command)
+{
+    if (m_closing || !hasCommand(command))
+        return;
+    switch (command) {
+    case WindowCommand::NewWindow:
+        emit requestNewWindow();
+        break;
+    case WindowCommand::ShowLocalHistory:
+        showLocalHistory();
+        break;
+    case WindowCommand::NewNote:
+        newNote();
+        break;
+    case WindowCommand::NewFile:
+        newFile();
+        break;
+    case WindowCommand::CreateNewFolder:
+        m_fileTreeController->newFolder();
+        break;
+    case WindowCommand::OpenFile:
+        openFile();
+        break;
+    case WindowCommand::OpenFolderNewWindow:
+        emit requestOpenWorkspace();
+        break;
+    case WindowCommand::OpenFolder:
+        openFolder();
+        break;
+    case WindowCommand::OpenStandalone:
+        emit requestStandaloneFile();
+        break;
+    case WindowCommand::OpenLargeFile:
+        openLargeFile();
+        break;
+    case WindowCommand::RecentMenus:
+        session()->rebuildRecentFilesMenu();
+        session()->rebuildRecentFoldersMenu();
+        break;
+    case WindowCommand::GoToLine:
+        if (m_status)
+            m_status->goToLine();
+        break;
+    case WindowCommand::FoldAllHeadings:
+    case WindowCommand::UnfoldAllHeadings:
+        if (MarkdownView *note = currentMarkdownView())
+            note->setAllFolded(command == WindowCommand::FoldAllHeadings);
+        break;
+    case WindowCommand::SplitRight:
+        splitRight();
+        break;
+    case WindowCommand::Unsplit:
+        unsplit();
+        break;
+    case WindowCommand::ShowExplorerPanel:
+        showExplorerPanel();
+        break;
+    case WindowCommand::OpenExplorerWindow:
+        emit requestExplorerWindow();
+        break;
+    case WindowCommand::ShowAbout:
+        showAbout();
+        break;
+    case WindowCommand::ExportWorkspaceZip:
+        exportWorkspaceZip();
+        break;
+    case WindowCommand::MoveWorkspaceFolder:
+        moveWorkspaceFolder();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::fillRecentFoldersMenu(QMenu *menu)
+{
+    if (menu && m_recentFoldersMenu != menu)
+        m_recentFoldersMenu = menu;
+    session()->rebuildRecentFoldersMenu();
+}
+
+void MainWindow::fillRecentFilesMenu(QMenu *menu)
+{
+    if (menu && m_recentFilesMenu != menu)
+        m_recentFilesMenu = menu;
+    session()->rebuildRecentFilesMenu();
+}
+
+bool MainWindow::canFoldHeadings()
+{
+    MarkdownView *note = currentMarkdownView();
+    return note && note->canFold();
+}
+
+TextSurface *MainWindow::currentTextSurface()
+{
+    if (MarkdownView *note = currentMarkdownView())
+        return note->textSurface();
+    return IWindowCommands::currentTextSurface();
+}
+
+QString MainWindow::currentKindLabel()
+{
+    IFileTab *tab = fileTabOf(currentTabPage());
+    if (!tab)
+        return QString();
+    if (CodeEditor *editor = currentCodeEditor()) {
+        const QString language = editor->languageName();
+        return language.isEmpty() ? tr("Texto") : language;
+    }
+    return tab->kindLabel();
+}
+
+NoteText MainWindow::currentNoteText()
+{
+    NoteText out;
+    MarkdownView *note = currentMarkdownView();
+    if (!note)
+        return out;
+    out.isNote = true;
+    out.hasSourceEditor = note->mode() != MarkdownView::ReadingMode;
+    out.text = note->markdownText();
+    out.path = note->filePath();
+    MarkdownEditor *source = note->sourceEditor();
+    for (const mdoutline::Entry &entry : source->outlineHeadings()) {
+        NoteHeading heading;
+        heading.level = entry.level;
+        heading.title = entry.text;
+        heading.position = source->document()->findBlockByNumber(entry.blockNumber).position();
+        out.headings.append(heading);
+    }
+    out.headingIndex = note->currentHeadingOrdinal();
+    return out;
+}
+
+void MainWindow::showStatusAlert(const QString &text, int timeoutMs, const QString &shortText)
+{
+    if (auto *bar = qobject_cast<ZuStatusBar *>(statusBar()))
+        bar->showAlert(text, timeoutMs, shortText);
+    else
+        showStatus(text, timeoutMs);
+}
+
+void MainWindow::zoomInCurrent()
+{
+    if (IZoomable *zoomable = zoomstate::zoomableFor(currentTabPage()))
+        zoomable->zoomIn();
+}
+
+void MainWindow::zoomOutCurrent()
+{
+    if (IZoomable *zoomable = zoomstate::zoomableFor(currentTabPage()))
+        zoomable->zoomOut();
+}
+
+void MainWindow::zoomResetCurrent()
+{
+    if (IZoomable *zoomable = zoomstate::zoomableFor(currentTabPage()))
+        zoomable->setZoomPercent(100);
+}
+
+void MainWindow::toggleWrapCurrent(bool on)
+{
+    if (CodeEditor *editor = currentCodeEditor())
+        editor->SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE,
+                              on ? QsciScintillaBase::SC_WRAP_WORD
+                                 : QsciScintillaBase::SC_WRAP_NONE);
+}
+
+void MainWindow::toggleWhitespaceCurrent(bool on)
+{
+    if (CodeEditor *editor = currentCodeEditor())
+        editor->SendScintilla(QsciScintillaBase::SCI_SETVIEWWS,
+                              on ? QsciScintillaBase::SCWS_VISIBLEALWAYS
+                                 : QsciScintillaBase::SCWS_INVISIBLE);
+}
+
+void MainWindow::toggleIndentGuidesCurrent(bool on)
+{
+    if (CodeEditor *editor = currentCodeEditor())
+        editor->SendScintilla(QsciScintillaBase::SCI_SETINDENTATIONGUIDES,
+                              on ? QsciScintillaBase::SC_IV_LOOKBOTH
+                                 : QsciScintillaBase::SC_IV_NONE);
+}
+
+void MainWindow::foldAllCurrent()
+{
+    if (CodeEditor *editor = currentCodeEditor())
+        editor->SendScintilla(QsciScintillaBase::SCI_FOLDALL,
+                              QsciScintillaBase::SC_FOLDACTION_CONTRACT);
+}
+
+void MainWindow::unfoldAllCurrent()
+{
+    if (CodeEditor *editor = currentCodeEditor())
+        editor->SendScintilla(QsciScintillaBase::SCI_FOLDALL,
+                              QsciScintillaBase::SC_FOLDACTION_EXPAND);
 }
 
 void MainWindow::toggleZenMode()
@@ -2645,6 +2871,8 @@ void MainWindow::applyTabText(QWidget *page)
 
 void MainWindow::refreshStatusForTab()
 {
+    if (m_status && !m_closing)
+        m_status->refresh();
     if (m_statusMessageText.isEmpty())
         return;
     if (statusBar()->currentMessage() == m_statusMessageText) {
@@ -2672,6 +2900,11 @@ void MainWindow::applyAppConfig()
 {
     if (m_memory)
         m_memory->applyAutosaveSettings();
+    // The activity bar fits its buttons, drop-down arrows and labels included.
+    if (m_activityBar) {
+        const int icon = qBound(16, AppConfig::instance().chromeIconSize, 32);
+        m_activityBar->setFixedWidth(std::max(m_activityBar->sizeHint().width(), icon + 16));
+    }
     updateTitle();
 }
 
@@ -2781,7 +3014,7 @@ void MainWindow::showLocalHistory()
             activateTabWhere([&guarded](QWidget *p) { return p == guarded; });
             if (CodeEditor *editor = codeEditorOfPage(guarded))
                 editor->setAllText(text);
-            else if (auto *note = qobject_cast<NotePage *>(guarded.data()))
+            else if (auto *note = qobject_cast<MarkdownView *>(guarded.data()))
                 note->replaceText(text);
             showStatus(tr("Versão restaurada na aba"), kStatusMs);
         });
@@ -2830,13 +3063,10 @@ bool MainWindow::saveViewNow(QWidget *page, bool force)
     return saved;
 }
 
+// One road with the menus' "Salvar tudo", which names the tabs whose save failed.
 void MainWindow::saveAll()
 {
-    for (QTabWidget *tabs : allTabWidgets()) {
-        for (int i = 0; i < tabs->count(); ++i)
-            saveViewNow(tabs->widget(i), true);
-    }
-    showStatus(tr("Tudo salvo"), 3000);
+    m_menus->actions.saveAllAction->trigger();
 }
 
 void MainWindow::autosaveCurrent()
@@ -3458,7 +3688,7 @@ MemoryHost::PageKind MainWindow::kindOf(QWidget *page)
         return PageKind::Placeholder;
     if (codeEditorOfPage(page))
         return PageKind::Code;
-    if (qobject_cast<NotePage *>(page))
+    if (qobject_cast<MarkdownView *>(page))
         return PageKind::Note;
     return PageKind::Other;
 }
@@ -3479,8 +3709,8 @@ void MainWindow::setModified(QWidget *page, bool modified)
 {
     if (CodeEditor *editor = codeEditorOfPage(page))
         editor->setModified(modified);
-    else if (auto *note = qobject_cast<NotePage *>(page))
-        note->editor()->document()->setModified(modified);
+    else if (auto *note = qobject_cast<MarkdownView *>(page))
+        note->setModified(modified);
 }
 
 bool MainWindow::save(QWidget *page, QString *error)
@@ -3488,6 +3718,12 @@ bool MainWindow::save(QWidget *page, QString *error)
     if (CodeEditor *editor = codeEditorOfPage(page)) {
         if (!editor->save(error))
             return false;
+    } else if (auto *note = qobject_cast<MarkdownView *>(page)) {
+        if (!note->save()) {
+            if (error)
+                *error = note->saveError().isEmpty() ? tr("Falha ao salvar") : note->saveError();
+            return false;
+        }
     } else if (IFileTab *tab = fileTabOf(page)) {
         if (!tab->save()) {
             if (error)
@@ -3523,7 +3759,7 @@ QWidget *MainWindow::editorWidgetOf(QWidget *page)
 {
     if (auto *tab = qobject_cast<EditorTab *>(page))
         return tab->breadcrumbs();
-    if (auto *note = qobject_cast<NotePage *>(page))
+    if (auto *note = qobject_cast<MarkdownView *>(page))
         return note->toolbar();
     return nullptr;
 }
@@ -3532,7 +3768,7 @@ QString MainWindow::currentText(QWidget *page)
 {
     if (CodeEditor *editor = codeEditorOfPage(page))
         return editor->allText();
-    if (auto *note = qobject_cast<NotePage *>(page))
+    if (auto *note = qobject_cast<MarkdownView *>(page))
         return note->markdownText();
     return {};
 }
@@ -3542,8 +3778,8 @@ QString MainWindow::diskText(QWidget *page)
     QString saved;
     if (CodeEditor *editor = codeEditorOfPage(page))
         saved = editor->savedText();
-    else if (auto *note = qobject_cast<NotePage *>(page))
-        saved = note->editor()->savedText();
+    else if (auto *note = qobject_cast<MarkdownView *>(page))
+        saved = note->sourceEditor()->savedText();
     // A text set from outside holds while the editor's own saved text is unchanged.
     const QVariant set = page ? page->property(kDiskText) : QVariant();
     if (set.isValid() && page->property(kDiskTextBase).toString() == saved)
@@ -3558,8 +3794,8 @@ void MainWindow::setDiskText(QWidget *page, const QString &text)
     QString saved;
     if (CodeEditor *editor = codeEditorOfPage(page))
         saved = editor->savedText();
-    else if (auto *note = qobject_cast<NotePage *>(page))
-        saved = note->editor()->savedText();
+    else if (auto *note = qobject_cast<MarkdownView *>(page))
+        saved = note->sourceEditor()->savedText();
     page->setProperty(kDiskText, text);
     page->setProperty(kDiskTextBase, saved);
 }
@@ -3568,8 +3804,8 @@ int MainWindow::encodingOf(QWidget *page)
 {
     if (CodeEditor *editor = codeEditorOfPage(page))
         return int(editor->encoding());
-    if (auto *note = qobject_cast<NotePage *>(page))
-        return int(note->editor()->encoding());
+    if (auto *note = qobject_cast<MarkdownView *>(page))
+        return int(note->sourceEditor()->encoding());
     return int(QStringConverter::Utf8);
 }
 
@@ -3581,7 +3817,7 @@ bool MainWindow::reloadFromDisk(QWidget *page)
     bool loaded = false;
     if (CodeEditor *editor = codeEditorOfPage(page))
         loaded = editor->loadFile(path);
-    else if (auto *note = qobject_cast<NotePage *>(page))
+    else if (auto *note = qobject_cast<MarkdownView *>(page))
         loaded = note->load(path);
     if (loaded)
         page->setProperty(kDiskText, QVariant());
@@ -3592,7 +3828,7 @@ void MainWindow::applyMergedText(QWidget *page, const QString &text)
 {
     if (CodeEditor *editor = codeEditorOfPage(page))
         editor->replaceTextKeepView(text);
-    else if (auto *note = qobject_cast<NotePage *>(page))
+    else if (auto *note = qobject_cast<MarkdownView *>(page))
         note->replaceText(text);
 }
 

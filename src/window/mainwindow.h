@@ -30,9 +30,9 @@ class FileTreeController;
 class FileTreeDelegate;
 class FlatFileModel;
 class MainWindowMenus;
+class MarkdownView;
 class MemoryController;
 class NewFileTracker;
-class NotePage;
 class PaneManager;
 class QAction;
 class QButtonGroup;
@@ -52,6 +52,7 @@ class QToolButton;
 class QTreeView;
 class QVBoxLayout;
 class SessionController;
+class StatusBarController;
 class TabMruSwitcher;
 class TesselTabWidget;
 class ViewFactory;
@@ -140,7 +141,7 @@ public:
     QWidget *currentTabPage() const;
     QWidget *currentPageLoaded();
     CodeEditor *currentCodeEditor() const;
-    NotePage *currentMarkdownView() const;
+    MarkdownView *currentMarkdownView() const;
     QString currentFilePath() const;
     QList<QTabWidget *> allTabWidgets() override;
     QList<QTabWidget *> editorPanes() const;
@@ -353,10 +354,33 @@ public:
     void setScrollSync(bool on) override;
     void setHScrollSync(bool on) override;
     QString workspaceConfigRoot() const override;
+    void zoomInCurrent() override;
+    void zoomOutCurrent() override;
+    void zoomResetCurrent() override;
+    void toggleWrapCurrent(bool on) override;
+    void toggleWhitespaceCurrent(bool on) override;
+    void toggleIndentGuidesCurrent(bool on) override;
+    void foldAllCurrent() override;
+    void unfoldAllCurrent() override;
+    void showStatusAlert(const QString &text, int timeoutMs, const QString &shortText) override;
+    bool hasCommand(WindowCommand command) const override;
+    void runCommand(WindowCommand command) override;
+    void newCodeFile(const QString &suffix) override;
+    void fillRecentFoldersMenu(QMenu *menu) override;
+    void fillRecentFilesMenu(QMenu *menu) override;
+    bool canFoldHeadings() override;
+    bool isExplorerWindowOpen() const override { return anyExplorerWindowOpen(); }
+    PaneManager *layoutPanes() override { return paneManager(); }
+    QList<QTabWidget *> paneTabWidgets() override { return editorPanes(); }
+    TextSurface *currentTextSurface() override;
+    QString currentKindLabel() override;
+    NoteText currentNoteText() override;
+    void handleAppAction(const QString &action) override { emit requestAppAction(action); }
 
     // ---- controllers of the tabs, panes and session
     SessionController *session();
     MainWindowMenus *menus() const { return m_menus; }
+    StatusBarController *statusBarController() const { return m_status; }
     const WindowActions &windowActions() const;
     TabMruSwitcher *tabSwitcher() const { return m_tabSwitcher; }
     // The Open menu's two submenus, once the menus build them; the session fills them.
@@ -410,6 +434,7 @@ public slots:
     void previewFromTree(const QModelIndex &index);
     void pinFromTree(const QModelIndex &index);
     void newFile();
+    void newNote();
     void openFile();
     void openLargeFile();
     void openFolder();
@@ -462,7 +487,9 @@ private:
     void buildStandaloneHintBar(QWidget *central, QVBoxLayout *layout);
     void dismissStandaloneHint(QFrame *bar);
     void buildStatusBar();
-    void buildWindowActions();
+    void hideEmptyMenus();
+    // Creates "<base> NN<suffix>" in the tree's target folder and opens it.
+    void createNumberedFile(const QString &base, const QString &suffix, const QByteArray &bytes);
     void buildEdgeDropZones();
     void queueLazyRealise(QTabWidget *tabs, int index);
     QMenu *buildExplorerHeaderMenu();
@@ -558,6 +585,7 @@ private:
     PaneManager *m_paneManager = nullptr;
     SessionController *m_session = nullptr;
     MainWindowMenus *m_menus = nullptr;
+    StatusBarController *m_status = nullptr;
     TabMruSwitcher *m_tabSwitcher = nullptr;
     QSplitter *m_terminalArea = nullptr;
     TesselTabWidget *m_terminalTabs = nullptr;

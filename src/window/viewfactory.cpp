@@ -2,12 +2,11 @@
 
 #include "app/features.h"
 #include "editors/code/codeeditor.h"
-#include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/notetab/markdownview.h"
 #include "viewers/unsupportedfileview.h"
 #include "window/editortab.h"
 #include "window/filekind.h"
 #include "window/mainwindow.h"
-#include "window/notepage.h"
 #include "window/tesseltabwidget.h"
 
 #include <QFileInfo>
@@ -228,26 +227,40 @@ QWidget *ViewFactory::codeEditorView(const QString &path, bool plain)
 
 QWidget *ViewFactory::noteView(const QString &path)
 {
-    auto *view = new NotePage(m_window->mainTabWidget());
+    auto *view = new MarkdownView(m_window->mainTabWidget());
     if (!view->load(path)) {
         delete view;
         return nullptr;
     }
     viewfactory::wireMarkdownView(m_window, view);
-    connect(view, &NotePage::modifiedChanged, m_window, &MainWindow::refreshTabModified);
+    connect(view, &MarkdownView::modifiedChanged, m_window, &MainWindow::refreshTabModified);
     m_window->trackOpenedPath(path);
     return view;
 }
 
 namespace viewfactory {
 
-void wireMarkdownView(MainWindow *window, NotePage *view)
+void wireMarkdownView(MainWindow *window, MarkdownView *view)
 {
     if (!window || !view)
         return;
     view->setWorkspaceRoot(window->workspaceRoot());
-    QObject::connect(view, &NotePage::statusMessage, window, [window](const QString &text) {
+    QObject::connect(view, &MarkdownView::statusMessage, window, [window](const QString &text) {
         window->showStatus(text, MainWindow::kStatusMs);
+    });
+    // A link to another note, from the editor or the reading view, opens that note.
+    QObject::connect(view, &MarkdownView::openNote, window, [window](const QString &path) {
+        window->openInTab(path, false);
+    });
+    QObject::connect(view,
+                     &MarkdownView::openNoteAt,
+                     window,
+                     [window](const QString &path, int line, const QString &) {
+                         window->openFileAtLine(path, line, 1);
+                     });
+    QObject::connect(view, &MarkdownView::historyRequested, window, [window, view] {
+        if (window->currentTabPage() == view)
+            window->showLocalHistory();
     });
     // Wiki links and tags go to their panels once the link index exists.
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 class MainWindow;
-class NotePage;
+class MarkdownView;
 class QWidget;
 
 // Chooses and builds the view of each file: an ordered list of (test, builder) pairs; the
@@ -51,6 +51,6 @@ private:
 namespace viewfactory {
 
 // Connects a note view to its window.
-void wireMarkdownView(MainWindow *window, NotePage *view);
+void wireMarkdownView(MainWindow *window, MarkdownView *view);
 
 } // namespace viewfactory

@@ -1,18 +1,28 @@
+#include "app/appconfig.h"
 #include "app/store.h"
+#include "app/textcodec.h"
 #include "editors/code/codeeditor.h"
+#include "editors/markdown/notetab/markdownview.h"
+#include "tasks/activityindicator.h"
 #include "window/editortab.h"
 #include "window/lazytab.h"
 #include "window/localhistory.h"
 #include "window/mainwindow.h"
-#include "window/notepage.h"
+#include "window/mainwindowmenus.h"
+#include "window/statusbarcontroller.h"
 #include "window/tesseltabbar.h"
 #include "window/tesseltabwidget.h"
 #include "window/viewfactory.h"
+#include "window/zustatusbar.h"
 
 #include <QtTest>
 
+#include <QFileSystemModel>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
@@ -177,7 +187,7 @@ private slots:
         // A note never takes over the text preview tab.
         w.openInTab(root + QStringLiteral("/notas.md"), true);
         QCOMPARE(w.mainTabWidget()->count(), 3);
-        QVERIFY(qobject_cast<NotePage *>(w.currentTabPage()));
+        QVERIFY(qobject_cast<MarkdownView *>(w.currentTabPage()));
     }
 
     void factoryChoosesViews()
@@ -197,12 +207,13 @@ private slots:
         QCOMPARE(factory->kindFor(root + QStringLiteral("/a.zuc")), 0);
 
         std::unique_ptr<QWidget> note(factory->create(root + QStringLiteral("/notas.md")));
-        QVERIFY(qobject_cast<NotePage *>(note.get()));
+        QVERIFY(qobject_cast<MarkdownView *>(note.get()));
         std::unique_ptr<QWidget> code(factory->create(root + QStringLiteral("/sub/main.cpp")));
         QVERIFY(editorOf(code.get()));
         for (const char *name : {"/x.exe", "/blob.log", "/d.pdf"}) {
             std::unique_ptr<QWidget> view(factory->create(root + QLatin1String(name)));
-            QVERIFY2(view && !editorOf(view.get()) && !qobject_cast<NotePage *>(view.get()), name);
+            QVERIFY2(view && !editorOf(view.get()) && !qobject_cast<MarkdownView *>(view.get()),
+                     name);
         }
         QVERIFY(!factory->create(root + QStringLiteral("/sub")));
         QVERIFY(!factory->create(root + QStringLiteral("/missing.txt")));
@@ -375,7 +386,7 @@ private slots:
         w.openInTab(root + QStringLiteral("/leia.txt"), false);
         QWidget *text = w.currentTabPage();
         w.openInTab(root + QStringLiteral("/notas.md"), false);
-        auto *note = qobject_cast<NotePage *>(w.currentTabPage());
+        auto *note = qobject_cast<MarkdownView *>(w.currentTabPage());
         QVERIFY(note);
         editorOf(text)->setAllText(QStringLiteral("copiado\n"));
         note->replaceText(QStringLiteral("# copiada\n"));
@@ -408,6 +419,157 @@ private slots:
         QCOMPARE(Store::instance().value(QStringLiteral("lastFolder")).toString(), root);
         QCOMPARE(read(root + QStringLiteral("/leia.txt")), QByteArray("um\ndois\n"));
         delete w;
+    }
+
+    // Every key of the window, from the menu bar, the activity bar, the status bar and the
+    // window's own actions, answers one thing; each piece of chrome is there once.
+    void chromeHoldsEachKeyAndPieceOnce()
+    {
+        const QString root = makeWorkspace();
+        AppConfig::instance().setChromeMenuBar(true);
+        MainWindow w(root);
+        quiet(w, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(root + QStringLiteral("/leia.txt"), false);
+        w.openInTab(root + QStringLiteral("/notas.md"), false);
+        QVERIFY(w.menuBar()->isVisible());
+
+        QHash<QKeySequence, QString> owners;
+        auto claim = [&owners](const QKeySequence &key, const QString &owner) {
+            if (key.isEmpty())
+                return;
+            QVERIFY2(!owners.contains(key),
+                     qPrintable(key.toString() + " in " + owners.value(key) + " and " + owner));
+            owners.insert(key, owner);
+        };
+        for (QAction *action : w.findChildren<QAction *>()) {
+            if (action->shortcutContext() == Qt::WidgetShortcut
+                || action->associatedObjects().isEmpty())
+                continue;
+            for (const QKeySequence &key : action->shortcuts())
+                claim(key, action->text());
+        }
+        for (QShortcut *shortcut : w.findChildren<QShortcut *>()) {
+            if (shortcut->context() != Qt::WidgetShortcut)
+                claim(shortcut->key(), shortcut->objectName());
+        }
+        const WindowActions &actions = w.windowActions();
+        QCOMPARE(owners.value(QKeySequence(QKeySequence::Save)), actions.saveAction->text());
+        QCOMPARE(owners.value(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+S"))),
+                 actions.saveAllAction->text());
+        QVERIFY(owners.contains(QKeySequence(QStringLiteral("Ctrl+Shift+A"))));
+        // F2 is the tree's own rename, never a window key beside the bookmarks.
+        QVERIFY(!owners.value(QKeySequence(Qt::Key_F2)).contains(QStringLiteral("Renomear")));
+
+        for (const char *name : {"activityNew", "activityOpen", "activitySave", "activityAppMenu"})
+            QCOMPARE(w.findChildren<QToolButton *>(QLatin1String(name)).size(), 1);
+        QCOMPARE(w.findChildren<ActivityIndicator *>().size(), 1);
+        QCOMPARE(w.findChildren<QWidget *>(QStringLiteral("statusAppIndicators")).size(), 1);
+        // The menu bar replaces the application-menu button.
+        QVERIFY(!w.menus()->menus.appMenuButton->isVisible());
+        AppConfig::instance().setChromeMenuBar(false);
+        QVERIFY(!w.menuBar()->isVisible());
+        QVERIFY(w.menus()->menus.appMenuButton->isVisible());
+    }
+
+    // An entry shows exactly when the window runs its operation.
+    void menuEntriesFollowTheWindowsOperations()
+    {
+        const QString root = makeWorkspace();
+        MainWindow w(root);
+        quiet(w, nullptr);
+        auto find = [&w](const QString &name) {
+            return w.findChild<QAction *>(name);
+        };
+        QAction *newNote = find(QStringLiteral("newNote"));
+        QVERIFY(newNote && newNote->isVisible());
+        QVERIFY(find(QStringLiteral("fileOpenFile"))->isVisible());
+        QVERIFY(!find(QStringLiteral("showCommandPalette"))->isVisible());
+        QVERIFY(!find(QStringLiteral("fileCloneRepo"))->isVisible());
+        // The AI menu has no operation here: neither it nor its activity-bar button shows.
+        QVERIFY(!w.menus()->menus.aiMenu->menuAction()->isVisible());
+        QVERIFY(w.findChild<QToolButton *>(QStringLiteral("activityAi"))->isHidden());
+
+        newNote->trigger();
+        QCOMPARE(w.currentFilePath(), root + QStringLiteral("/Nota 01.md"));
+        QVERIFY(qobject_cast<MarkdownView *>(w.currentTabPage()));
+        w.newCodeFile(QStringLiteral("py"));
+        QCOMPARE(w.currentFilePath(), root + QStringLiteral("/Novo 01.py"));
+        w.newCodeFile(QStringLiteral("../fora"));
+        QCOMPARE(w.currentFilePath(), root + QStringLiteral("/Novo 01.py"));
+        QVERIFY(!QFileInfo::exists(m_tmp.filePath(QStringLiteral("fora"))));
+
+        // The recent files menu of the Open menus is the one the session fills.
+        QMenu *recent = w.menus()->menus.recentFilesMenu;
+        QVERIFY(recent && recent->menuAction()->isVisible());
+        QCOMPARE(recent->actions().first()->toolTip(), root + QStringLiteral("/Novo 01.py"));
+    }
+
+    // A note from the tree is the real note tab: it edits, saves with Ctrl+S and keeps the
+    // file's encoding mark and line ends; the status bar shows them.
+    void noteFromTheTreeSavesItsBytes()
+    {
+        const QString root = makeWorkspace();
+        const QString path = root + QStringLiteral("/crlf.md");
+        write(path, "\xEF\xBB\xBF# T\r\n\r\nx\r\n");
+        MainWindow w(root);
+        quiet(w, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QModelIndex index;
+        QTRY_VERIFY(
+            (index = w.statusProxy()->mapFromSource(w.fileSystemModel()->index(path))).isValid());
+        w.pinFromTree(index);
+        auto *note = qobject_cast<MarkdownView *>(w.currentTabPage());
+        QVERIFY(note);
+        QCOMPARE(w.currentMarkdownView(), note);
+
+        StatusBarController *status = w.statusBarController();
+        QVERIFY(status->encodingButton->isVisible());
+        QCOMPARE(status->encodingButton->text(),
+                 textcodec::encodingName(QStringConverter::Utf8) + QStringLiteral(" BOM"));
+        QCOMPARE(status->lineEndingButton->text(), textcodec::lineEndingName(0));
+        QVERIFY(status->lineButton->isVisible());
+        QVERIFY(status->wordCountLabel->isVisible());
+
+        note->replaceText(QStringLiteral("# T\n\nx\ny\n"));
+        QCOMPARE(w.mainTabWidget()->tabText(w.mainTabWidget()->currentIndex()),
+                 QStringLiteral("crlf.md \u2022"));
+        w.windowActions().saveAction->trigger();
+        QCOMPARE(read(path), QByteArray("\xEF\xBB\xBF# T\r\n\r\nx\r\ny\r\n"));
+        QVERIFY(!note->isModified());
+        QCOMPARE(w.mainTabWidget()->tabText(w.mainTabWidget()->currentIndex()),
+                 QStringLiteral("crlf.md"));
+    }
+
+    // "Salvar tudo" saves what it can and names the tab it could not save.
+    void saveAllNamesTheTabThatFailed()
+    {
+        const QString root = makeWorkspace();
+        const QString note = root + QStringLiteral("/notas.md");
+        const QString text = root + QStringLiteral("/leia.txt");
+        MainWindow w(root);
+        quiet(w, nullptr);
+        w.openInTab(text, false);
+        editorOf(w.currentTabPage())->setAllText(QStringLiteral("salvo\n"));
+        w.openInTab(note, false);
+        auto *view = qobject_cast<MarkdownView *>(w.currentTabPage());
+        QVERIFY(view);
+        view->replaceText(QStringLiteral("# perdida?\n"));
+        // A folder where the note was: its write cannot succeed.
+        QVERIFY(QFile::remove(note));
+        QVERIFY(QDir().mkdir(note));
+
+        w.windowActions().saveAllAction->trigger();
+        QCOMPARE(read(text), QByteArray("salvo\n"));
+        auto *bar = qobject_cast<ZuStatusBar *>(w.statusBar());
+        QVERIFY(bar->isAlertShown());
+        QVERIFY2(bar->currentMessage().contains(QStringLiteral("notas.md")),
+                 qPrintable(bar->currentMessage()));
+        QVERIFY(!bar->currentMessage().contains(QStringLiteral("leia.txt")));
+        QVERIFY(view->isModified());
+        QCOMPARE(view->markdownText(), QStringLiteral("# perdida?\n"));
     }
 
     void titleFormats_data()

@@ -90,6 +90,7 @@ public:
     bool save() override;
     bool canSaveAs() const override { return true; }
     bool saveTo(const QString &path) override;
+    QString defaultSuffix() const override { return QStringLiteral(".md"); }
     bool setFilePath(const QString &path) override;
     QString kindLabel() const override;
     QJsonObject fileTabViewState() const override;
