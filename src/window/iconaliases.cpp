@@ -179,6 +179,7 @@ const QHash<QString, QString> &aliases()
             {"find-previous", "arrow-narrow-up"},
             {"fingerprint", "fingerprint"},
             {"flashcards", "cards"},
+            {"folder", "folder"},
             {"folder--plus", "folder-plus"},
             {"folder-back", "folder-up"},
             {"folder-down", "folder-down"},

@@ -167,6 +167,28 @@ public:
         invalidateFilter();
     }
 
+    // File rows show the icon of their kind; the system's icons only fill in, and a fixed
+    // picture stands in where the desktop has no icon theme.
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DecorationRole || index.column() != 0)
+            return QSortFilterProxyModel::data(index, role);
+        auto *fs = qobject_cast<QFileSystemModel *>(sourceModel());
+        const QModelIndex source = mapToSource(index);
+        if (!fs)
+            return QSortFilterProxyModel::data(index, role);
+        const bool dir = fs->isDir(source);
+        if (!dir) {
+            const QIcon kind = icons::forFile(fs->filePath(source));
+            if (!kind.isNull())
+                return kind;
+        }
+        const QIcon system = qvariant_cast<QIcon>(fs->data(source, Qt::DecorationRole));
+        if (!system.isNull() && !system.availableSizes().isEmpty())
+            return system;
+        return icons::icon(dir ? QStringLiteral("folder") : QStringLiteral("document-text"));
+    }
+
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {

@@ -25,7 +25,7 @@ private slots:
     void aliasTableAndResources()
     {
         const auto &table = icons::aliases();
-        QCOMPARE(table.size(), 380);
+        QCOMPARE(table.size(), 381);
         for (auto it = table.constBegin(); it != table.constEnd(); ++it)
             QVERIFY2(QFile::exists(":/icons/tabler/" + it.value() + ".svg"), qPrintable(it.key()));
         QCOMPARE(table.value("field-phone"), QString("phone"));

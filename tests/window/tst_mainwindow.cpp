@@ -88,6 +88,24 @@ private slots:
         QVERIFY(Store::instance().runMigrations());
     }
 
+    // Every row of the tree has an icon, also where the desktop offers no icon theme.
+    void treeRowsHaveIcons()
+    {
+        const QString root = makeWorkspace();
+        MainWindow w(root);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAbstractItemModel *model = w.fileTree()->model();
+        QTRY_VERIFY(model->rowCount(w.fileTree()->rootIndex()) >= 3);
+        const QModelIndex parent = w.fileTree()->rootIndex();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+            QVERIFY2(!icon.isNull() && !icon.pixmap(16, 16).isNull(),
+                     qPrintable(index.data().toString()));
+        }
+    }
+
     void layoutHasTheFourAreas()
     {
         const QString root = makeWorkspace();
