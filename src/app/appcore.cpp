@@ -232,12 +232,14 @@ bool AppCore::postNotification(const AppNotification &n)
     return true;
 }
 
-bool AppCore::notify(const QString &title,
-                     const QString &body,
-                     int level,
-                     const QString &source,
-                     const QString &action,
-                     const QString &actionLabel)
+namespace {
+
+AppNotification makeNotification(const QString &title,
+                                 const QString &body,
+                                 int level,
+                                 const QString &source,
+                                 const QString &action,
+                                 const QString &actionLabel)
 {
     AppNotification n;
     n.title = title;
@@ -246,7 +248,19 @@ bool AppCore::notify(const QString &title,
     n.source = source;
     n.action = action;
     n.actionLabel = actionLabel;
-    return postNotification(n);
+    return n;
+}
+
+} // namespace
+
+bool AppCore::notify(const QString &title,
+                     const QString &body,
+                     int level,
+                     const QString &source,
+                     const QString &action,
+                     const QString &actionLabel)
+{
+    return postNotification(makeNotification(title, body, level, source, action, actionLabel));
 }
 
 bool AppCore::notifyWithStatus(const QString &title,
@@ -256,13 +270,7 @@ bool AppCore::notifyWithStatus(const QString &title,
                                const QString &action,
                                const QString &actionLabel)
 {
-    AppNotification n;
-    n.title = title;
-    n.body = body;
-    n.level = level;
-    n.source = source;
-    n.action = action;
-    n.actionLabel = actionLabel;
+    AppNotification n = makeNotification(title, body, level, source, action, actionLabel);
     n.toStatusBar = true;
     return postNotification(n);
 }
