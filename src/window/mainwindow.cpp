@@ -1572,8 +1572,9 @@ bool MainWindow::reusePreviewTab(const QString &path)
     if (editor->isModified())
         return false;
     const QString oldPath = editor->filePath();
+    // A file that cannot be read goes the way of a new tab, which says so.
     if (!editor->loadFile(path))
-        return true;
+        return false;
     if (!samePath(oldPath, path)) {
         onTabClosed(oldPath);
         trackOpenedPath(path);
@@ -1902,7 +1903,7 @@ void MainWindow::openNoteBeside(const QString &path)
     addRecentFile(path);
     TesselTabWidget *pane = paneManager()->secondPane();
     for (int i = 0; i < pane->count(); ++i) {
-        if (tabDocumentPath(pane->widget(i)) == path) {
+        if (samePath(tabDocumentPath(pane->widget(i)), path)) {
             pane->setCurrentIndex(i);
             return;
         }
@@ -1911,7 +1912,7 @@ void MainWindow::openNoteBeside(const QString &path)
     const int preview = bar ? bar->previewIndex() : -1;
     if (auto *note = qobject_cast<MarkdownView *>(preview >= 0 ? pane->widget(preview) : nullptr)) {
         const QString old = note->filePath();
-        if (old == path) {
+        if (samePath(old, path)) {
             pane->setCurrentIndex(preview);
             announceOpenedPath(path);
             return;

@@ -633,12 +633,15 @@ bool MemoryController::saveView(QWidget *page, bool explicitSave)
     switch (kind) {
     case MemoryHost::PageKind::Code:
     case MemoryHost::PageKind::Note:
-        if (!m_host->isModified(page) || !present)
+        // Autosave just waits; an asked-for save that wrote nothing must say so.
+        if (!m_host->isModified(page))
             return true;
+        if (!present)
+            return !explicitSave;
         if (kind == MemoryHost::PageKind::Note && m_host->isBlockEditing(page))
-            return true;
+            return !explicitSave;
         if (blockedByDisk())
-            return true;
+            return !explicitSave || !m_host->isModified(page);
         ensureFirstSnapshot(path);
         if (!m_host->save(page, &error))
             return false;
@@ -658,12 +661,14 @@ bool MemoryController::saveView(QWidget *page, bool explicitSave)
         rememberViewStamp(page, path);
         break;
     case MemoryHost::PageKind::Canvas:
-        if (!m_host->isModified(page) || !present)
+        if (!m_host->isModified(page))
             return true;
+        if (!present)
+            return !explicitSave;
         if (!explicitSave && m_host->isEditingInPlace(page))
             return true;
         if (blockedByDisk())
-            return true;
+            return !explicitSave || !m_host->isModified(page);
         if (!m_host->save(page, &error))
             return false;
         break;
