@@ -1071,5 +1071,7 @@ void AppCore::cleanUpOnQuit()
     waited.start();
     while (pendingservices::runningBackgroundJobs() >= 1 && waited.elapsed() < 3000)
         QThread::msleep(5);
+    // Connected to the quit before the activity feed was: its delayed write goes first.
+    ActivityCenter::instance()->flushFeed();
     Store::instance().close();
 }

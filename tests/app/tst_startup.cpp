@@ -1,6 +1,8 @@
+#include <QLocalSocket>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The real program, started twice as separate processes.
 class TestStartup : public QObject
@@ -119,6 +121,38 @@ private slots:
         QCOMPARE(storedValue(db, QStringLiteral("replicaId")).size(), 8);
         // The socket goes with the primary.
         QCOMPARE(QDir(e.path("run")).entryList(QDir::System | QDir::Files), QStringList());
+    }
+
+    // A notice that came in just before the end is still in the stored feed afterwards.
+    void lastNoticeSurvivesTheEnd()
+    {
+        Env e;
+        const QString trace = e.root.filePath(QStringLiteral("trace.txt"));
+        QProcessEnvironment env = e.env;
+        env.insert(QStringLiteral("ZU_MEM_TRACE"), trace);
+        QProcess primary;
+        primary.setProcessEnvironment(env);
+        primary.setWorkingDirectory(e.path("ws"));
+        primary.start(m_binary, {});
+        QVERIFY(primary.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(traceLabels(trace).contains(QStringLiteral("main: pronto")),
+                                 20000);
+
+        QLocalSocket client;
+        client.connectToServer(e.path("run") + QStringLiteral("/Orvelle-IPC-")
+                               + QString::number(::getuid()));
+        QVERIFY(client.waitForConnected(5000));
+        client.write("NOTIFY\nAviso final\nAntes de sair");
+        QVERIFY(client.waitForBytesWritten(5000));
+        client.disconnectFromServer();
+        // Handled, but well before the feed's own delayed write.
+        QTest::qWait(300);
+        primary.terminate();
+        QVERIFY(primary.waitForFinished(10000));
+        QCOMPARE(primary.exitCode(), 0);
+        const QString feed = storedValue(e.root.filePath(QStringLiteral("profile/orvelle.db")),
+                                         QStringLiteral("activityFeed"));
+        QVERIFY2(feed.contains(QStringLiteral("Aviso final")), qPrintable(feed));
     }
 
     void traceNeedsAFile()
