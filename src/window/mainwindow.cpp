@@ -135,24 +135,6 @@ bool hasRunner(const QString &path)
     return runnable.contains(suffixOf(path));
 }
 
-bool isImageSuffix(const QString &suffix)
-{
-    static const QStringList images = {QStringLiteral("png"),
-                                       QStringLiteral("jpg"),
-                                       QStringLiteral("jpeg"),
-                                       QStringLiteral("gif"),
-                                       QStringLiteral("bmp"),
-                                       QStringLiteral("webp"),
-                                       QStringLiteral("ico"),
-                                       QStringLiteral("svg"),
-                                       QStringLiteral("tif"),
-                                       QStringLiteral("tiff"),
-                                       QStringLiteral("heic"),
-                                       QStringLiteral("avif"),
-                                       QStringLiteral("jxl")};
-    return images.contains(suffix);
-}
-
 // The tree's sort: folders first, then the chosen key; hidden names filtered on demand.
 class TreeSortProxy : public QSortFilterProxyModel
 {
@@ -1470,7 +1452,7 @@ const WindowActions &MainWindow::windowActions() const
 bool MainWindow::isTextLike(const QString &path) const
 {
     const QString suffix = suffixOf(path);
-    if (isImageSuffix(suffix) || suffix == QLatin1String("pdf"))
+    if (viewfactory::isImageSuffix(suffix) || suffix == QLatin1String("pdf"))
         return false;
     if (filekind::isExecutableSuffix(suffix) || filekind::isNonTextSuffix(suffix))
         return false;

@@ -48,24 +48,6 @@ bool isArchive(const QString &path)
     return false;
 }
 
-bool isImageSuffix(const QString &suffix)
-{
-    static const QStringList images = {QStringLiteral("png"),
-                                       QStringLiteral("jpg"),
-                                       QStringLiteral("jpeg"),
-                                       QStringLiteral("gif"),
-                                       QStringLiteral("bmp"),
-                                       QStringLiteral("webp"),
-                                       QStringLiteral("ico"),
-                                       QStringLiteral("svg"),
-                                       QStringLiteral("tif"),
-                                       QStringLiteral("tiff"),
-                                       QStringLiteral("heic"),
-                                       QStringLiteral("avif"),
-                                       QStringLiteral("jxl")};
-    return images.contains(suffix);
-}
-
 bool isDocumentSuffix(const QString &suffix)
 {
     static const QStringList documents = {QStringLiteral("docx"),
@@ -111,7 +93,7 @@ ViewFactory::ViewFactory(MainWindow *window)
         [this](const QString &p) { return unsupportedView(p, false); });
     add([](const QString &p, qint64) { return filekind::isEncryptedNote(p); },
         [this](const QString &p) { return unsupportedView(p, false); });
-    add([](const QString &p, qint64) { return isImageSuffix(suffixOf(p)); },
+    add([](const QString &p, qint64) { return viewfactory::isImageSuffix(suffixOf(p)); },
         [this](const QString &p) { return unsupportedView(p, false); });
     add([](const QString &p, qint64) { return isDocumentSuffix(suffixOf(p)); },
         [this](const QString &p) { return unsupportedView(p, false); });
@@ -239,6 +221,24 @@ QWidget *ViewFactory::noteView(const QString &path)
 }
 
 namespace viewfactory {
+
+bool isImageSuffix(const QString &suffix)
+{
+    static const QStringList images = {QStringLiteral("png"),
+                                       QStringLiteral("jpg"),
+                                       QStringLiteral("jpeg"),
+                                       QStringLiteral("gif"),
+                                       QStringLiteral("bmp"),
+                                       QStringLiteral("webp"),
+                                       QStringLiteral("ico"),
+                                       QStringLiteral("svg"),
+                                       QStringLiteral("tif"),
+                                       QStringLiteral("tiff"),
+                                       QStringLiteral("heic"),
+                                       QStringLiteral("avif"),
+                                       QStringLiteral("jxl")};
+    return images.contains(suffix);
+}
 
 void wireMarkdownView(MainWindow *window, MarkdownView *view)
 {

@@ -50,6 +50,9 @@ private:
 
 namespace viewfactory {
 
+// Suffixes of the pictures the image view opens.
+bool isImageSuffix(const QString &suffix);
+
 // Connects a note view to its window.
 void wireMarkdownView(MainWindow *window, MarkdownView *view);
 
