@@ -124,8 +124,14 @@ NetResult runRequest(const NetRequest &job, const std::atomic_bool *cancel)
 
     result.seconds = clock.elapsed() / 1000.0;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A status with a transport error means the body was cut short (the peer closed before
+    // the announced length, say): that is a failed exchange, not a short response.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool cutShort = error != QNetworkReply::NoError
+                          && (error < QNetworkReply::ProxyConnectionRefusedError
+                              || error == QNetworkReply::ProtocolFailure);
     if (!failed) {
-        if (status.isValid()) {
+        if (status.isValid() && !cutShort) {
             result.outcome = Outcome::Ok;
             result.status = status.toInt();
             result.headerText = statusAndHeaders(reply, result.status);

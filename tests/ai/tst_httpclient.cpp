@@ -40,6 +40,9 @@ private slots:
         TestHttpsServer::Reply big;
         big.body = QByteArray(5000, 'x');
         m_server.setRoute("/big", big);
+        TestHttpsServer::Reply cut = big;
+        cut.truncated = true;
+        m_server.setRoute("/cut", cut);
     }
 
     void sendGetsStatusHeadersAndBody()
@@ -152,6 +155,31 @@ private slots:
                  QString());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray(5000, 'x'));
+        old.close();
+    }
+
+    // A connection that drops before the announced length is a failure, never a short file.
+    void cutShortBodyFails()
+    {
+        const QString cut = m_server.origin() + QStringLiteral("/cut");
+        const HttpResponse r = offThread([cut] {
+            return HttpClient::send(
+                QStringLiteral("GET"), cut, {}, {}, nullptr, 5000, false, HttpEngine::Automatic);
+        });
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QVERIFY(r.rawBody.isEmpty());
+
+        const QString target = m_dir.filePath(QStringLiteral("cut.bin"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(!offThread([cut, target] {
+                     return HttpClient::download(cut, target, 0, 5000, HttpEngine::Automatic);
+                 }).isEmpty());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
     }
 };
 

@@ -130,7 +130,8 @@ void TestHttpsServer::serve(QTcpSocket *socket)
         out = "\x01\x02 this is not HTTP at all\r\n\r\n";
     } else {
         out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status)
-              + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+              + "\r\nContent-Length: "
+              + QByteArray::number(reply.body.size() * (reply.truncated ? 2 : 1))
               + "\r\nConnection: close\r\n";
         for (const auto &h : reply.headers)
             out += h.first + ": " + h.second + "\r\n";

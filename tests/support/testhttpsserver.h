@@ -22,8 +22,9 @@ public:
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
-        bool hang = false;    // never answer
-        bool garbage = false; // answer bytes that are not HTTP
+        bool hang = false;      // never answer
+        bool garbage = false;   // answer bytes that are not HTTP
+        bool truncated = false; // promise more body than is sent, then close
     };
 
     struct Request
