@@ -1665,7 +1665,8 @@ bool CodeEditor::loadBytes(const QByteArray &bytes, const QString &path)
 {
     m_encoding = textcodec::detectEncoding(bytes);
     m_writeBom = textcodec::hasBom(bytes);
-    QStringDecoder decoder = textcodec::makeDecoder(m_encoding);
+    // Stateless: a sequence cut off at the end shows as U+FFFD instead of vanishing unseen.
+    QStringDecoder decoder = textcodec::makeDecoder(m_encoding, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     m_filePath = path;
     putLoadedText(std::move(text));
@@ -1770,7 +1771,7 @@ bool CodeEditor::reloadWithEncoding(QStringConverter::Encoding encoding)
         return false;
     m_encoding = encoding;
     m_writeBom = textcodec::hasBom(bytes);
-    QStringDecoder decoder = textcodec::makeDecoder(encoding);
+    QStringDecoder decoder = textcodec::makeDecoder(encoding, QStringConverter::Flag::Stateless);
     putLoadedText(decoder.decode(bytes));
     resetModified(false);
     return true;

@@ -145,6 +145,42 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("a\r\nb\r\nc\r\nd\r\n"));
     }
 
+    void truncatedTailIsShownNotDropped_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("text"); // what decodes before the cut
+        using E = QStringConverter;
+        QTest::newRow("utf-8 cut inside a sequence")
+            << QByteArray("abc\xE2\x82") << int(E::Utf8) << QStringLiteral("abc");
+        QTest::newRow("utf-16le odd byte")
+            << QByteArray::fromHex("fffe610062") << int(E::Utf16LE) << QStringLiteral("a");
+    }
+
+    // A file cut off mid-character must not lose its last bytes without a trace on open + save.
+    void truncatedTailIsShownNotDropped()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut.txt"));
+        QVERIFY(writeBytes(path, bytes));
+
+        CodeEditor e;
+        QVERIFY(e.loadFile(path));
+        QCOMPARE(int(e.encoding()), encoding);
+        const auto markedCut = [&text](const QString &shown) {
+            const QString rest = shown.mid(text.size());
+            return shown.startsWith(text) && !rest.isEmpty()
+                   && rest.count(QChar(QChar::ReplacementCharacter)) == rest.size();
+        };
+        QVERIFY2(markedCut(e.allText()), qPrintable(e.allText()));
+
+        QVERIFY(e.reloadWithEncoding(QStringConverter::Encoding(encoding)));
+        QVERIFY2(markedCut(e.allText()), qPrintable(e.allText()));
+    }
+
     void nulBytesLoadWhole()
     {
         CodeEditor e;
