@@ -1,6 +1,8 @@
 #include "editors/markdown/preview/mdpreview.h"
 #include "editors/markdown/style/markdownstyle.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 using mdpreview::Source;
@@ -126,6 +128,30 @@ private slots:
                 < html.indexOf("name=\"fn-2\">2.</a> dois"));
         QVERIFY(html.contains("<b>Notas</b>"));
         QVERIFY(!html.contains("nunca"));
+    }
+
+    void footnoteLabelStaysInsideItsAttributes()
+    {
+        // A quote in a label must not close the anchor's attribute and add one of its own.
+        const QString label = "x\" href=\"https://mau.example/p";
+        const QString html = render("A[^" + label + "]\n\n[^" + label + "]: nota");
+        QTextDocument doc;
+        doc.setHtml(html);
+        QStringList hrefs;
+        QStringList names;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.anchorHref().isEmpty())
+                    hrefs.append(f.anchorHref());
+                names += f.anchorNames();
+            }
+        }
+        QVERIFY(!hrefs.contains("https://mau.example/p"));
+        QVERIFY(hrefs.contains("#fn-" + label));
+        QVERIFY(hrefs.contains("#fnref-" + label));
+        QVERIFY(names.contains("fn-" + label));
+        QVERIFY(names.contains("fnref-" + label));
     }
 
     void inlineExtras()

@@ -151,8 +151,9 @@ QString extractFootnotes(QString &text)
             number = int(order.size());
         }
         out += QStringView(rest).mid(pos, m.capturedStart() - pos);
+        // Labels are free text: escaped, a quote cannot end the attribute it sits in.
         out += QStringLiteral(R"(<sup><a name="fnref-%1" href="#fn-%1">%2</a></sup>)")
-                   .arg(label)
+                   .arg(label.toHtmlEscaped())
                    .arg(number);
         pos = int(m.capturedEnd());
     }
@@ -166,7 +167,7 @@ QString extractFootnotes(QString &text)
         const QString def = definitions.value(order[i]);
         section += QStringLiteral(
                        R"(<p><a name="fn-%1">%2.</a> %3 <a href="#fnref-%1">&#8617;</a></p>)")
-                       .arg(order[i])
+                       .arg(order[i].toHtmlEscaped())
                        .arg(i + 1)
                        .arg(def.isEmpty() ? QString() : renderInline(def));
     }
