@@ -2952,6 +2952,14 @@ bool MainWindow::saveCurrentAs()
     const QString path = askSavePath(tr("Salvar como"), QString(), tab->defaultSuffix());
     if (path.isEmpty())
         return false;
+    // Two editors on one file would overwrite each other's edits on the next save.
+    if (isPathOpenElsewhere(path, page)) {
+        showStatusAlert(tr("\"%1\" está aberto em outra aba; feche-a antes de salvar por cima.")
+                            .arg(QFileInfo(path).fileName()),
+                        kStatusMs,
+                        tr("Já aberto em outra aba"));
+        return false;
+    }
     if (!tab->saveTo(path)) {
         showStatus(tr("Falha ao salvar"), kStatusMs);
         return false;

@@ -103,6 +103,32 @@ private slots:
             QCOMPARE(readFile(a), onDisk);
     }
 
+    // "Salvar como" onto a file that another tab shows would give one file two editors.
+    void saveAsOntoAnOpenFileIsRefused()
+    {
+        const QString root = makeWorkspace();
+        const QString a = root + QStringLiteral("/a.txt");
+        const QString b = root + QStringLiteral("/b.md");
+        MainWindow w(root);
+        quiet(w);
+        w.confirmOverwrite = [](const QString &) {
+            return true;
+        };
+        w.askSaveFileName = [b](const QString &, const QString &, const QString &) {
+            return b;
+        };
+        w.openInTab(b, false);
+        w.openInTab(a, false);
+        auto *editor = qobject_cast<CodeEditor *>(
+            EditorTab::codeEditorOf(w.mainTabWidget()->currentWidget()));
+        QVERIFY(editor);
+        editor->setAllText(QStringLiteral("outro texto\n"));
+        const QByteArray before = readFile(b);
+        QVERIFY(!w.saveCurrentAs());
+        QCOMPARE(readFile(b), before);
+        QCOMPARE(w.tabDocumentPath(w.mainTabWidget()->currentWidget()), a);
+    }
+
     // Reusing the preview tab for a file that cannot be read says so, like a new tab would.
     void previewOfUnreadableFileSaysItFailed()
     {
