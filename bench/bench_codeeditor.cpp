@@ -2,6 +2,7 @@
 // the floor of bare Scintilla: read the bytes, the "cpp" lexer, SCI_SETTEXT, SCI_DOCUMENTEND and
 // colouring up to the end.
 #include "editors/code/codeeditor.h"
+#include "support/ratioreporter.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -92,19 +93,6 @@ void BM_CodeEditor(benchmark::State &state)
 
 BENCHMARK(BM_ScintillaFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_CodeEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Rendering a 5 MB note to the preview's HTML, against the floor of the cmark command-line
 // program converting the same file.
 #include "editors/markdown/preview/mdpreview.h"
+#include "support/ratioreporter.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -82,19 +83,6 @@ void BM_PreviewRender(benchmark::State &state)
 
 BENCHMARK(BM_CmarkProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PreviewRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Reading a 50 MB text file through the codecs and writing it back, against the floor of a
 // plain QFile read, one QStringDecoder pass, one QStringEncoder pass and a plain write.
 #include "app/textcodec.h"
+#include "support/ratioreporter.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -99,19 +100,6 @@ BENCHMARK(BM_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_Codecs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
