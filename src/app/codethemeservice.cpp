@@ -4,9 +4,6 @@
 #include "app/store.h"
 #include "app/themepresets.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 CodeThemeService &CodeThemeService::instance()
 {
     static CodeThemeService *const service = new CodeThemeService;

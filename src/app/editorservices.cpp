@@ -53,8 +53,10 @@ void pushCodeEditorSettings()
 void install()
 {
     MarkdownHost &md = MarkdownHost::instance();
+    // One serialised copy per configuration change, not one per key read.
+    static QJsonObject document = AppConfig::instance().toJson();
     md.configSource = [](const QString &key) {
-        return AppConfig::instance().toJson().value(key).toVariant();
+        return document.value(key).toVariant();
     };
     md.syntaxColorSource = [](int mode) {
         return toList(FontConfig::instance().syntaxColors(mode));
@@ -67,6 +69,7 @@ void install()
     };
 
     QObject::connect(&AppConfig::instance(), &AppConfig::changed, &md, [] {
+        document = AppConfig::instance().toJson();
         pushCodeEditorSettings();
         spellconfig::syncSpellFromConfig();
         emit MarkdownHost::instance().configChanged();

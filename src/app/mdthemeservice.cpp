@@ -6,8 +6,6 @@
 #include "editors/markdown/style/markdownstyle.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 MdThemeService &MdThemeService::instance()
 {
