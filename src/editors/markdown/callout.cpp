@@ -54,4 +54,21 @@ Header parseHeader(const QString &text)
     return h;
 }
 
+QColor accentColor(int kind, bool dark)
+{
+    switch (kind) {
+    case 1:
+        return dark ? QColor(63, 185, 80) : QColor(25, 115, 53);
+    case 2:
+        return dark ? QColor(171, 125, 248) : QColor(111, 66, 193);
+    case 3:
+        return dark ? QColor(210, 153, 34) : QColor(138, 90, 0);
+    case 4:
+    case 5:
+        return dark ? QColor(248, 81, 73) : QColor(207, 34, 46);
+    default:
+        return dark ? QColor(68, 147, 248) : QColor(9, 105, 218);
+    }
+}
+
 } // namespace callout

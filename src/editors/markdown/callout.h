@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // Callout headers of notes ("> [!WARNING] Title") and the kinds that colour them.
@@ -16,5 +17,7 @@ struct Header
 // 1 tip, 2 important, 3 warning, 4 caution, 5 danger, 0 any other word.
 int kindOf(const QString &type);
 Header parseHeader(const QString &text);
+// The accent of a kind, for light or dark pages.
+QColor accentColor(int kind, bool dark);
 
 } // namespace callout

@@ -46,23 +46,6 @@ QList<QPair<int, int>> datePlaceholders(const QString &text)
     return out;
 }
 
-QColor calloutAccent(int kind, bool dark)
-{
-    switch (kind) {
-    case 1:
-        return dark ? QColor(63, 185, 80) : QColor(25, 115, 53);
-    case 2:
-        return dark ? QColor(171, 125, 248) : QColor(111, 66, 193);
-    case 3:
-        return dark ? QColor(210, 153, 34) : QColor(138, 90, 0);
-    case 4:
-    case 5:
-        return dark ? QColor(248, 81, 73) : QColor(207, 34, 46);
-    default:
-        return dark ? QColor(68, 147, 248) : QColor(9, 105, 218);
-    }
-}
-
 } // namespace
 
 MarkdownHighlighter::MarkdownHighlighter(QTextDocument *document)
@@ -214,7 +197,7 @@ void MarkdownHighlighter::highlightBlock(const QString &text)
         if (h.ok) {
             QTextCharFormat hf;
             hf.setFontWeight(700);
-            hf.setForeground(calloutAccent(callout::kindOf(h.type), darkPalette()));
+            hf.setForeground(callout::accentColor(callout::kindOf(h.type), darkPalette()));
             setFormat(bodyStart, int(h.header.size()), hf);
             int markerEnd = int(h.header.indexOf(QLatin1Char(']'))) + 1;
             if (markerEnd < h.header.size()

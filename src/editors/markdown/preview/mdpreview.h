@@ -57,7 +57,6 @@ int indentOf(const QString &line);
 // Callouts, details and footnotes.
 QString renderCallout(const QString &kindWord, const QString &title, const QStringList &bodyLines);
 QPair<QString, QString> calloutLook(const QString &kindWord);
-QColor calloutColor(int kind, bool dark);
 QString renderDetails(const QString &text);
 QString extractFootnotes(QString &text);
 
