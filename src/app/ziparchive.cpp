@@ -280,18 +280,28 @@ qint64 ZipArchive::locate(const QString &name) const
     return zip_name_locate(m_zip, name.toUtf8().constData(), 0);
 }
 
+qint64 ZipArchive::statMember(const QString &name, struct zip_stat *st) const
+{
+    const qint64 index = locate(name);
+    if (index < 0) {
+        m_error = notFound(name);
+        return -1;
+    }
+    zip_stat_init(st);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, st) != 0) {
+        m_error = archiveText(m_zip);
+        return -1;
+    }
+    return index;
+}
+
 QByteArray ZipArchive::read(const QString &name) const
 {
     if (!m_zip)
         return QByteArray();
-    const qint64 index = locate(name);
-    if (index < 0) {
-        m_error = notFound(name);
-        return QByteArray();
-    }
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0)
+    const qint64 index = statMember(name, &st);
+    if (index < 0)
         return QByteArray();
     const bool sizeKnown = st.valid & ZIP_STAT_SIZE;
     if (sizeKnown) {
@@ -343,17 +353,10 @@ bool ZipArchive::readTo(const QString &name, QIODevice *device, qint64 maxSize) 
 {
     if (!m_zip || !device)
         return false;
-    const qint64 index = locate(name);
-    if (index < 0) {
-        m_error = notFound(name);
-        return false;
-    }
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0) {
-        m_error = archiveText(m_zip);
+    const qint64 index = statMember(name, &st);
+    if (index < 0)
         return false;
-    }
     const bool sizeKnown = st.valid & ZIP_STAT_SIZE;
     const quint64 compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     const quint64 limit = maxSize < 0 ? 0 : quint64(maxSize);
@@ -398,17 +401,10 @@ std::unique_ptr<ZipMemberDevice> ZipArchive::openMember(const QString &name)
 {
     if (!m_zip)
         return nullptr;
-    const qint64 index = locate(name);
-    if (index < 0) {
-        m_error = notFound(name);
-        return nullptr;
-    }
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0) {
-        m_error = archiveText(m_zip);
+    const qint64 index = statMember(name, &st);
+    if (index < 0)
         return nullptr;
-    }
     const quint64 size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     const quint64 compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     if (size > kMaxMember || (compressed != 0 && ratioTooHigh(size, compressed, m_maxRatio))) {

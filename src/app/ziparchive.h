@@ -9,6 +9,7 @@
 #include <memory>
 
 struct zip;
+struct zip_stat;
 class ZipMemberDevice;
 
 // IArchiveSource over ZIP containers through libzip, with pass phrases, size and ratio
@@ -59,6 +60,8 @@ private:
     bool openWithFlags(const QString &path, int flags);
     void discardHandle();
     qint64 locate(const QString &name) const;
+    // The member's index with its stat filled in, or -1 with the error set.
+    qint64 statMember(const QString &name, struct zip_stat *st) const;
     bool writeArchive(QString *error);
 
     zip *m_zip = nullptr;
