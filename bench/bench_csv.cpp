@@ -1,6 +1,6 @@
 // Sniffing and parsing a 100 MB CSV with the delimited-text reader, against DuckDB's own
 // read_csv of the same file as the reference.
-#include "app/csv.h"
+#include "app/text/csv.h"
 #include "database/duckdbruntime.h"
 
 #include <QCoreApplication>

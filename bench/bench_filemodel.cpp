@@ -1,6 +1,6 @@
 // Lists a generated tree of 100,000 files into the flat file model and compares the
 // time with `find DIR | wc -l` on the same tree, the floor of any folder walk.
-#include "window/flatfilemodel.h"
+#include "window/tree/flatfilemodel.h"
 
 #include <QApplication>
 #include <QDir>

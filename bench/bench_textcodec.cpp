@@ -1,6 +1,6 @@
 // Reading a 50 MB text file through the codecs and writing it back, against the floor of a
 // plain QFile read, one QStringDecoder pass, one QStringEncoder pass and a plain write.
-#include "app/textcodec.h"
+#include "app/text/textcodec.h"
 #include "support/ratioreporter.h"
 
 #include <QFile>

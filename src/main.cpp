@@ -1,17 +1,18 @@
-#include "app/appconfig.h"
-#include "app/appcore.h"
-#include "app/apppaths.h"
-#include "app/appstyle.h"
-#include "app/editorservices.h"
-#include "app/fonts.h"
-#include "app/guardedapplication.h"
-#include "app/memtrace.h"
-#include "app/pendingservices.h"
-#include "app/pluraltranslator.h"
-#include "app/startargs.h"
-#include "app/store.h"
-#include "app/storecheck.h"
-#include "app/themeservice.h"
+#include "app/config/appconfig.h"
+#include "app/core/appcore.h"
+#include "app/store/apppaths.h"
+#include "app/themes/appstyle.h"
+#include "app/core/editorservices.h"
+#include "app/config/fonts.h"
+#include "app/core/guardedapplication.h"
+#include "app/runtime/memtrace.h"
+#include "app/core/pendingservices.h"
+#include "app/config/pluraltranslator.h"
+#include "app/core/startargs.h"
+#include "app/store/store.h"
+#include "app/config/configmigrations.h"
+#include "app/store/storecheck.h"
+#include "app/themes/themeservice.h"
 #include "platform/sessionend.h"
 #include "platform/shellregister.h"
 #include "tasks/activitycenter.h"
@@ -110,7 +111,7 @@ int main(int argc, char *argv[])
     if (!storecheck::confirmStore(store))
         return 0;
     QString error;
-    if (!store.runMigrations(&error))
+    if (!configmigrations::run(store, &error))
         qWarning("%s", error.toLocal8Bit().constData());
     ActivityCenter::instance()->setFeedStorage(std::make_shared<StoreFeedStorage>());
     editorservices::install();

@@ -1,7 +1,7 @@
 #include "codeintel/linemerge.h"
 
-#include "app/linechanges.h"
-#include "app/textcodec.h"
+#include "app/text/linechanges.h"
+#include "app/text/textcodec.h"
 
 #include <QStringList>
 

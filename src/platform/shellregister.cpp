@@ -1,6 +1,6 @@
 #include "platform/shellregister.h"
 
-#include "app/fileio.h"
+#include "platform/savefile.h"
 #include "platform/localsocket.h"
 
 #include <QCoreApplication>
@@ -124,7 +124,11 @@ bool writeFile(const QString &path, const QString &text)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    return fileio::saveAtomically(path, text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    SaveFile file(path);
+    QString error;
+    return file.open(&error) && file.write(bytes.constData(), bytes.size(), &error)
+           && file.commit(&error);
 }
 
 bool removeFile(const QString &path)

@@ -1,8 +1,8 @@
 #include "tasks/activityhooks.h"
 
-#include "app/appconfig.h"
+#include "app/config/appconfig.h"
 #include "tasks/activityservices.h"
-#include "window/icons.h"
+#include "window/icons/icons.h"
 
 namespace activityhooks {
 

@@ -1,6 +1,6 @@
 #include "tasks/storefeedstorage.h"
 
-#include "app/store.h"
+#include "app/store/store.h"
 
 QString StoreFeedStorage::value(const QString &key)
 {

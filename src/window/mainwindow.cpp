@@ -1,11 +1,11 @@
 #include "window/mainwindow.h"
 
-#include "app/appconfig.h"
-#include "app/askaction.h"
-#include "app/features.h"
-#include "app/memtrace.h"
-#include "app/pathutil.h"
-#include "app/store.h"
+#include "app/config/appconfig.h"
+#include "app/runtime/askaction.h"
+#include "app/config/features.h"
+#include "app/runtime/memtrace.h"
+#include "app/files/pathutil.h"
+#include "app/store/store.h"
 #include "editors/code/codeeditor.h"
 #include "editors/code/iedittarget.h"
 #include "editors/code/itexttarget.h"
@@ -15,33 +15,33 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "platform/pathcase.h"
 #include "platform/shell.h"
-#include "window/breadcrumbbar.h"
-#include "window/codehostededitor.h"
-#include "window/edgedropzone.h"
-#include "window/editortab.h"
-#include "window/explorernavcontroller.h"
-#include "window/filekind.h"
-#include "window/filetreecontroller.h"
-#include "window/filetreedelegate.h"
-#include "window/flatfilemodel.h"
-#include "window/icons.h"
-#include "window/ifiletab.h"
-#include "window/lazytab.h"
-#include "window/localhistory.h"
-#include "window/localhistorydialog.h"
-#include "window/mainwindowmenus.h"
-#include "window/memorycontroller.h"
-#include "window/newfiletracker.h"
-#include "window/panemanager.h"
-#include "window/sessioncontroller.h"
-#include "window/statusbarcontroller.h"
-#include "window/tabicons.h"
-#include "window/tabmruswitcher.h"
-#include "window/tesseltabbar.h"
-#include "window/tesseltabwidget.h"
-#include "window/viewfactory.h"
-#include "window/zoomstate.h"
-#include "window/zustatusbar.h"
+#include "window/tabs/breadcrumbbar.h"
+#include "window/tabs/codehostededitor.h"
+#include "window/tabs/edgedropzone.h"
+#include "window/tabs/editortab.h"
+#include "window/fileops/explorernavcontroller.h"
+#include "app/files/filekind.h"
+#include "window/tree/filetreecontroller.h"
+#include "window/tree/filetreedelegate.h"
+#include "window/tree/flatfilemodel.h"
+#include "window/icons/icons.h"
+#include "window/viewapi/ifiletab.h"
+#include "window/tabs/lazytab.h"
+#include "window/history/localhistory.h"
+#include "window/history/localhistorydialog.h"
+#include "window/menus/mainwindowmenus.h"
+#include "window/fileops/memorycontroller.h"
+#include "window/fileops/newfiletracker.h"
+#include "window/tabs/panemanager.h"
+#include "window/session/sessioncontroller.h"
+#include "window/status/statusbarcontroller.h"
+#include "window/icons/tabicons.h"
+#include "window/tabs/tabmruswitcher.h"
+#include "window/tabs/tesseltabbar.h"
+#include "window/tabs/tesseltabwidget.h"
+#include "window/views/viewfactory.h"
+#include "window/viewapi/zoomstate.h"
+#include "window/status/zustatusbar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -1650,7 +1650,7 @@ void MainWindow::pinFromTree(const QModelIndex &index)
 {
     const QFileInfo info = m_fileTreeController->fileInfoAt(index);
     if (info.isDir()) {
-        if (filekind::isEnabledBundle(info.absoluteFilePath())) {
+        if (features::isEnabledBundle(info.absoluteFilePath())) {
             openPinned(info.absoluteFilePath());
         } else if (m_mode == Explorer) {
             if (!m_closing)
@@ -1670,7 +1670,7 @@ void MainWindow::openPinned(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
-        if (filekind::isEnabledBundle(path))
+        if (features::isEnabledBundle(path))
             openInTab(path, false);
         return;
     }
@@ -1707,7 +1707,7 @@ void MainWindow::openPath(const QString &path)
     }
     const QString absolute = cleanAbsolute(path);
     if (info.isDir()) {
-        if (filekind::isEnabledBundle(absolute))
+        if (features::isEnabledBundle(absolute))
             openInTab(absolute, false);
         else
             switchWorkspace(absolute);
@@ -2702,19 +2702,19 @@ void MainWindow::showStatusAlert(const QString &text, int timeoutMs, const QStri
 
 void MainWindow::zoomInCurrent()
 {
-    if (IZoomable *zoomable = zoomstate::zoomableFor(currentTabPage()))
+    if (IZoomable *zoomable = EditorTab::zoomableOf(currentTabPage()))
         zoomable->zoomIn();
 }
 
 void MainWindow::zoomOutCurrent()
 {
-    if (IZoomable *zoomable = zoomstate::zoomableFor(currentTabPage()))
+    if (IZoomable *zoomable = EditorTab::zoomableOf(currentTabPage()))
         zoomable->zoomOut();
 }
 
 void MainWindow::zoomResetCurrent()
 {
-    if (IZoomable *zoomable = zoomstate::zoomableFor(currentTabPage()))
+    if (IZoomable *zoomable = EditorTab::zoomableOf(currentTabPage()))
         zoomable->setZoomPercent(100);
 }
 
@@ -3552,7 +3552,7 @@ void MainWindow::setProxyHideDotNames(bool hide)
 bool MainWindow::isBundleFolder(const QModelIndex &proxyIndex) const
 {
     const QModelIndex source = m_statusProxy->mapToSource(proxyIndex);
-    return filekind::isEnabledBundle(m_fsModel->filePath(source));
+    return features::isEnabledBundle(m_fsModel->filePath(source));
 }
 
 QList<IFileTreeHost::TabRef> MainWindow::allTabs() const

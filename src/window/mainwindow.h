@@ -1,11 +1,11 @@
 #pragma once
 
-#include "window/iapphost.h"
-#include "window/iexplorernavhost.h"
-#include "window/ifiletreehost.h"
-#include "window/iwindowcommands.h"
-#include "window/iwindowhost.h"
-#include "window/memoryhost.h"
+#include "window/viewapi/iapphost.h"
+#include "window/fileops/iexplorernavhost.h"
+#include "window/fileops/ifiletreehost.h"
+#include "window/menus/iwindowcommands.h"
+#include "window/session/iwindowhost.h"
+#include "window/fileops/memoryhost.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "workspace/noteindexcache.h"
 
-#include "app/apppaths.h"
-#include "app/fileio.h"
+#include "app/store/apppaths.h"
+#include "app/files/fileio.h"
 
 #include <QCryptographicHash>
 #include <QDir>

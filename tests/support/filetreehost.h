@@ -1,9 +1,9 @@
 #pragma once
 
-#include "window/filetreedelegate.h"
-#include "window/flatfilemodel.h"
-#include "window/iexplorernavhost.h"
-#include "window/ifiletreehost.h"
+#include "window/tree/filetreedelegate.h"
+#include "window/tree/flatfilemodel.h"
+#include "window/fileops/iexplorernavhost.h"
+#include "window/fileops/ifiletreehost.h"
 
 #include <QAction>
 #include <QFileSystemModel>

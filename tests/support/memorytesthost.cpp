@@ -1,6 +1,6 @@
 #include "support/memorytesthost.h"
 
-#include "app/fileio.h"
+#include "app/files/fileio.h"
 
 #include <QAbstractButton>
 #include <QApplication>

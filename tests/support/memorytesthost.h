@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/memoryhost.h"
+#include "window/fileops/memoryhost.h"
 
 #include <QJsonObject>
 #include <QPlainTextEdit>

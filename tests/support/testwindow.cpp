@@ -1,11 +1,11 @@
 #include "support/testwindow.h"
 
-#include "window/edgedropzone.h"
-#include "window/lazytab.h"
-#include "window/panemanager.h"
-#include "window/sessioncontroller.h"
-#include "window/tesseltabbar.h"
-#include "window/tesseltabwidget.h"
+#include "window/tabs/edgedropzone.h"
+#include "window/tabs/lazytab.h"
+#include "window/tabs/panemanager.h"
+#include "window/session/sessioncontroller.h"
+#include "window/tabs/tesseltabbar.h"
+#include "window/tabs/tesseltabwidget.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "window/ifiletab.h"
-#include "window/iwindowhost.h"
-#include "window/tesseltabwidget.h"
+#include "window/viewapi/ifiletab.h"
+#include "window/session/iwindowhost.h"
+#include "window/tabs/tesseltabwidget.h"
 
 #include <QJsonObject>
 #include <QPointer>

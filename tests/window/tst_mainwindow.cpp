@@ -1,19 +1,20 @@
-#include "app/appconfig.h"
-#include "app/store.h"
-#include "app/textcodec.h"
+#include "app/config/appconfig.h"
+#include "app/store/store.h"
+#include "app/config/configmigrations.h"
+#include "app/text/textcodec.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "tasks/activityindicator.h"
-#include "window/editortab.h"
-#include "window/lazytab.h"
-#include "window/localhistory.h"
+#include "window/tabs/editortab.h"
+#include "window/tabs/lazytab.h"
+#include "window/history/localhistory.h"
 #include "window/mainwindow.h"
-#include "window/mainwindowmenus.h"
-#include "window/statusbarcontroller.h"
-#include "window/tesseltabbar.h"
-#include "window/tesseltabwidget.h"
-#include "window/viewfactory.h"
-#include "window/zustatusbar.h"
+#include "window/menus/mainwindowmenus.h"
+#include "window/status/statusbarcontroller.h"
+#include "window/tabs/tesseltabbar.h"
+#include "window/tabs/tesseltabwidget.h"
+#include "window/views/viewfactory.h"
+#include "window/status/zustatusbar.h"
 
 #include <QtTest>
 
@@ -85,7 +86,7 @@ private slots:
         QDir().mkpath(m_tmp.filePath(QStringLiteral("xdg-data")));
         qputenv("XDG_DATA_HOME", m_tmp.filePath(QStringLiteral("xdg-data")).toLocal8Bit());
         QVERIFY(Store::instance().isOpen());
-        QVERIFY(Store::instance().runMigrations());
+        QVERIFY(configmigrations::run(Store::instance()));
     }
 
     // Every row of the tree has an icon, also where the desktop offers no icon theme.

@@ -1,10 +1,11 @@
-#include "app/store.h"
+#include "app/store/store.h"
+#include "app/config/configmigrations.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
-#include "window/editortab.h"
+#include "window/tabs/editortab.h"
 #include "window/mainwindow.h"
-#include "window/panemanager.h"
-#include "window/tesseltabwidget.h"
+#include "window/tabs/panemanager.h"
+#include "window/tabs/tesseltabwidget.h"
 
 #include <QtTest>
 
@@ -58,7 +59,7 @@ private slots:
         QDir().mkpath(m_tmp.filePath(QStringLiteral("xdg-data")));
         qputenv("XDG_DATA_HOME", m_tmp.filePath(QStringLiteral("xdg-data")).toLocal8Bit());
         QVERIFY(Store::instance().isOpen());
-        QVERIFY(Store::instance().runMigrations());
+        QVERIFY(configmigrations::run(Store::instance()));
     }
 
     // "Salvar tudo" must not say all was saved when a modified tab could not be written.

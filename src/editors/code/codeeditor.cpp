@@ -5,9 +5,9 @@
 #include "editors/code/codesearch.h"
 #include "editors/code/sci.h"
 
-#include "app/fileio.h"
-#include "app/textcodec.h"
-#include "app/textxform.h"
+#include "app/files/fileio.h"
+#include "app/text/textcodec.h"
+#include "app/text/textxform.h"
 #include "codeintel/editorconfig.h"
 #include "codeintel/indentdetect.h"
 

@@ -1,5 +1,5 @@
 #include "editors/markdown/preview/markdownpreview.h"
-#include "window/contenttheme.h"
+#include "window/viewapi/contenttheme.h"
 
 #include <QtTest>
 

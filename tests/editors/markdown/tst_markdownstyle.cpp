@@ -1,5 +1,5 @@
-#include "app/store.h"
-#include "editors/markdown/style/markdownstyle.h"
+#include "app/store/store.h"
+#include "app/themes/markdownstyle.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "editors/markdown/preview/mdpreview.h"
-#include "editors/markdown/style/markdownstyle.h"
+#include "app/themes/markdownstyle.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

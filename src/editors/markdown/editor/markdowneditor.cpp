@@ -1,15 +1,15 @@
 #include "editors/markdown/editor/markdowneditor.h"
 
-#include "app/fileio.h"
-#include "app/store.h"
-#include "app/textcodec.h"
+#include "app/files/fileio.h"
+#include "app/store/store.h"
+#include "app/text/textcodec.h"
 #include "editors/markdown/editor/foldmark.h"
 #include "editors/markdown/editor/markdownhighlighter.h"
 #include "editors/markdown/editor/mdfoldgutter.h"
 #include "editors/markdown/find/docfind.h"
 #include "editors/markdown/markdownhost.h"
-#include "editors/markdown/style/markdownstyle.h"
-#include "window/contenttheme.h"
+#include "app/themes/markdownstyle.h"
+#include "window/viewapi/contenttheme.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -3,7 +3,7 @@
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
-#include "editors/markdown/markdowncolors.h"
+#include "app/themes/markdowncolors.h"
 #include "editors/markdown/mdoutline.h"
 
 #include <QFont>

@@ -1,11 +1,11 @@
 #include "editors/markdown/editor/markdownhighlighter.h"
 
-#include "app/fonts.h"
+#include "app/config/fonts.h"
 #include "editors/markdown/callout.h"
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/notetags.h"
-#include "editors/markdown/style/markdownstyle.h"
+#include "app/themes/markdownstyle.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>

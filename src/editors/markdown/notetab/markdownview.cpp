@@ -1,13 +1,13 @@
 #include "editors/markdown/notetab/markdownview.h"
 
 #include "ai/aicontext.h"
-#include "app/audionotes.h"
-#include "app/pathutil.h"
-#include "app/textcodec.h"
+#include "app/files/audionotes.h"
+#include "app/files/pathutil.h"
+#include "app/text/textcodec.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/preview/markdownpreview.h"
-#include "window/zoomstate.h"
+#include "window/viewapi/zoomstate.h"
 
 #include <QDateTime>
 #include <QDir>

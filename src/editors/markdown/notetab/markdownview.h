@@ -1,11 +1,11 @@
 #pragma once
 
-#include "window/contenttheme.h"
-#include "window/contentthemehost.h"
-#include "window/iaisurface.h"
-#include "window/ifiletab.h"
-#include "window/iprintable.h"
-#include "window/izoomable.h"
+#include "window/viewapi/contenttheme.h"
+#include "window/viewapi/contentthemehost.h"
+#include "window/viewapi/iaisurface.h"
+#include "window/viewapi/ifiletab.h"
+#include "window/viewapi/iprintable.h"
+#include "window/viewapi/izoomable.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -1,10 +1,10 @@
 #include "editors/markdown/preview/markdownpreview.h"
 
-#include "app/fonts.h"
-#include "app/workspacefiles.h"
+#include "app/config/fonts.h"
+#include "app/files/workspacefiles.h"
 #include "editors/markdown/markdownhost.h"
-#include "editors/markdown/style/markdownstyle.h"
-#include "window/contenttheme.h"
+#include "app/themes/markdownstyle.h"
+#include "window/viewapi/contenttheme.h"
 
 #include <QApplication>
 #include <QClipboard>

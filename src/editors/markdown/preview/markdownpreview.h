@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/markdown/markdowncolors.h"
+#include "app/themes/markdowncolors.h"
 #include "editors/markdown/preview/mdpreview.h"
 
 #include <QFont>

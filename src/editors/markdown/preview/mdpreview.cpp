@@ -1,6 +1,6 @@
 #include "editors/markdown/preview/mdpreview.h"
 
-#include "app/frontmatter.h"
+#include "app/text/frontmatter.h"
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/mdtable.h"

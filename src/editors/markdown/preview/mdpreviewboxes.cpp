@@ -1,7 +1,7 @@
 #include "editors/markdown/preview/mdpreview.h"
 
 #include "editors/markdown/callout.h"
-#include "editors/markdown/style/markdownstyle.h"
+#include "app/themes/markdownstyle.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/core/appnotification.h"
+
+#include "app/core/ipcbridge.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MainWindow;
+class QIODevice;
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+// The one application object of a process: it owns every main window, makes the process
+// the single instance of its user, serves the local socket and holds the services that
+// exist once per process.
+class AppCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppCore(QObject *parent = nullptr);
+    ~AppCore() override;
+
+    // ---- start-up, in the order the start-up function calls them
+    // False when a running primary of the same user took the messages.
+    bool startSingleInstance(const QStringList &messages);
+    void initPrimaryState();
+    void openDefaultWindow();
+    void offerWhatsNew(bool firstRun);
+    bool initTray();
+    void markReady();
+    void followOutsideAppLink(const QString &link);
+    void offerPendingScheduledSends();
+    bool isReady() const { return m_ready; }
+
+    // ---- windows
+    MainWindow *createWindow(const QString &root);
+    MainWindow *createExplorerWindow(const QString &folder);
+    MainWindow *windowForRoot(const QString &folder, bool skipExplorer) const;
+    MainWindow *windowContaining(const QString &path, bool skipExplorer) const;
+    MainWindow *explorerWindow() const;
+    // The live windows in creation order.
+    QList<MainWindow *> windows() const;
+    void showWindowFor(const QString &path);
+    void openFileAtLine(const QString &path, int line);
+    void openStandalone(const QString &path);
+    void saveOpenWindows(MainWindow *excluded);
+    static bool isWorkspaceFileKind(const QString &path);
+    static void cascadeWindow(QWidget *window, int index);
+    static QString standaloneTabsLabel(int count);
+    static void raiseWindow(QWidget *window);
+
+    // ---- the local socket
+    void handleInstanceMessage(const QString &message);
+    void dispatchConnection(QIODevice *device);
+    void beginAiRequest(QLocalSocket *socket);
+    void runDbBridge(const QByteArray &payload, const ipcbridge::Reply &reply);
+    void runHttpBridge(const QByteArray &payload, const ipcbridge::Reply &reply);
+    void runSftpBridge(const QByteArray &payload, const ipcbridge::Reply &reply);
+    QLocalServer *localServer() const { return m_server; }
+
+    void cleanUpOnQuit();
+    // The session ends: leave the event loop without closing the windows, so that the
+    // stored window list stays the one of the last window change.
+    void endSession();
+
+    // Builds the windows; tests hand in windows of their own. Takes root and mode.
+    using WindowFactory = std::function<MainWindow *(const QString &, int)>;
+    void setWindowFactory(WindowFactory factory) { m_windowFactory = std::move(factory); }
+
+public slots:
+    void openNewWindowDialog();
+    void quitApp();
+    void openExplorerWindow();
+    void openStandaloneDialog();
+    void adoptLegacyDailyRoot();
+    void migrateZucAiAccess();
+    void openGeneralSettings();
+    void openSettingsSection(int section);
+    // Asks the catalogues whose checksum in the cached update feed changed to fetch again.
+    void refreshCatalogs();
+
+public:
+    // Raises a notice; true when the program was not in front (the balloon path).
+    bool postNotification(const AppNotification &notification);
+    bool notify(const QString &title,
+                const QString &body,
+                int level,
+                const QString &source,
+                const QString &action = QString(),
+                const QString &actionLabel = QString());
+    bool notifyWithStatus(const QString &title,
+                          const QString &body,
+                          int level,
+                          const QString &source,
+                          const QString &action = QString(),
+                          const QString &actionLabel = QString());
+
+private:
+    void wireCatalogs();
+    void onNewConnection();
+    void watchConnection(QLocalSocket *socket);
+    void readInstanceMessage(QLocalSocket *socket);
+    void queueOrHandle(const QString &message);
+    void runAiBridge(const QString &modelRef, const QString &prompt, const ipcbridge::Reply &reply);
+    void chooseBridgeWindow(const QByteArray &payload,
+                            const char *member,
+                            MainWindow **window,
+                            QString *root);
+    MainWindow *makeWindow(const QString &root, int mode);
+    void wireWindow(MainWindow *window);
+    void purgeWindows();
+    bool restoreLastSession();
+    void armIdleTimer(QLocalSocket *socket);
+    static void stopIdleTimer(QLocalSocket *socket);
+
+    bool m_cleanedUp = false;
+
+    bool m_quitting = false;
+    QLocalServer *m_server = nullptr;
+    bool m_ready = false;
+    QStringList m_earlyMessages;
+    QList<QPointer<MainWindow>> m_windows;
+    WindowFactory m_windowFactory;
+};

@@ -1,0 +1,37 @@
+#include "app/core/guardedapplication.h"
+
+#include "app/core/pendingservices.h"
+
+#include <QMetaObject>
+
+#include <exception>
+
+namespace {
+const char *classNameOf(QObject *receiver)
+{
+    return receiver ? receiver->metaObject()->className() : "(nulo)";
+}
+} // namespace
+
+GuardedApplication::GuardedApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{}
+
+GuardedApplication::~GuardedApplication() = default;
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (receiver && event)
+        pendingservices::recordBreadcrumb(receiver, event);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        qCritical() << "Exceção não tratada em manipulador de evento:" << e.what()
+                    << "— receptor:" << classNameOf(receiver);
+        pendingservices::reportCaughtException(e.what(), classNameOf(receiver));
+    } catch (...) {
+        qCritical() << "Exceção desconhecida não tratada em manipulador de evento.";
+        pendingservices::reportCaughtException("non-std exception", classNameOf(receiver));
+    }
+    return false;
+}

@@ -1,0 +1,209 @@
+#include "app/core/pendingservices.h"
+
+#include "window/mainwindow.h"
+
+#include "ai/aiprovider.h"
+#include "app/config/appconfig.h"
+
+namespace pendingservices {
+
+// Crash reports, feedback and diagnostics: the crash reporter, hang watcher and memory
+// probe do not exist yet, so there is nothing to install, report or wait for.
+void installCrashHandlers() {}
+
+QString takePreviousCrashText()
+{
+    return QString();
+}
+
+void pruneCrashReports() {}
+
+void setCrashReportHeader() {}
+
+void showCrashNotice(const QString &crashText)
+{
+    Q_UNUSED(crashText);
+}
+
+void reportCaughtException(const char *message, const char *receiverClass)
+{
+    Q_UNUSED(message);
+    Q_UNUSED(receiverClass);
+}
+
+void startHangWatcher() {}
+
+void stopHangWatcher() {}
+
+void startMemProbe(AppCore *core, const QString &value)
+{
+    Q_UNUSED(core);
+    Q_UNUSED(value);
+}
+
+int runningBackgroundJobs()
+{
+    return 0;
+}
+
+void registerPdfExtractor() {}
+
+QIcon applicationIcon()
+{
+    return QIcon();
+}
+
+QString askInterfaceLanguage(const QString &proposed)
+{
+    return proposed;
+}
+
+void setHelpLanguage(const QString &language)
+{
+    Q_UNUSED(language);
+}
+
+void checkPortableDrive() {}
+
+bool openSettingsDialog(int section)
+{
+    Q_UNUSED(section);
+    return false;
+}
+
+void unlockProfileKeysFromCache() {}
+
+void snapshotModifiedTabs(MainWindow *window)
+{
+    if (window)
+        window->snapshotModifiedTabs();
+}
+
+void pruneStaleDownloads() {}
+
+void setTaskReplicaId(const QString &replicaId)
+{
+    Q_UNUSED(replicaId);
+}
+
+void installWorkingSessionsCounter(AppCore *core)
+{
+    Q_UNUSED(core);
+}
+
+void startPrimaryServices(AppCore *core)
+{
+    Q_UNUSED(core);
+}
+
+bool initTray(AppCore *core)
+{
+    Q_UNUSED(core);
+    return false;
+}
+
+void installReadyHooks(AppCore *core)
+{
+    Q_UNUSED(core);
+}
+
+bool whatsNewDue(bool firstRun, QString *version)
+{
+    Q_UNUSED(firstRun);
+    Q_UNUSED(version);
+    return false;
+}
+
+void adoptLegacyDailyRoot(AppCore *core)
+{
+    Q_UNUSED(core);
+}
+
+void migrateZucAiAccess(AppCore *core)
+{
+    Q_UNUSED(core);
+}
+
+void refreshTextIndex(const QString &root)
+{
+    Q_UNUSED(root);
+}
+
+void warmNoteIndex(const QString &root)
+{
+    Q_UNUSED(root);
+}
+
+QString firstRunWorkspace()
+{
+    return QString();
+}
+
+void quitServices() {}
+
+bool aiEnabledForMcp(const QString &modelRef)
+{
+    const QString id = aiprovider::stripApiPrefix(modelRef);
+    for (const ApiProvider &p : AppConfig::instance().apiProviders) {
+        if (p.id != id)
+            continue;
+        if (!p.allowMcp || p.disabled)
+            return false;
+        // Whether a local model is ready to run is the local runtime's to say.
+        if (!p.localModel.trimmed().isEmpty())
+            return false;
+        return !p.baseUrl.trimmed().isEmpty() && !p.model.trimmed().isEmpty();
+    }
+    return false;
+}
+
+void runAi(const QString &modelRef, const QString &prompt, const ipcbridge::Reply &reply)
+{
+    Q_UNUSED(prompt);
+    reply(false, QStringLiteral("Provedor de IA não encontrado: %1").arg(modelRef));
+}
+
+void dbBridge(const QByteArray &payload,
+              MainWindow *window,
+              const QString &root,
+              const ipcbridge::Reply &reply)
+{
+    Q_UNUSED(payload);
+    Q_UNUSED(window);
+    Q_UNUSED(root);
+    reply(false, QStringLiteral("Database connections are not available in this Orvelle build."));
+}
+
+void httpBridge(const QByteArray &payload,
+                MainWindow *window,
+                const QString &root,
+                const ipcbridge::Reply &reply)
+{
+    Q_UNUSED(payload);
+    if (!window || root.isEmpty()) {
+        reply(false,
+              QStringLiteral("No Orvelle window has this folder open: open the folder in Orvelle "
+                             "and try again."));
+        return;
+    }
+    reply(false, QStringLiteral("Could not start the HTTP test in Orvelle."));
+}
+
+void sftpBridge(const QByteArray &payload,
+                MainWindow *window,
+                const QString &root,
+                const ipcbridge::Reply &reply)
+{
+    Q_UNUSED(payload);
+    if (!window || root.isEmpty()) {
+        reply(false,
+              QStringLiteral("No Orvelle window has this folder open: open the folder in Orvelle, "
+                             "open the SSH connection and click Connect."));
+        return;
+    }
+    reply(false,
+          QStringLiteral("SSH connections are not available in this Orvelle build; nothing was "
+                         "read."));
+}
+
+} // namespace pendingservices

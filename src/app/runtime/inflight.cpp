@@ -1,0 +1,62 @@
+#include "app/runtime/inflight.h"
+
+#include <QtGlobal>
+
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace inflight {
+
+namespace {
+
+thread_local const char *t_label = nullptr;
+
+class LabelScope
+{
+public:
+    explicit LabelScope(const char *label)
+        : m_previous(t_label)
+    {
+        t_label = label;
+    }
+    ~LabelScope() { t_label = m_previous; }
+
+private:
+    const char *m_previous;
+};
+
+} // namespace
+
+bool runLabelled(const char *label, const std::function<void()> &job)
+{
+    LabelScope scope(label);
+    try {
+        job();
+        return true;
+    } catch (const std::exception &e) {
+        qWarning("inflight: thread '%s' threw: %s", label, e.what());
+    } catch (...) {
+        qWarning("inflight: thread '%s' threw a non-std exception", label);
+    }
+    return false;
+}
+
+bool start(const char *label, std::function<void()> job)
+{
+    // Linux threads get their full stack up front; there is no stack guarantee to ask for.
+    try {
+        std::thread([label, job = std::move(job)] { runLabelled(label, job); }).detach();
+        return true;
+    } catch (const std::system_error &e) {
+        qWarning("inflight: could not start thread '%s': %s", label, e.what());
+    }
+    return false;
+}
+
+const char *currentLabel()
+{
+    return t_label;
+}
+
+} // namespace inflight

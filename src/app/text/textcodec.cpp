@@ -1,0 +1,450 @@
+#include "app/text/textcodec.h"
+
+#include "platform/codepage.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringEncoder>
+
+#include <cstring>
+#include <optional>
+
+namespace textcodec {
+
+namespace {
+
+using Encoding = QStringConverter::Encoding;
+using Flag = QStringConverter::Flag;
+
+// The UTF-16 guess looks no further than this.
+constexpr qsizetype Utf16GuessBytes = 4096;
+constexpr qint64 HeadLineBuffer = 1 << 20;
+
+bool isKnownEncoding(int encoding)
+{
+    return encoding >= QStringConverter::Utf8 && encoding <= QStringConverter::System;
+}
+
+QStringEncoder makeEncoder(int encoding, bool bom)
+{
+    if (encoding == QStringConverter::System)
+        return codepage::ansiEncoder();
+    if (!isKnownEncoding(encoding))
+        encoding = QStringConverter::Utf8;
+    const bool unicode = encoding != QStringConverter::Latin1;
+    return QStringEncoder(Encoding(encoding), bom && unicode ? Flag::WriteBom : Flag::Default);
+}
+
+std::optional<Encoding> utf16Guess(QByteArrayView bytes)
+{
+    const qsizetype n = std::min(bytes.size(), Utf16GuessBytes) & ~qsizetype(1);
+    if (n < 4)
+        return std::nullopt;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    const qsizetype half = n / 2;
+    if (2 * oddZeros >= half && evenZeros == 0)
+        return QStringConverter::Utf16LE;
+    if (2 * evenZeros >= half && oddZeros == 0)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The length of a UTF-8 sequence cut off by the end of the buffer, 0 when none is.
+qsizetype incompleteUtf8Tail(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const uchar c = uchar(bytes[n - k]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        if (c < 0xC2 || c > 0xF4)
+            return 0;
+        const qsizetype need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        return need > k ? k : 0;
+    }
+    return 0;
+}
+
+// Decodes as UTF-8 when the bytes are valid UTF-8; a sequence cut off at the very end does not
+// count against them and shows as U+FFFD rather than being dropped.
+bool decodeValidUtf8(QByteArrayView bytes, QString *text)
+{
+    const qsizetype tail = incompleteUtf8Tail(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, Flag::Stateless);
+    QString decoded = decoder.decode(bytes.first(bytes.size() - tail));
+    if (decoder.hasError())
+        return false;
+    if (text) {
+        if (tail)
+            decoded += QChar(QChar::ReplacementCharacter);
+        *text = std::move(decoded);
+    }
+    return true;
+}
+
+std::optional<Encoding> bomEncoding(QByteArrayView bytes)
+{
+    return QStringConverter::encodingForData(bytes);
+}
+
+Encoding detect(QByteArrayView bytes)
+{
+    if (const auto marked = bomEncoding(bytes))
+        return *marked;
+    if (const auto guessed = utf16Guess(bytes))
+        return *guessed;
+    return decodeValidUtf8(bytes, nullptr) ? QStringConverter::Utf8 : QStringConverter::System;
+}
+
+int lineEndingOf(QStringView text, qsizetype firstCr)
+{
+    if (firstCr < 0)
+        return Lf;
+    return firstCr + 1 < text.size() && text[firstCr + 1] == u'\n' ? CrLf : Cr;
+}
+
+// Turns every CR LF and then every lone CR into LF, in place, starting at the first CR.
+void normaliseFrom(QString &text, qsizetype firstCr)
+{
+    if (firstCr < 0)
+        return;
+    QChar *d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = firstCr;
+    qsizetype r = firstCr;
+    while (r < n) {
+        if (d[r] == u'\r') {
+            d[w++] = u'\n';
+            r += (r + 1 < n && d[r + 1] == u'\n') ? 2 : 1;
+            continue;
+        }
+        const qsizetype next = QStringView(d + r, n - r).indexOf(u'\r');
+        const qsizetype end = next < 0 ? n : r + next;
+        std::memmove(d + w, d + r, size_t(end - r) * sizeof(QChar));
+        w += end - r;
+        r = end;
+    }
+    text.truncate(w);
+}
+
+QString expandLf(const QString &text)
+{
+    const qsizetype lfs = text.count(u'\n');
+    if (lfs == 0)
+        return text;
+    QString out(text.size() + lfs, Qt::Uninitialized);
+    QChar *w = out.data();
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype r = 0;
+    while (r < n) {
+        const qsizetype next = QStringView(d + r, n - r).indexOf(u'\n');
+        const qsizetype end = next < 0 ? n : r + next;
+        std::memcpy(w, d + r, size_t(end - r) * sizeof(QChar));
+        w += end - r;
+        r = end;
+        if (r < n) {
+            *w++ = u'\r';
+            *w++ = u'\n';
+            ++r;
+        }
+    }
+    return out;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("textcodec", text);
+}
+
+} // namespace
+
+QStringDecoder makeDecoder(int encoding, QStringConverter::Flags flags)
+{
+    if (encoding == QStringConverter::System)
+        return codepage::ansiDecoder(flags);
+    if (!isKnownEncoding(encoding))
+        encoding = QStringConverter::Utf8;
+    return QStringDecoder(Encoding(encoding), flags);
+}
+
+ReadStatus readFile(const QString &path, QString *text, TextFileFormat *format, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (error)
+            *error = tr("O arquivo não existe.");
+        return ReadMissing;
+    }
+    // Folders, pipes and devices are never opened as text: a pipe or a device may never end.
+    if (!info.isFile()) {
+        if (error)
+            *error = tr("O caminho não é um arquivo comum.");
+        return ReadFailed;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("Não foi possível ler o arquivo: %1").arg(file.errorString());
+        return ReadFailed;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = tr("Não foi possível ler o arquivo: %1").arg(file.errorString());
+        return ReadFailed;
+    }
+    if (!decode(bytes, text, format)) {
+        if (error)
+            *error = tr("O arquivo parece ser binário e não foi aberto como texto.");
+        return ReadBinary;
+    }
+    return ReadOk;
+}
+
+bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format)
+{
+    const std::optional<Encoding> marked = bomEncoding(bytes);
+    if (!marked && std::memchr(bytes.constData(), 0, size_t(bytes.size())))
+        return false;
+
+    Encoding encoding;
+    QString decoded;
+    if (marked) {
+        encoding = *marked;
+        decoded = makeDecoder(encoding, Flag::Stateless).decode(bytes);
+    } else if (const auto guessed = utf16Guess(bytes)) {
+        encoding = *guessed;
+        decoded = makeDecoder(encoding, Flag::Stateless).decode(bytes);
+    } else if (decodeValidUtf8(bytes, &decoded)) {
+        // The validity test already produced the text: no second pass over the buffer.
+        encoding = QStringConverter::Utf8;
+    } else {
+        encoding = QStringConverter::System;
+        decoded = makeDecoder(encoding, Flag::Stateless).decode(bytes);
+    }
+
+    const qsizetype firstCr = decoded.indexOf(u'\r');
+    const int lineEnding = lineEndingOf(decoded, firstCr);
+    normaliseFrom(decoded, firstCr);
+
+    if (text)
+        *text = std::move(decoded);
+    if (format) {
+        format->encoding = encoding;
+        format->bom = marked.has_value();
+        format->lineEnding = lineEnding;
+    }
+    return true;
+}
+
+bool encode(const QString &text, const TextFileFormat &format, QByteArray *bytes)
+{
+    const QString stored
+        = format.lineEnding == Lf ? text : convertLineEndings(text, format.lineEnding);
+    const int encoding
+        = isKnownEncoding(format.encoding) ? format.encoding : int(QStringConverter::Utf8);
+    QStringEncoder encoder = makeEncoder(encoding, format.bom);
+    QByteArray out = encoder.encode(stored);
+    if (encoder.hasError())
+        return false;
+    if (encoding == QStringConverter::Utf8) {
+        // Qt's encoder writes no mark for empty text; a file that held only its mark keeps it.
+        if (format.bom && stored.isEmpty())
+            out = QByteArray("\xEF\xBB\xBF");
+        // The UTF-8 encoder flags every unpaired surrogate, so the one loss a round trip could
+        // still show is a leading U+FEFF that the decoder takes for a mark.
+        if (!format.bom && stored.startsWith(QChar(QChar::ByteOrderMark)))
+            return false;
+    } else {
+        QStringDecoder decoder = makeDecoder(encoding, Flag::Stateless);
+        if (decoder.decode(out) != stored)
+            return false;
+    }
+    if (bytes)
+        *bytes = std::move(out);
+    return true;
+}
+
+QStringConverter::Encoding detectEncoding(const QByteArray &bytes)
+{
+    return detect(bytes);
+}
+
+bool hasBom(const QByteArray &bytes)
+{
+    return bomEncoding(bytes).has_value();
+}
+
+int detectLineEnding(const QString &text)
+{
+    const qsizetype firstCr = text.indexOf(u'\r');
+    if (firstCr < 0 && !text.contains(u'\n'))
+        return CrLf;
+    return lineEndingOf(text, firstCr);
+}
+
+QString convertLineEndings(const QString &text, int lineEnding)
+{
+    QString out = text;
+    normaliseFrom(out, out.indexOf(u'\r'));
+    switch (lineEnding) {
+    case Lf:
+        return out;
+    case Cr:
+        out.replace(u'\n', u'\r');
+        return out;
+    default:
+        return expandLf(out);
+    }
+}
+
+QString decodeUnicode(const QByteArray &bytes)
+{
+    std::optional<Encoding> encoding = bomEncoding(bytes);
+    if (!encoding)
+        encoding = utf16Guess(bytes);
+    return makeDecoder(encoding.value_or(QStringConverter::Utf8), Flag::Stateless).decode(bytes);
+}
+
+int codePageForName(const QString &name)
+{
+    static const QHash<QString, int> table = {
+        {QStringLiteral("utf-8"), 65001},       {QStringLiteral("utf8"), 65001},
+        {QStringLiteral("us-ascii"), 20127},    {QStringLiteral("ascii"), 20127},
+        {QStringLiteral("latin1"), 28591},      {QStringLiteral("latin-1"), 28591},
+        {QStringLiteral("koi8-r"), 20866},      {QStringLiteral("koi8-u"), 21866},
+        {QStringLiteral("shift_jis"), 932},     {QStringLiteral("shift-jis"), 932},
+        {QStringLiteral("sjis"), 932},          {QStringLiteral("euc-jp"), 20932},
+        {QStringLiteral("iso-2022-jp"), 50220}, {QStringLiteral("gb2312"), 936},
+        {QStringLiteral("gbk"), 936},           {QStringLiteral("gb18030"), 54936},
+        {QStringLiteral("big5"), 950},          {QStringLiteral("euc-kr"), 949},
+        {QStringLiteral("utf-16"), 1200},       {QStringLiteral("utf-16le"), 1200},
+        {QStringLiteral("utf-16be"), 1201},
+    };
+    const QString key = name.trimmed().toLower().remove(u'"');
+    if (key.isEmpty())
+        return 0;
+    if (const auto it = table.constFind(key); it != table.constEnd())
+        return *it;
+
+    const auto numberAfter = [&key](QLatin1StringView prefix) {
+        if (!key.startsWith(prefix))
+            return 0;
+        const QStringView digits = QStringView(key).mid(prefix.size());
+        for (QChar c : digits) {
+            if (!c.isDigit() || c.unicode() > 0x7f)
+                return 0;
+        }
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        return ok ? n : 0;
+    };
+    if (const int n = numberAfter(QLatin1StringView("iso-8859-")); n >= 1 && n <= 16)
+        return 28590 + n;
+    if (const int n = numberAfter(QLatin1StringView("windows-")); n > 0)
+        return n;
+    if (const int n = numberAfter(QLatin1StringView("cp")); n > 0)
+        return n;
+    return 0;
+}
+
+QString decodeCodePage(const QByteArray &bytes, int codePage)
+{
+    if (bytes.isEmpty())
+        return {};
+    if (codePage > 0) {
+        const QByteArray name = codepage::converterName(codePage);
+        if (!name.isEmpty()) {
+            QString text = QStringDecoder(name.constData(), Flag::Stateless).decode(bytes);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return codepage::ansiDecoder(Flag::Stateless).decode(bytes);
+}
+
+QString readUtf8File(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QStringDecoder(QStringConverter::Utf8, Flag::Stateless).decode(file.readAll());
+}
+
+QString readHead(const QString &path, int maxLines, qint64 maxBytes, bool *truncated)
+{
+    if (truncated)
+        *truncated = false;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray collected;
+    QByteArray line(HeadLineBuffer, Qt::Uninitialized);
+    int lines = 0;
+    while (!file.atEnd() && lines < maxLines && collected.size() < maxBytes) {
+        const qint64 n = file.readLine(line.data(), line.size());
+        if (n <= 0)
+            break;
+        collected.append(line.constData(), n);
+        ++lines;
+        if (file.atEnd())
+            break;
+    }
+    if (truncated && !file.atEnd())
+        *truncated = true;
+    return QString::fromUtf8(collected);
+}
+
+QString encodingName(int encoding)
+{
+    switch (encoding) {
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
+        return QStringLiteral("UTF-16");
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        return QStringLiteral("UTF-32");
+    case QStringConverter::Latin1:
+        return QStringLiteral("ISO-8859-1");
+    case QStringConverter::System:
+        return QStringLiteral("ANSI");
+    default:
+        return QStringLiteral("UTF-8");
+    }
+}
+
+QString lineEndingName(int lineEnding)
+{
+    switch (lineEnding) {
+    case Lf:
+        return QStringLiteral("Unix (LF)");
+    case Cr:
+        return QStringLiteral("Macintosh (CR)");
+    default:
+        return QStringLiteral("Windows (CR LF)");
+    }
+}
+
+int ansiCodePage()
+{
+    return codepage::ansiCodePage();
+}
+
+QString ansiCodePageName(int codePage)
+{
+    if (codePage == 65001)
+        return QStringLiteral("ANSI (UTF-8)");
+    return QStringLiteral("ANSI (Windows-%1)").arg(codePage);
+}
+
+} // namespace textcodec

@@ -1,0 +1,566 @@
+#include "window/tree/flatfilemodel.h"
+
+#include "app/files/safefilenames.h"
+#include "platform/nativefs.h"
+#include "window/tree/filetreeroles.h"
+#include "window/icons/icons.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QtDebug>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Decoration
+{
+    QColor color;
+    QString letter;
+    bool shown = false;
+};
+
+// The version-control decoration of a status code, as the version-control panels show it.
+Decoration decorationFor(const QString &code)
+{
+    if (code.isEmpty())
+        return {};
+    if (code == QLatin1String("??"))
+        return {QColor(58, 158, 58), QStringLiteral("U"), true};
+    if (code.contains(QLatin1Char('U')) || code == QLatin1String("DD")
+        || code == QLatin1String("AA"))
+        return {QColor(142, 68, 173), QStringLiteral("!"), true};
+    if (code.contains(QLatin1Char('A')))
+        return {QColor(58, 158, 58), QStringLiteral("A"), true};
+    if (code.contains(QLatin1Char('D')))
+        return {QColor(192, 57, 43), QStringLiteral("D"), true};
+    if (code.contains(QLatin1Char('R')))
+        return {QColor(217, 139, 0), QStringLiteral("R"), true};
+    return {QColor(217, 139, 0), QStringLiteral("M"), true};
+}
+
+QIcon colorDot(const QColor &color, int size)
+{
+    static QHash<QRgb, QIcon> cache;
+    const auto hit = cache.constFind(color.rgba());
+    if (hit != cache.constEnd())
+        return hit.value();
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+    }
+    const QIcon icon(pm);
+    cache.insert(color.rgba(), icon);
+    return icon;
+}
+
+bool isSkippedFolder(const QString &name, const QString &parentName)
+{
+    static const QStringList skipped = {QStringLiteral(".git"),
+                                        QStringLiteral("node_modules"),
+                                        QStringLiteral("build"),
+                                        QStringLiteral("vcpkg_installed"),
+                                        QStringLiteral("_deps"),
+                                        QStringLiteral(".vs"),
+                                        QStringLiteral(".idea"),
+                                        QStringLiteral("__pycache__"),
+                                        QStringLiteral(".venv"),
+                                        QStringLiteral(".cache")};
+    for (const QString &s : skipped)
+        if (name.compare(s, Qt::CaseInsensitive) == 0)
+            return true;
+    return name.compare(QLatin1String("saida"), Qt::CaseInsensitive) == 0
+           && parentName.endsWith(QLatin1String(".zub"), Qt::CaseInsensitive);
+}
+
+bool nameLess(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// Depth-first walk: a folder's files in name order, then its subfolders in name order.
+// Folder links are not entered; FIFOs, sockets and devices are listed, never opened.
+class Walker
+{
+public:
+    Walker(const QString &root, bool showHidden, int maxRows, QList<FlatFileModel::Row> &rows)
+        : m_rootDir(root)
+        , m_showHidden(showHidden)
+        , m_maxRows(maxRows)
+        , m_rows(rows)
+    {}
+
+    bool truncated = false;
+
+    void walk(const QString &folder, const QString &relative, const QString &folderName)
+    {
+        if (truncated)
+            return;
+        const QByteArray encoded = QFile::encodeName(folder);
+        const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        struct Item
+        {
+            QString name;
+            struct stat st;
+        };
+        QList<Item> files;
+        QStringList folders;
+        while (dirent *e = ::readdir(dir)) {
+            const char *n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            const QString name = QFile::decodeName(n);
+            const bool dot = n[0] == '.';
+            bool isDir = e->d_type == DT_DIR;
+            bool known = e->d_type != DT_UNKNOWN && e->d_type != DT_LNK;
+            struct stat st
+            {};
+            if (!known || !isDir) {
+                // Follow links for files; a link to a folder is neither entered nor listed.
+                if (::fstatat(fd, n, &st, 0) != 0
+                    && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                if (S_ISDIR(st.st_mode)) {
+                    if (e->d_type == DT_LNK)
+                        continue;
+                    if (!known) {
+                        struct stat lst
+                        {};
+                        if (::fstatat(fd, n, &lst, AT_SYMLINK_NOFOLLOW) == 0
+                            && S_ISLNK(lst.st_mode))
+                            continue;
+                    }
+                    isDir = true;
+                }
+            }
+            if (isDir) {
+                if (dot && !m_showHidden)
+                    continue;
+                if (isSkippedFolder(name, folderName))
+                    continue;
+                folders << name;
+            } else {
+                if (dot && !m_showHidden)
+                    continue;
+                files.append({name, st});
+            }
+        }
+        ::closedir(dir);
+
+        std::sort(files.begin(), files.end(), [](const Item &a, const Item &b) {
+            return nameLess(a.name, b.name);
+        });
+        for (const Item &f : std::as_const(files)) {
+            if (m_maxRows >= 0 && m_rows.size() >= m_maxRows) {
+                truncated = true;
+                return;
+            }
+            FlatFileModel::Row row;
+            row.absolutePath = folder + QLatin1Char('/') + f.name;
+            row.entry.name = relative.isEmpty() ? f.name : relative + QLatin1Char('/') + f.name;
+            row.entry.isFolder = false;
+            row.entry.size = qint64(f.st.st_size);
+            row.entry.modified
+                = qint64(f.st.st_mtim.tv_sec) * 1000 + f.st.st_mtim.tv_nsec / 1000000;
+            m_rows.append(std::move(row));
+        }
+        std::sort(folders.begin(), folders.end(), nameLess);
+        for (const QString &sub : std::as_const(folders)) {
+            walk(folder + QLatin1Char('/') + sub,
+                 relative.isEmpty() ? sub : relative + QLatin1Char('/') + sub,
+                 sub);
+            if (truncated)
+                return;
+        }
+    }
+
+private:
+    QString m_rootDir;
+    bool m_showHidden;
+    int m_maxRows;
+    QList<FlatFileModel::Row> &m_rows;
+};
+
+QString cleanRoot(const QString &root)
+{
+    QString r = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    return r;
+}
+
+} // namespace
+
+FlatFileModel::FlatFileModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
+
+void FlatFileModel::setRootPath(const QString &path)
+{
+    m_root = path;
+    reload();
+}
+
+void FlatFileModel::setShowHidden(bool on)
+{
+    if (on == m_showHidden)
+        return;
+    m_showHidden = on;
+    reload();
+}
+
+QList<FlatFileModel::Row> FlatFileModel::scan(const QString &root,
+                                              bool showHidden,
+                                              int maxRows,
+                                              int sortColumn,
+                                              int sortOrder,
+                                              const QHash<QString, QString> &status,
+                                              bool *truncated)
+{
+    QList<Row> rows;
+    const QString top = cleanRoot(root);
+    Walker walker(top, showHidden, maxRows, rows);
+    bool failed = false;
+    try {
+        walker.walk(top, QString(), QFileInfo(top).fileName());
+        sortRows(rows, sortColumn, sortOrder, status);
+    } catch (const std::exception &e) {
+        qWarning("inflight: thread '%s' threw: %s", "FlatFileModel::reload", e.what());
+        failed = true;
+    } catch (...) {
+        qWarning("inflight: thread '%s' threw a non-std exception", "FlatFileModel::reload");
+        failed = true;
+    }
+    if (truncated)
+        *truncated = walker.truncated || failed;
+    return rows;
+}
+
+void FlatFileModel::reload()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_truncated = false;
+    endResetModel();
+    ++m_generation;
+    if (m_root.isEmpty())
+        return;
+
+    QPointer<FlatFileModel> self(this);
+    const qint64 generation = m_generation;
+    const QString root = m_root;
+    const bool showHidden = m_showHidden;
+    const int maxRows = m_maxRows;
+    const int sortColumn = m_sortColumn;
+    const int sortOrder = m_sortOrder;
+    const QHash<QString, QString> status = m_gitStatus;
+    try {
+        std::thread([=] {
+            bool truncated = false;
+            QList<Row> rows
+                = scan(root, showHidden, maxRows, sortColumn, sortOrder, status, &truncated);
+            QCoreApplication *app = QCoreApplication::instance();
+            if (!app)
+                return;
+            QMetaObject::invokeMethod(
+                app,
+                [self,
+                 rows = std::move(rows),
+                 truncated,
+                 generation,
+                 sortColumn,
+                 sortOrder]() mutable {
+                    if (self)
+                        self->takeResult(
+                            std::move(rows), truncated, generation, sortColumn, sortOrder);
+                },
+                Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::exception &e) {
+        qWarning("inflight: could not start thread '%s': %s", "FlatFileModel::reload", e.what());
+    }
+}
+
+void FlatFileModel::takeResult(
+    QList<Row> rows, bool truncated, qint64 generation, int sortColumn, int sortOrder)
+{
+    if (generation != m_generation)
+        return;
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_truncated = truncated;
+    if (sortColumn != m_sortColumn || sortOrder != m_sortOrder)
+        sortRows(m_rows, m_sortColumn, m_sortOrder, m_gitStatus);
+    endResetModel();
+    emit scanFinished(int(m_rows.size()), m_truncated);
+}
+
+void FlatFileModel::sortRows(QList<Row> &rows,
+                             int column,
+                             int order,
+                             const QHash<QString, QString> &status)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    // Collation keys once per row: comparing them is far cheaper than collating
+    // the names again at every comparison of the sort.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(rows.size()));
+    for (const Row &r : std::as_const(rows))
+        keys.push_back(filelist::nameSortKey(r.entry.name));
+    auto nameCompare = [&](int a, int b) {
+        const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+        return c != 0 ? c : rows.at(a).entry.name.compare(rows.at(b).entry.name, Qt::CaseSensitive);
+    };
+    QList<int> indices(rows.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    if (column == 1) {
+        QList<QString> letters;
+        letters.reserve(rows.size());
+        for (const Row &r : std::as_const(rows))
+            letters << decorationFor(status.value(r.absolutePath)).letter;
+        std::sort(indices.begin(), indices.end(), [&](int a, int b) {
+            const int c = letters.at(a).compare(letters.at(b), Qt::CaseSensitive);
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+            return nameCompare(a, b) < 0;
+        });
+    } else {
+        // The order of filelist::Entry::lessThan: size (column 2), time (column 3) or
+        // name, reversed when descending, ties by name ascending. No row is a folder.
+        std::sort(indices.begin(), indices.end(), [&](int a, int b) {
+            const filelist::Entry &x = rows.at(a).entry;
+            const filelist::Entry &y = rows.at(b).entry;
+            int c = 0;
+            if (column == 2)
+                c = x.size < y.size ? -1 : (x.size > y.size ? 1 : 0);
+            else if (column == 3)
+                c = x.modified < y.modified ? -1 : (x.modified > y.modified ? 1 : 0);
+            else
+                c = nameCompare(a, b);
+            if (c == 0)
+                return nameCompare(a, b) < 0;
+            return descending ? c > 0 : c < 0;
+        });
+    }
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (int i : std::as_const(indices))
+        sorted.append(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
+void FlatFileModel::setGitStatus(const QHash<QString, QString> &map)
+{
+    m_gitStatus = map;
+    if (!m_rows.isEmpty())
+        emit dataChanged(
+            index(0, 1), index(int(m_rows.size()) - 1, 1), {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+QString FlatFileModel::filePath(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    return m_rows.at(index.row()).absolutePath;
+}
+
+int FlatFileModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int FlatFileModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant FlatFileModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    const int column = index.column();
+    if (role == FilePathRole)
+        return row.absolutePath;
+    auto decoration = [&] {
+        return decorationFor(m_gitStatus.value(row.absolutePath));
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == 0)
+            return QDir::toNativeSeparators(row.entry.name);
+        if (column == 2)
+            return filelist::formatSize(row.entry.size);
+        if (column == 3)
+            return QLocale().toString(QDateTime::fromMSecsSinceEpoch(row.entry.modified),
+                                      QLocale::ShortFormat);
+        return {};
+    case Qt::DecorationRole:
+        if (column == 0)
+            return iconFor(row.absolutePath);
+        if (column == 1) {
+            const Decoration d = decoration();
+            if (d.shown)
+                return colorDot(d.color, 12);
+        }
+        return {};
+    case Qt::EditRole:
+        if (column == 0)
+            return QFileInfo(row.absolutePath).fileName();
+        return {};
+    case Qt::ToolTipRole:
+        if (column == 1)
+            return decoration().letter;
+        return QDir::toNativeSeparators(row.absolutePath);
+    case Qt::TextAlignmentRole:
+        if (column == 1 || column == 3)
+            return int(Qt::AlignCenter);
+        if (column == 2)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::ForegroundRole:
+        if (column == 0) {
+            const Decoration d = decoration();
+            if (d.shown)
+                return d.color;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant FlatFileModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section > 3)
+        return {};
+    if (role == Qt::DisplayRole) {
+        static const char *titles[] = {
+            QT_TR_NOOP("Nome"), QT_TR_NOOP("Git"), QT_TR_NOOP("Tamanho"), QT_TR_NOOP("Modificado")};
+        return tr(titles[section]);
+    }
+    if (role == Qt::InitialSortOrderRole)
+        return section >= 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    return {};
+}
+
+Qt::ItemFlags FlatFileModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid()) {
+        f |= Qt::ItemIsDragEnabled;
+        if (index.column() == 0)
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+Qt::DropActions FlatFileModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
+}
+
+bool FlatFileModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || index.row() < 0
+        || index.row() >= m_rows.size())
+        return false;
+    Row &row = m_rows[index.row()];
+    const QString oldPath = row.absolutePath;
+    const QFileInfo oldInfo(oldPath);
+    const QString newName = value.toString();
+    if (newName == oldInfo.fileName())
+        return false;
+    if (newName.isEmpty() || newName.contains(QLatin1Char('/'))
+        || newName.contains(QLatin1Char('\\')) || !workspacefiles::isValidFileName(newName)) {
+        emit renameFailed(oldPath);
+        return false;
+    }
+    const QString newPath = oldInfo.absolutePath() + QLatin1Char('/') + newName;
+    // Never replaces an existing file, even one created a moment ago.
+    if (!nativefs::renameNoReplace(oldPath, newPath)) {
+        emit renameFailed(oldPath);
+        return false;
+    }
+    row.absolutePath = newPath;
+    row.entry.name = QDir(m_root).relativeFilePath(newPath);
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 3));
+    emit fileRenamed(oldPath, newPath);
+    return true;
+}
+
+void FlatFileModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    beginResetModel();
+    sortRows(m_rows, m_sortColumn, m_sortOrder, m_gitStatus);
+    endResetModel();
+}
+
+QStringList FlatFileModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData *FlatFileModel::mimeData(const QModelIndexList &indexes) const
+{
+    QList<QUrl> urls;
+    QSet<int> seen;
+    for (const QModelIndex &i : indexes) {
+        if (!i.isValid() || i.row() < 0 || i.row() >= m_rows.size() || seen.contains(i.row()))
+            continue;
+        seen.insert(i.row());
+        urls << QUrl::fromLocalFile(m_rows.at(i.row()).absolutePath);
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+QIcon FlatFileModel::iconFor(const QString &path) const
+{
+    const QIcon icon = icons::forFile(path);
+    if (!icon.isNull())
+        return icon;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString key = suffix.isEmpty() ? QStringLiteral("\x1f<none>") : suffix;
+    const auto hit = m_iconCache.constFind(key);
+    if (hit != m_iconCache.constEnd())
+        return hit.value();
+    const QIcon system = m_iconProvider.icon(QFileInfo(path));
+    m_iconCache.insert(key, system);
+    return system;
+}
