@@ -5,7 +5,10 @@
 #include <QRandomGenerator64>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +18,43 @@ void setError(QString *error, int errnum)
 {
     if (error)
         *error = filereplace::systemText(errnum);
+}
+
+bool isHex(const char *from, const char *to)
+{
+    if (from == to)
+        return false;
+    for (const char *c = from; c != to; ++c) {
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+// Save files of this target left by a save that died midway (".name.HEX.save"). A live save
+// holds a lock on its file, so only files nobody holds are removed.
+void removeStaleSaveFiles(const QByteArray &folder, const QByteArray &prefix)
+{
+    DIR *dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        const size_t length = ::strlen(name);
+        if (length <= size_t(prefix.size()) + 5 || ::strncmp(name, prefix.constData(), prefix.size()) != 0
+            || ::strcmp(name + length - 5, ".save") != 0
+            || !isHex(name + prefix.size(), name + length - 5))
+            continue;
+        const QByteArray path = folder + name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -54,15 +94,21 @@ bool SaveFile::open(QString *error)
     }
 
     const int slash = m_target.lastIndexOf('/');
-    const QByteArray prefix = m_target.left(slash + 1) + '.' + m_target.mid(slash + 1) + '.';
+    const QByteArray folder = m_target.left(slash + 1);
+    const QByteArray namePrefix = '.' + m_target.mid(slash + 1) + '.';
+    removeStaleSaveFiles(folder, namePrefix);
+    const QByteArray prefix = folder + namePrefix;
     for (int tries = 0; tries < 16; ++tries) {
         m_temp
             = prefix + QByteArray::number(QRandomGenerator64::global()->generate64(), 16) + ".save";
         // Private until it carries the target's mode, so it is never more open than the target.
         m_fd = ::open(
             m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_hadTarget ? 0600 : 0666);
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
+            // Held until the file is committed or removed: marks it as not stale.
+            (void)::flock(m_fd, LOCK_EX | LOCK_NB);
             break;
+        }
         const int err = errno;
         m_temp.clear();
         if (err != EEXIST) {

@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -383,6 +385,36 @@ private slots:
         QVERIFY(!fileio::replaceFile(dir.filePath(QStringLiteral("sumiu.tmp")), target, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(contentOf(target), QByteArray("fica"));
+    }
+
+    // A save killed midway leaves ".name.HEX.save" behind; the next save of the same file
+    // clears those, but never a save file another save still holds, nor another file's.
+    void saveRemovesStaleSaveFilesOfItsTarget()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("note.md"));
+        writeRaw(target, "old");
+        const QString stale1 = dir.filePath(QStringLiteral(".note.md.1f2e3d.save"));
+        const QString stale2 = dir.filePath(QStringLiteral(".note.md.abcdef0123456789.save"));
+        const QString held = dir.filePath(QStringLiteral(".note.md.beef.save"));
+        const QString other = dir.filePath(QStringLiteral(".other.md.1f2e3d.save"));
+        const QString notOurs = dir.filePath(QStringLiteral(".note.md.user-file.save"));
+        for (const QString &path : {stale1, stale2, held, other, notOurs})
+            writeRaw(path, "partial");
+        const int heldFd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+        QVERIFY(heldFd >= 0);
+        QCOMPARE(::flock(heldFd, LOCK_EX), 0);
+
+        QString error;
+        QVERIFY2(fileio::saveAtomically(target, "new", &error), qPrintable(error));
+        ::close(heldFd);
+
+        QCOMPARE(contentOf(target), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(stale1));
+        QVERIFY(!QFileInfo::exists(stale2));
+        QVERIFY(QFileInfo::exists(held));
+        QVERIFY(QFileInfo::exists(other));
+        QVERIFY(QFileInfo::exists(notOurs));
     }
 
     void siblingTempPathNames_data()
