@@ -1,5 +1,7 @@
 #include "app/store/apppaths.h"
 
+#include "platform/privatefiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +35,7 @@ Profile currentProfile()
     if (!r.resolved) {
         r.profile = resolveProfile(qEnvironmentVariable(ProfileVariable), appDir());
         if (!r.profile.dir.isEmpty())
-            QDir().mkpath(r.profile.dir); // a failure shows when the files cannot be opened
+            privatefiles::ensureFolder(r.profile.dir); // a failure shows when files cannot be opened
         r.resolved = true;
     }
     return r.profile;

@@ -2,6 +2,7 @@
 
 #include "app/store/apppaths.h"
 #include "app/files/workspacefiles.h"
+#include "platform/privatefiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -144,6 +145,7 @@ void Store::open()
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(Driver, m_connectionName);
+    privatefiles::ensureDatabaseFile(m_path);
     db.setDatabaseName(m_path);
     if (!db.open()) {
         // Reported like a damaged file: otherwise every write of the run would be lost

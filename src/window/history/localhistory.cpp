@@ -3,6 +3,7 @@
 #include "app/store/apppaths.h"
 #include "app/text/textcodec.h"
 #include "platform/pathcase.h"
+#include "platform/privatefiles.h"
 #include "app/files/filekind.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ LocalHistory::LocalHistory(const QString &databasePath)
                              ? apppaths::profileDir() + QLatin1Char('/') + FileName
                              : databasePath;
     QSqlDatabase db = QSqlDatabase::addDatabase(Driver, m_connectionName);
+    privatefiles::ensureDatabaseFile(file);
     db.setDatabaseName(file);
     if (!db.open())
         return;
