@@ -1,7 +1,10 @@
 #include "editors/markdown/preview/markdownpreview.h"
+#include "editors/markdown/preview/mdpreview.h"
 #include "window/viewapi/contenttheme.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class Probe : public MarkdownPreview
 {
@@ -65,6 +68,68 @@ private slots:
                     ->resource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:9/x.png"))
                     .value<QImage>()
                     .isNull());
+    }
+
+    // Only regular files are read, and only up to a cap: anything else is a broken picture,
+    // at once, instead of a frozen window or a process that eats all memory.
+    void onlyRegularFilesUnderTheCapLoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("endless device") << "device";
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("over the cap") << "huge";
+    }
+    void onlyRegularFilesUnderTheCapLoad()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath("x.png");
+        if (kind == "device") {
+            path = "/dev/zero";
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(60) * 1024 * 1024));
+        }
+        Probe preview;
+        const QVariant v
+            = preview.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(path));
+        QVERIFY(v.value<QImage>().isNull());
+        preview.setSearchPaths({dir.path()});
+        if (kind != "device")
+            QVERIFY(preview.loadResource(QTextDocument::ImageResource, QUrl("x.png"))
+                        .value<QImage>()
+                        .isNull());
+    }
+
+    void relativeImagesLoadFromTheNoteFolder()
+    {
+        QTemporaryDir dir;
+        QImage img(4, 4, QImage::Format_ARGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(dir.filePath("pic one.png")));
+        Probe preview;
+        preview.setSearchPaths({dir.path()});
+        const QVariant v = preview.loadResource(QTextDocument::ImageResource, QUrl("pic%20one.png"));
+        QCOMPARE(v.value<QImage>().size(), QSize(4, 4));
+    }
+
+    // Ten thousand nested list items render at a bounded depth.
+    void deepNestingIsCapped()
+    {
+        const QString note = QString("- ").repeated(10000) + "x";
+        const QString html = mdpreview::render(note, mdpreview::Source::Text, Qt::white, {}, 600);
+        QVERIFY(html.contains("x"));
+        QVERIFY2(html.count("<ul") <= 32, qPrintable(QString::number(html.count("<ul"))));
+        QCOMPARE(html.count("<ul"), html.count("</ul>"));
+        MarkdownPreview preview;
+        preview.setMarkdown(note);
+        QVERIFY(preview.toPlainText().contains("x"));
     }
 
     void zoomKeysAndWheel()

@@ -5,10 +5,12 @@
 #include "editors/markdown/markdownhost.h"
 #include "app/themes/markdownstyle.h"
 #include "window/viewapi/contenttheme.h"
+#include "platform/regularfile.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -20,6 +22,9 @@
 #include <cmath>
 
 namespace {
+
+// Pictures and style sheets a note names are read up to this size.
+constexpr qint64 MaxResourceBytes = 50 * 1024 * 1024;
 
 QColor pageFor(const QColor &text)
 {
@@ -284,7 +289,35 @@ QVariant MarkdownPreview::loadResource(int type, const QUrl &name)
                   QUrl::fromPercentEncoding(name.toEncoded(QUrl::FullyEncoded)));
     refused
         = refused || (name.isLocalFile() && workspacefiles::isNetworkLocation(name.toLocalFile()));
+    const QVariant broken
+        = type == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray());
     if (refused)
-        return type == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray());
-    return QTextBrowser::loadResource(type, name);
+        return broken;
+    if (scheme == QLatin1String("qrc") || scheme == QLatin1String("data"))
+        return QTextBrowser::loadResource(type, name);
+
+    // Local files are read here, not by QTextBrowser: only regular files, and only up to a
+    // cap, so a picture on /dev/zero or on a FIFO shows as broken instead of eating memory
+    // or blocking the window.
+    const QString path = name.isLocalFile() ? name.toLocalFile() : name.path();
+    if (path.isEmpty())
+        return broken;
+    QStringList candidates;
+    if (QFileInfo(path).isAbsolute()) {
+        candidates << path;
+    } else {
+        for (const QString &folder : searchPaths())
+            candidates << folder + QLatin1Char('/') + path;
+    }
+    for (const QString &candidate : std::as_const(candidates)) {
+        if (!QFileInfo::exists(candidate))
+            continue;
+        QByteArray bytes;
+        if (!regularfile::read(candidate, MaxResourceBytes, &bytes))
+            return broken;
+        if (type == QTextDocument::ImageResource)
+            return QImage::fromData(bytes);
+        return bytes;
+    }
+    return broken;
 }

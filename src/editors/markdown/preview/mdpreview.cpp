@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <cmark.h>
+
+#include <cstring>
 #include <cstdlib>
 
 namespace mdpreview {
@@ -335,13 +337,81 @@ const QString &tocMarker()
     return marker;
 }
 
+// Qt's rich text takes time that grows with the square of the nesting depth: a note of ten
+// thousand nested list items would freeze the window. Lists and quotes deeper than this are
+// shown at this depth.
+constexpr int MaxNesting = 32;
+
+bool isNestingTag(const char *tag, qsizetype length, bool *closing)
+{
+    *closing = length > 0 && tag[0] == '/';
+    const char *name = *closing ? tag + 1 : tag;
+    const qsizetype size = *closing ? length - 1 : length;
+    auto is = [&](const char *word) {
+        const qsizetype n = qsizetype(std::strlen(word));
+        return size >= n && std::strncmp(name, word, size_t(n)) == 0
+               && (size == n || name[n] == ' ' || name[n] == '>');
+    };
+    return is("ul") || is("ol") || is("blockquote");
+}
+
+// Drops the list and quote tags below MaxNesting, keeping their text, in one pass.
+QByteArray capNesting(const char *html)
+{
+    QByteArray out;
+    out.reserve(qsizetype(std::strlen(html)));
+    int depth = 0;
+    for (const char *p = html; *p;) {
+        if (*p != '<') {
+            const char *next = std::strchr(p, '<');
+            const qsizetype n = next ? next - p : qsizetype(std::strlen(p));
+            out.append(p, n);
+            p += n;
+            continue;
+        }
+        const char *end = std::strchr(p, '>');
+        if (!end) {
+            out.append(p);
+            break;
+        }
+        bool closing = false;
+        bool keep = true;
+        if (isNestingTag(p + 1, end - p - 1, &closing)) {
+            if (closing) {
+                keep = depth <= MaxNesting;
+                depth = std::max(0, depth - 1);
+            } else {
+                ++depth;
+                keep = depth <= MaxNesting;
+            }
+        }
+        if (keep)
+            out.append(p, end - p + 1);
+        p = end + 1;
+    }
+    return out;
+}
+
+int nestingTagCount(const char *html)
+{
+    int count = 0;
+    for (const char *p = std::strstr(html, "<ul"); p; p = std::strstr(p + 3, "<ul"))
+        ++count;
+    for (const char *p = std::strstr(html, "<blockquote"); p; p = std::strstr(p + 3, "<blockquote"))
+        ++count;
+    for (const char *p = std::strstr(html, "<ol"); p; p = std::strstr(p + 3, "<ol"))
+        ++count;
+    return count;
+}
+
 QString cmarkHtml(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     char *out = cmark_markdown_to_html(utf8.constData(), size_t(utf8.size()), CMARK_OPT_UNSAFE);
     if (!out)
         return {};
-    const QString html = QString::fromUtf8(out);
+    const QString html = nestingTagCount(out) > MaxNesting ? QString::fromUtf8(capNesting(out))
+                                                           : QString::fromUtf8(out);
     std::free(out);
     return html;
 }
