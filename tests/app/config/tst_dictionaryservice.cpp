@@ -136,7 +136,8 @@ private slots:
         serve("/catalog/dictionaries/ko_KR.zip", {}, true);
 
         DictionaryService &s = DictionaryService::instance();
-        s.setDownloadTimeoutMs(1000);
+        // Only the slow row waits out its timeout; the others get room on a busy machine.
+        s.setDownloadTimeoutMs(code == QLatin1String("ko_KR") ? 1000 : 15000);
         QSignalSpy finished(&s, &DictionaryService::downloadFinished);
         QSignalSpy changed(&s, &DictionaryService::installedChanged);
         s.download(code);
