@@ -110,6 +110,7 @@ int main(int argc, char *argv[])
     Store &store = Store::instance();
     if (!storecheck::confirmStore(store))
         return 0;
+    storecheck::watchForCorruption(store, storecheck::execBox, [c = core.get()] { c->quitApp(); });
     QString error;
     if (!configmigrations::run(store, &error))
         qWarning("%s", error.toLocal8Bit().constData());

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,15 @@ const QString Busy = QStringLiteral("5");
 const QString Locked = QStringLiteral("6");
 
 std::atomic<quint64> readConnectionCounter{0};
+
+constexpr int OpenBusyTimeoutMs = 3000;
+constexpr int WriteBusyTimeoutMs = 250;
+
+Store::CorruptionHandler &corruptionHandler()
+{
+    static Store::CorruptionHandler handler;
+    return handler;
+}
 
 QString nowStamp()
 {
@@ -157,7 +167,9 @@ void Store::open()
                  qUtf8Printable(m_openError));
         return;
     }
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+    // A lock held elsewhere gets a few seconds before it is reported; after start-up the
+    // wait is short, so a write never holds the window for seconds.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(OpenBusyTimeoutMs));
 
     {
         QSqlQuery probe(db);
@@ -166,7 +178,9 @@ void Store::open()
             const QString code = error.nativeErrorCode();
             // A file that cannot be read at all (a folder, no permission, an I/O error)
             // would fail every write too; only a lock held elsewhere is let through.
-            if (code != Busy && code != Locked) {
+            if (code == Busy || code == Locked) {
+                m_locked = true;
+            } else {
                 m_damaged = true;
                 m_openError = error.text();
                 if (code != NotADatabase && code != Corrupt)
@@ -179,6 +193,22 @@ void Store::open()
     if (m_damaged) {
         // closed before anything that writes: the file stays as it is
         db.close();
+        return;
+    }
+    if (!m_locked) {
+        QSqlQuery take(db);
+        if (!take.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            const QString code = take.lastError().nativeErrorCode();
+            m_locked = code == Busy || code == Locked;
+        } else {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    if (m_locked) {
+        // Every write would wait and fail: read-only until the user decides.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(WriteBusyTimeoutMs));
+        m_open = true;
+        m_readOnly = true;
         return;
     }
 
@@ -203,7 +233,27 @@ void Store::open()
         stamp.exec();
     }
     pruneBackups();
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(WriteBusyTimeoutMs));
     m_open = true;
+}
+
+bool Store::retryOpen()
+{
+    const QString connection = m_connectionName.isEmpty() ? QStringLiteral("orvelle:app")
+                                                          : m_connectionName;
+    close();
+    m_connectionName = connection;
+    m_locked = false;
+    m_damaged = false;
+    m_readOnly = false;
+    m_openError.clear();
+    open();
+    return m_open && !m_readOnly;
+}
+
+void Store::setCorruptionHandler(CorruptionHandler handler)
+{
+    corruptionHandler() = std::move(handler);
 }
 
 void Store::checkVersion(QSqlDatabase &db)
@@ -297,6 +347,14 @@ bool Store::execLogged(QSqlQuery &query, const char *label)
     const QString line = QStringLiteral("Store: falha ao gravar ( ") + QLatin1String(label)
                          + QStringLiteral(" ): ") + query.lastError().text();
     qWarning("%s", line.toLocal8Bit().constData());
+    const QString code = query.lastError().nativeErrorCode();
+    if ((code == Corrupt || code == NotADatabase) && corruptionHandler()) {
+        // Later, on the GUI thread: the handler shows a dialog, the caller is mid-write.
+        QTimer::singleShot(0, qApp, [] {
+            if (corruptionHandler())
+                corruptionHandler()();
+        });
+    }
     return false;
 }
 

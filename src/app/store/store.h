@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -57,6 +59,19 @@ public:
     // True for a file that is not a database or is corrupt, and also for a database
     // that could not be opened at all: in both cases nothing would be saved this run.
     bool isDamaged() const { return m_damaged; }
+    // True when another program holds a lock on the file: the store is then read-only
+    // until `retryOpen` finds the file free.
+    bool isLocked() const { return m_locked; }
+    // Opens the file again (after the user waited for a lock to go); true when writable.
+    bool retryOpen();
+    // Saves nothing more this run; reads still work where the file allows.
+    void setReadOnly() { m_readOnly = true; }
+    // Copies the file into "backups" beside it, under the given label.
+    bool backupAs(const QString &label) { return backup(label); }
+
+    // Called on the GUI thread when a write finds the file corrupt (SQLite codes 11 and 26).
+    using CorruptionHandler = std::function<void()>;
+    static void setCorruptionHandler(CorruptionHandler handler);
     // The driver's message when opening failed or found damage; empty otherwise.
     QString openError() const { return m_openError; }
     VersionState versionState() const { return m_versionState; }
@@ -142,6 +157,7 @@ private:
     bool m_open = false;
     bool m_readOnly = false;
     bool m_damaged = false;
+    bool m_locked = false;
     VersionState m_versionState = Fresh;
     QString m_storedVersion;
 };

@@ -60,8 +60,86 @@ void setUpNewerBox(QMessageBox &box, const QString &storedVersion)
     addButtons(box, QCoreApplication::translate("main", "Abrir em modo leitura"));
 }
 
-bool confirmStore(Store &store, const Ask &ask, QWidget *parent)
+void setUpLockedBox(QMessageBox &box, const QString &databasePath)
 {
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QCoreApplication::translate("main", "Banco de configurações em uso"));
+    box.setText(
+        QCoreApplication::translate(
+            "main",
+            "Outro programa está usando o banco de configurações e não o libera:\n\n%1\n\n"
+            "Você pode esperar que ele o libere e tentar de novo, abrir em modo somente-leitura "
+            "(nenhuma configuração ou sessão será salva) ou sair.")
+            .arg(QDir::toNativeSeparators(databasePath)));
+    box.addButton(QCoreApplication::translate("main", "Esperar"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("main", "Abrir em modo leitura"),
+                  QMessageBox::ActionRole);
+    QPushButton *quit
+        = box.addButton(QCoreApplication::translate("main", "Sair"), QMessageBox::RejectRole);
+    box.setEscapeButton(quit);
+}
+
+LockChoice execLockBox(QMessageBox &box)
+{
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (!clicked)
+        return LockChoice::Quit;
+    switch (box.buttonRole(clicked)) {
+    case QMessageBox::AcceptRole:
+        return LockChoice::Wait;
+    case QMessageBox::ActionRole:
+        return LockChoice::ReadOnly;
+    default:
+        return LockChoice::Quit;
+    }
+}
+
+void setUpDamagedInUseBox(QMessageBox &box, const QString &databasePath, bool backedUp)
+{
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(QCoreApplication::translate("main", "Banco de configurações danificado"));
+    QString text = QCoreApplication::translate(
+                       "main",
+                       "O banco de configurações foi danificado e não aceita mais gravações:"
+                       "\n\n%1\n\nAs mudanças de configuração desta sessão não serão salvas.")
+                       .arg(QDir::toNativeSeparators(databasePath));
+    if (backedUp)
+        text += QLatin1Char(' ')
+                + QCoreApplication::translate(
+                    "main", "Uma cópia do arquivo danificado foi guardada na pasta \"backups\".");
+    box.setText(text);
+    addButtons(box, QCoreApplication::translate("main", "Continuar sem salvar"));
+}
+
+void watchForCorruption(Store &store, const Ask &ask, const std::function<void()> &quit)
+{
+    Store::setCorruptionHandler([&store, ask, quit] {
+        if (store.isReadOnly())
+            return; // told already, or nothing is written this run anyway
+        store.setReadOnly();
+        const bool backedUp = store.backupAs(QStringLiteral("danificado"));
+        QMessageBox box;
+        setUpDamagedInUseBox(box, store.path(), backedUp);
+        if (!ask(box) && quit)
+            quit();
+    });
+}
+
+bool confirmStore(Store &store, const Ask &ask, QWidget *parent, const AskLock &askLock)
+{
+    while (store.isLocked()) {
+        QMessageBox box(parent);
+        setUpLockedBox(box, store.path());
+        const LockChoice choice = askLock(box);
+        if (choice == LockChoice::Quit) {
+            store.close();
+            return false;
+        }
+        if (choice == LockChoice::ReadOnly)
+            break; // opened read-only already
+        store.retryOpen();
+    }
     if (store.isDamaged()) {
         QMessageBox box(parent);
         setUpDamagedBox(box, store.path());

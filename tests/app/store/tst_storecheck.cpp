@@ -155,6 +155,114 @@ private slots:
         QCOMPARE(store.value("appVersion").toString(), QStringLiteral("0.12.3"));
     }
 
+    // Another program holds the file: start-up asks at once instead of waiting on every write.
+    void lockedByAnotherProgram_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("wait, then the lock goes") << int(storecheck::LockChoice::Wait);
+        QTest::newRow("read-only") << int(storecheck::LockChoice::ReadOnly);
+        QTest::newRow("quit") << int(storecheck::LockChoice::Quit);
+    }
+    void lockedByAnotherProgram()
+    {
+        QFETCH(int, choice);
+        {
+            Store first(m_db, "first");
+            first.setValue("k", "v");
+        }
+        QProcess holder;
+        holder.setProgram("sqlite3");
+        holder.setArguments({m_db});
+        holder.start();
+        QVERIFY(holder.waitForStarted());
+        holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+        Store store(m_db);
+        QVERIFY(store.isLocked());
+        QVERIFY(store.isReadOnly());
+        int asked = 0;
+        QString firstText;
+        int firstButtons = 0;
+        const auto askLock = [&](QMessageBox &box) -> storecheck::LockChoice {
+            ++asked;
+            if (asked == 1) {
+                firstText = box.text();
+                firstButtons = int(box.buttons().size());
+            }
+            if (choice == int(storecheck::LockChoice::Wait) && asked == 2) {
+                holder.closeWriteChannel();
+                holder.waitForFinished(10000);
+            }
+            if (choice == int(storecheck::LockChoice::Wait) && asked == 1)
+                return storecheck::LockChoice::Wait; // still held on the second ask
+            return storecheck::LockChoice(choice);
+        };
+        Seen seen;
+        const bool goOn = storecheck::confirmStore(store, answer(seen, true), nullptr, askLock);
+        QVERIFY2(firstText.contains("Outro programa"), qPrintable(firstText));
+        QCOMPARE(firstButtons, 3);
+        if (choice == int(storecheck::LockChoice::Quit)) {
+            QVERIFY(!goOn);
+            QVERIFY(!store.isOpen());
+        } else if (choice == int(storecheck::LockChoice::ReadOnly)) {
+            QVERIFY(goOn);
+            QVERIFY(store.isReadOnly());
+        } else {
+            QVERIFY(goOn);
+            QCOMPARE(asked, 2);
+            QVERIFY(!store.isLocked());
+            QVERIFY(!store.isReadOnly());
+            store.setValue("after", "wait");
+            QCOMPARE(store.value("after").toString(), QString("wait"));
+        }
+        holder.kill();
+        holder.waitForFinished();
+    }
+
+    // Damage in the middle of the file shows on the first write: the user is told once, the
+    // file is backed up and nothing more is written to it.
+    void corruptionFoundByAWrite()
+    {
+        {
+            Store first(m_db, "first");
+            for (int i = 0; i < 400; ++i)
+                first.setValue(QString("key%1").arg(i), QString(200, QChar('a' + i % 26)));
+            first.checkpoint();
+        }
+        {
+            QFile f(m_db);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 6 * 4096);
+            QRandomGenerator random(7);
+            QByteArray noise(4 * 4096, Qt::Uninitialized);
+            for (char &c : noise)
+                c = char(random.generate());
+            QVERIFY(f.seek(4096));
+            QCOMPARE(f.write(noise), noise.size());
+        }
+        Store store(m_db);
+        Seen seen;
+        int quits = 0;
+        storecheck::watchForCorruption(store, answer(seen, false), [&quits] { ++quits; });
+        if (store.isDamaged())
+            QSKIP("the damage showed at open already");
+        for (int i = 0; i < 400 && seen.asked == 0; ++i) {
+            store.setValue(QString("key%1").arg(i), "changed");
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(seen.asked, 1);
+        QVERIFY(seen.text.contains("danificado"));
+        QCOMPARE(quits, 1);
+        QVERIFY(store.isReadOnly());
+        QVERIFY(!QDir(m_dir->path() + "/backups").entryList({"orvelle-*.db"}).isEmpty());
+        store.setValue("later", "x"); // read-only now: no second box
+        QTest::qWait(50);
+        QCOMPARE(seen.asked, 1);
+        Store::setCorruptionHandler({});
+    }
+
     void realModalBox()
     {
         // the default Ask runs the box modally; a click on "Sair" ends start-up
