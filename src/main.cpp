@@ -24,6 +24,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmapCache>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 
@@ -81,8 +82,13 @@ int main(int argc, char *argv[])
 
     pendingservices::installCrashHandlers();
     auto core = std::make_unique<AppCore>();
-    if (!core->startSingleInstance(startargs::messages(targets, standalone, links, trayOnly)))
-        return 0; // a running primary of this user took the command line
+    if (!core->startSingleInstance(startargs::messages(targets, standalone, links, trayOnly))) {
+        if (core->startError().isEmpty())
+            return 0; // a running primary of this user took the command line
+        qWarning("%s", qUtf8Printable(core->startError()));
+        QMessageBox::critical(nullptr, QStringLiteral("Orvelle"), core->startError());
+        return 1;
+    }
 
     memtrace::mark("main: instancia primaria");
     pendingservices::registerPdfExtractor();

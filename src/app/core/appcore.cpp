@@ -1,5 +1,9 @@
 #include "app/core/appcore.h"
 
+#include "app/core/connectionpool.h"
+#include "app/store/apppaths.h"
+#include "platform/profilelock.h"
+
 #include "ai/aiprovider.h"
 #include "ai/ipcclient.h"
 #include "app/config/appconfig.h"
@@ -103,11 +107,28 @@ AppCore::AppCore(QObject *parent)
 
 AppCore::~AppCore() = default;
 
+namespace {
+
+// How long a start waits for the primary that holds the profile to answer again (its server
+// comes back within a second after losing its socket).
+constexpr int kLockedProfileRetries = 15;
+constexpr int kRelistenCheckMs = 1000;
+
+} // namespace
+
 // ---- single instance
 
 bool AppCore::startSingleInstance(const QStringList &messages)
 {
     const QString name = ipcclient::serverName();
+    m_serverName = name;
+    m_profileLock = std::make_unique<ProfileLock>();
+    QString lockError;
+    const bool profileFree = m_profileLock->acquire(apppaths::profileDir(), &lockError);
+    if (!profileFree && !lockError.isEmpty())
+        qWarning() << "Orvelle: não foi possível criar a trava do perfil:" << lockError;
+    // A lock that could not even be created does not stop the start.
+    const bool profileHeld = !profileFree && lockError.isEmpty();
     if (name.isEmpty()) {
         QString error;
         localsocket::runtimeFolder(&error);
@@ -135,6 +156,18 @@ bool AppCore::startSingleInstance(const QStringList &messages)
             m_server = new QLocalServer(this);
             break;
         }
+        if (profileHeld) {
+            // The primary of this profile is alive but does not answer yet: never a second
+            // primary on the same databases.
+            if (retry < kLockedProfileRetries) {
+                QThread::msleep(100);
+                continue;
+            }
+            m_startError = tr("Outra instância do Orvelle está usando este perfil e não responde:"
+                              "\n\n%1\n\nFeche-a e abra o Orvelle de novo.")
+                               .arg(QDir::toNativeSeparators(apppaths::profileDir()));
+            return false;
+        }
         auto *server = new QLocalServer(this);
         server->setSocketOptions(QLocalServer::UserAccessOption);
         if (server->listen(name)) {
@@ -160,6 +193,13 @@ bool AppCore::startSingleInstance(const QStringList &messages)
     }
 
     connect(m_server, &QLocalServer::newConnection, this, &AppCore::onNewConnection);
+    m_connections = new ConnectionPool(this);
+    // Qt closes the server when accept() fails (out of descriptors, for one): listen again.
+    auto *relisten = new QTimer(this);
+    relisten->setInterval(kRelistenCheckMs);
+    connect(relisten, &QTimer::timeout, this, &AppCore::keepListening);
+    if (!m_serverName.isEmpty() && m_server->isListening())
+        relisten->start();
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppCore::cleanUpOnQuit);
     pendingservices::startPrimaryServices(this);
     wireCatalogs();
@@ -275,6 +315,17 @@ bool AppCore::notifyWithStatus(const QString &title,
     return postNotification(n);
 }
 
+void AppCore::keepListening()
+{
+    if (!m_server || m_server->isListening() || m_serverName.isEmpty() || m_quitting)
+        return;
+    // This process holds the profile, so a socket file at the name is a leftover.
+    QLocalServer::removeServer(m_serverName);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (m_server->listen(m_serverName))
+        qWarning() << "Orvelle: servidor de instância única reaberto.";
+}
+
 void AppCore::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -286,6 +337,7 @@ void AppCore::onNewConnection()
             socket->deleteLater();
             continue;
         }
+        m_connections->add(socket);
         armIdleTimer(socket);
         watchConnection(socket);
     }
@@ -404,6 +456,8 @@ void AppCore::beginAiRequest(QLocalSocket *socket)
             return;
         }
         state->buffer.append(socket->readAll());
+        if (m_connections)
+            m_connections->touch(socket);
         if (state->length < 0) {
             qint64 length = -1;
             qint64 offset = 0;
@@ -417,6 +471,15 @@ void AppCore::beginAiRequest(QLocalSocket *socket)
                 socket->disconnectFromServer();
                 return;
             case ipcbridge::HeaderState::Ok:
+                if (m_connections && !m_connections->reserve(socket, length)) {
+                    // Too much held across all connections: refused, not queued.
+                    state->done = true;
+                    state->buffer.clear();
+                    makeReply(socket)(false,
+                                      QStringLiteral("The bridge is busy with other large "
+                                                     "requests; try again later."));
+                    return;
+                }
                 state->length = length;
                 state->offset = offset;
                 break;
@@ -431,6 +494,8 @@ void AppCore::beginAiRequest(QLocalSocket *socket)
         stopIdleTimer(socket);
         if (socket->state() != QLocalSocket::ConnectedState)
             return;
+        if (m_connections)
+            m_connections->setBusy(socket, true);
         const QByteArray payload = state->buffer.mid(state->offset, state->length);
         const ipcbridge::Reply reply = makeReply(socket);
         switch (ipcbridge::kindOf(state->buffer)) {

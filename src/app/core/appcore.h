@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/core/appnotification.h"
 
 #include "app/core/ipcbridge.h"
@@ -16,6 +18,8 @@
 class MainWindow;
 class QIODevice;
 class QLocalServer;
+class ConnectionPool;
+class ProfileLock;
 class QLocalSocket;
 class QWidget;
 
@@ -67,6 +71,10 @@ public:
     void runHttpBridge(const QByteArray &payload, const ipcbridge::Reply &reply);
     void runSftpBridge(const QByteArray &payload, const ipcbridge::Reply &reply);
     QLocalServer *localServer() const { return m_server; }
+    ConnectionPool *connections() const { return m_connections; }
+    // Why startSingleInstance returned false without handing the command line over; empty
+    // when a running primary took it.
+    QString startError() const { return m_startError; }
 
     void cleanUpOnQuit();
     // The session ends: leave the event loop without closing the windows, so that the
@@ -120,6 +128,7 @@ private:
     void wireWindow(MainWindow *window);
     void purgeWindows();
     bool restoreLastSession();
+    void keepListening();
     void armIdleTimer(QLocalSocket *socket);
     static void stopIdleTimer(QLocalSocket *socket);
 
@@ -127,6 +136,10 @@ private:
 
     bool m_quitting = false;
     QLocalServer *m_server = nullptr;
+    QString m_serverName;
+    ConnectionPool *m_connections = nullptr;
+    std::unique_ptr<ProfileLock> m_profileLock;
+    QString m_startError;
     bool m_ready = false;
     QStringList m_earlyMessages;
     QList<QPointer<MainWindow>> m_windows;

@@ -1,6 +1,9 @@
 #include "ai/ipcclient.h"
 #include "app/config/appconfig.h"
 #include "app/core/appcore.h"
+#include "app/core/connectionpool.h"
+#include "app/core/ipcbridge.h"
+#include "platform/profilelock.h"
 #include "app/store/openwindows.h"
 #include "app/store/store.h"
 #include "tasks/activitycenter.h"
@@ -10,6 +13,17 @@
 #include <QCloseEvent>
 #include <QLocalSocket>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -251,6 +265,106 @@ private slots:
         }
         QCOMPARE(exchange({"AI\n2\np2"}),
                  QByteArray("ERR\nAI model not found or not enabled for MCP: p2"));
+    }
+
+    // A primary whose server is gone still holds its profile: a second start never becomes
+    // a second primary on the same databases.
+    void profileHeldElsewhereIsNotSharedWithASecondPrimary()
+    {
+        QProcess holder;
+        holder.start("flock", {"-o", m_profile.filePath(".orvelle.lock"), "sleep", "30"});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY([&] {
+            ProfileLock probe;
+            return !probe.acquire(m_profile.path());
+        }());
+        AppCore core;
+        QVERIFY(!core.startSingleInstance({QString()}));
+        QVERIFY2(core.startError().contains("perfil"), qPrintable(core.startError()));
+        holder.kill();
+        holder.waitForFinished();
+    }
+
+    // Qt closes its server when accept() fails for want of descriptors; the primary listens
+    // again once descriptors are free.
+    void serverListensAgainAfterAcceptFails()
+    {
+        auto core = makeCore();
+        QVERIFY(core->localServer()->isListening());
+        // Sockets made while descriptors are free, connected when none are left: the
+        // server's accept() then fails.
+        const QByteArray path = QFile::encodeName(core->localServer()->fullServerName());
+        std::vector<int> fds;
+        for (int i = 0; i < 4; ++i)
+            fds.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        int highest = 0;
+        for (const QString &name : QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries))
+            highest = qMax(highest, name.toInt());
+        // Fill every gap below the highest descriptor, so none is left under the limit.
+        std::vector<int> fillers;
+        for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0 && fd <= highest;
+             fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+            fillers.push_back(fd);
+        rlimit tight = old;
+        tight.rlim_cur = rlim_t(highest + 1);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.constData(), sizeof(addr.sun_path) - 1);
+        for (int fd : fds)
+            QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!core->localServer()->isListening(), 2000);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        for (int fd : fds)
+            ::close(fd);
+        for (int fd : fillers)
+            ::close(fd);
+        QTRY_VERIFY_WITH_TIMEOUT(core->localServer()->isListening(), 5000);
+        const QString ws = folder(QStringLiteral("depois"));
+        exchange({ws.toUtf8()}, false);
+        QTRY_COMPARE(core->windows().size(), 1);
+    }
+
+    // Idle connections cannot pile up: past the cap the one idle the longest goes first.
+    void connectionsAreCapped()
+    {
+        auto core = makeCore();
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        for (int i = 0; i < ConnectionPool::DefaultMaxConnections + 6; ++i) {
+            auto client = std::make_unique<QLocalSocket>();
+            client->connectToServer(ipcclient::serverName());
+            QVERIFY(client->waitForConnected(1000));
+            clients.push_back(std::move(client));
+            QTest::qWait(2);
+        }
+        QTRY_COMPARE(core->connections()->count(), ConnectionPool::DefaultMaxConnections);
+        QTRY_COMPARE(clients.front()->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(clients.back()->state(), QLocalSocket::ConnectedState);
+    }
+
+    // Requests that announce large payloads hold their room across all connections; past
+    // the cap a new one is refused at once instead of taking more memory.
+    void bridgeBytesAreCappedAcrossConnections()
+    {
+        auto core = makeCore();
+        const qint64 each = ipcbridge::maxPayloadBytes;
+        const int fit = int(ConnectionPool::DefaultMaxBytes / each);
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        for (int i = 0; i < fit; ++i) {
+            auto client = std::make_unique<QLocalSocket>();
+            client->connectToServer(ipcclient::serverName());
+            QVERIFY(client->waitForConnected(1000));
+            client->write("HTTP\n" + QByteArray::number(each) + "\n{");
+            client->flush();
+            clients.push_back(std::move(client));
+        }
+        QTRY_COMPARE(core->connections()->reservedBytes(), fit * each);
+        QCOMPARE(exchange({"HTTP\n" + QByteArray::number(each) + "\n{"}).left(4),
+                 QByteArray("ERR\n"));
+        clients.front()->abort();
+        QTRY_COMPARE(core->connections()->reservedBytes(), (fit - 1) * each);
     }
 
     void refusedRequestsCloseWithoutReply_data()
