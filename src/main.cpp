@@ -7,7 +7,7 @@
 #include "app/core/guardedapplication.h"
 #include "app/runtime/memtrace.h"
 #include "app/core/pendingservices.h"
-#include "app/config/pluraltranslator.h"
+#include "app/config/i18n.h"
 #include "app/core/startargs.h"
 #include "app/store/store.h"
 #include "app/config/configmigrations.h"
@@ -42,19 +42,6 @@ void snapshotAllWindows()
     }
 }
 
-void installTranslators(const QString &language)
-{
-    static QTranslator qtTranslator;
-    static PluralTranslator appTranslator;
-    const QString i18nDir = apppaths::appDir() + QStringLiteral("/i18n");
-    const QString localeName = language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
-    if (qtTranslator.load(QStringLiteral("qtbase_") + localeName, i18nDir)
-        || qtTranslator.load(QStringLiteral("qtbase_") + localeName,
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
-    if (appTranslator.load(QStringLiteral("orvelle_") + language, i18nDir))
-        QCoreApplication::installTranslator(&appTranslator);
-}
 
 } // namespace
 
@@ -105,7 +92,7 @@ int main(int argc, char *argv[])
     fonts::installCjkFallbacks(language);
     QLocale::setDefault(
         QLocale(language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language));
-    installTranslators(language);
+    i18n::installTranslators(language);
     pendingservices::setCrashReportHeader();
     memtrace::mark("main: idioma e tradutores");
 
