@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     memtrace::mark("main: instancia primaria");
     pendingservices::registerPdfExtractor();
     memtrace::mark("main: extrator de PDF");
-    QApplication::setWindowIcon(pendingservices::applicationIcon());
+    QApplication::setWindowIcon(ShellRegister::appIcon());
     const QString crashText = pendingservices::takePreviousCrashText();
     pendingservices::pruneCrashReports();
 

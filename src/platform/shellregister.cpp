@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr char ResourceIcon[] = ":/icons/orvelle.svg";
+
+
 constexpr char kDesktopId[] = "io.orvelle.Orvelle";
 constexpr char kSchemeMime[] = "x-scheme-handler/orvelle";
 constexpr char kDefaultsSection[] = "[Default Applications]";
@@ -253,6 +256,12 @@ QString ShellRegister::applicationFile()
     return dataHome() + QStringLiteral("/applications/") + desktopId() + QStringLiteral(".desktop");
 }
 
+QString ShellRegister::iconFile()
+{
+    return dataHome() + QStringLiteral("/icons/hicolor/scalable/apps/") + desktopId()
+           + QStringLiteral(".svg");
+}
+
 QString ShellRegister::folderVerbFile()
 {
     return dataHome() + QStringLiteral("/applications/") + desktopId()
@@ -316,6 +325,12 @@ bool ShellRegister::registerAll(const QString &executable)
                    (mimeTypesForSupported() << QLatin1String(kSchemeMime)).join(QLatin1Char(';')));
     if (!writeFile(applicationFile(), app))
         return false;
+    {
+        // The desktop entry names its icon; the icon theme finds it here.
+        QFile icon(QString::fromLatin1(ResourceIcon));
+        if (icon.open(QIODevice::ReadOnly))
+            writeFile(iconFile(), QString::fromUtf8(icon.readAll()));
+    }
     const QString folder
         = QStringLiteral("[Desktop Entry]\n"
                          "Type=Application\n"
@@ -335,6 +350,7 @@ bool ShellRegister::unregisterAll()
     if (QStandardPaths::isTestModeEnabled())
         return false;
     const bool app = removeFile(applicationFile());
+    removeFile(iconFile());
     const bool folder = removeFile(folderVerbFile());
     const bool scheme = releaseScheme();
     return app && folder && scheme;
@@ -380,7 +396,7 @@ void ShellRegister::clearStandaloneIdentity(QWidget *window)
 
 QIcon ShellRegister::appIcon()
 {
-    return QIcon::fromTheme(desktopId());
+    return QIcon(QString::fromLatin1(ResourceIcon));
 }
 
 QString ShellRegister::currentUserSid()

@@ -35,6 +35,8 @@ public:
     // Where the files live (after XDG_DATA_HOME and XDG_CONFIG_HOME).
     static QString applicationFile();
     static QString folderVerbFile();
+    // The program's icon in the user's icon theme folder, named after the desktop entry.
+    static QString iconFile();
     static QString autostartFile();
     static QString mimeAppsFile();
 };

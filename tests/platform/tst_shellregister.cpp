@@ -43,6 +43,10 @@ private slots:
         QVERIFY(app.contains("x-scheme-handler/orvelle;"));
         QVERIFY(app.contains("text/markdown;"));
         QVERIFY(read(ShellRegister::folderVerbFile()).contains("MimeType=inode/directory;"));
+        // The icon the entry names is installed beside it, and draws.
+        QVERIFY(app.contains("Icon=" + ShellRegister::desktopId().toUtf8() + "\n"));
+        QVERIFY(read(ShellRegister::iconFile()).contains("<svg"));
+        QVERIFY(!ShellRegister::appIcon().pixmap(64, 64).isNull());
         const QByteArray mime = read(ShellRegister::mimeAppsFile());
         QVERIFY(mime.contains(
             "text/plain=editor.desktop\nx-scheme-handler/orvelle=io.orvelle.Orvelle.desktop\n"));
@@ -61,6 +65,7 @@ private slots:
 
         QVERIFY(ShellRegister::unregisterAll());
         QVERIFY(!QFileInfo::exists(ShellRegister::applicationFile()));
+        QVERIFY(!QFileInfo::exists(ShellRegister::iconFile()));
         QVERIFY(!read(ShellRegister::mimeAppsFile()).contains("orvelle"));
         QVERIFY(read(ShellRegister::mimeAppsFile()).contains("text/plain=editor.desktop"));
     }
@@ -92,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShellRegister)
+QTEST_MAIN(TestShellRegister)
 #include "tst_shellregister.moc"

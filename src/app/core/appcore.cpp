@@ -1,6 +1,8 @@
 #include "app/core/appcore.h"
 
 #include "app/core/connectionpool.h"
+#include "window/history/localhistory.h"
+#include "app/runtime/inflight.h"
 #include "app/store/apppaths.h"
 #include "platform/profilelock.h"
 
@@ -723,8 +725,11 @@ void AppCore::migrateZucAiAccess()
 
 void AppCore::offerPendingScheduledSends()
 {
-    // Reading the entries is the terminal scheduler's; none exist before it does.
+    // Reading the entries is the terminal scheduler's. Until this build has one, the stored
+    // schedules are kept as they are for a build that can read them.
     const QList<PendingSend> pending;
+    if (pending.isEmpty())
+        return;
     Store::instance().setValue(QLatin1String(kTermSchedulesKey), QString());
     for (const PendingSend &entry : pending) {
         const QString label = entry.label.isEmpty() ? tr("CLI de IA") : entry.label;
@@ -1134,9 +1139,10 @@ void AppCore::cleanUpOnQuit()
     // Background jobs get a bounded moment to finish their writes.
     QElapsedTimer waited;
     waited.start();
-    while (pendingservices::runningBackgroundJobs() >= 1 && waited.elapsed() < 3000)
+    while (inflight::running() >= 1 && waited.elapsed() < 3000)
         QThread::msleep(5);
     // Connected to the quit before the activity feed was: its delayed write goes first.
     ActivityCenter::instance()->flushFeed();
+    LocalHistory::closeInstance();
     Store::instance().close();
 }

@@ -41,17 +41,7 @@ void startMemProbe(AppCore *core, const QString &value)
     Q_UNUSED(value);
 }
 
-int runningBackgroundJobs()
-{
-    return 0;
-}
-
 void registerPdfExtractor() {}
-
-QIcon applicationIcon()
-{
-    return QIcon();
-}
 
 QString askInterfaceLanguage(const QString &proposed)
 {

@@ -26,11 +26,9 @@ inline void recordBreadcrumb(QObject *, QEvent *) {}
 void startHangWatcher();
 void stopHangWatcher();
 void startMemProbe(AppCore *core, const QString &value);
-int runningBackgroundJobs();
 
 // PDF viewer, icons, settings dialog, help.
 void registerPdfExtractor();
-QIcon applicationIcon();
 // The language dialog of a first run; answers the proposed language until it exists.
 QString askInterfaceLanguage(const QString &proposed);
 void setHelpLanguage(const QString &language);

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <system_error>
+#include <atomic>
 #include <thread>
 
 namespace inflight {
@@ -11,6 +12,7 @@ namespace inflight {
 namespace {
 
 thread_local const char *t_label = nullptr;
+std::atomic<int> g_running{0};
 
 class LabelScope
 {
@@ -46,9 +48,14 @@ bool start(const char *label, std::function<void()> job)
 {
     // Linux threads get their full stack up front; there is no stack guarantee to ask for.
     try {
-        std::thread([label, job = std::move(job)] { runLabelled(label, job); }).detach();
+        g_running.fetch_add(1);
+        std::thread([label, job = std::move(job)] {
+            runLabelled(label, job);
+            g_running.fetch_sub(1);
+        }).detach();
         return true;
     } catch (const std::system_error &e) {
+        g_running.fetch_sub(1);
         qWarning("inflight: could not start thread '%s': %s", label, e.what());
     }
     return false;
@@ -57,6 +64,11 @@ bool start(const char *label, std::function<void()> job)
 const char *currentLabel()
 {
     return t_label;
+}
+
+int running()
+{
+    return g_running.load();
 }
 
 } // namespace inflight

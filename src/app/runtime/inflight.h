@@ -17,4 +17,7 @@ bool runLabelled(const char *label, const std::function<void()> &job);
 // The label of the job running on this thread, or null.
 const char *currentLabel();
 
+// How many jobs started with `start` are still running, from any thread.
+int running();
+
 } // namespace inflight

@@ -85,10 +85,21 @@ LocalHistory::~LocalHistory()
         close();
 }
 
+namespace {
+LocalHistory *g_instance = nullptr;
+}
+
 LocalHistory &LocalHistory::instance()
 {
     static LocalHistory store;
+    g_instance = &store;
     return store;
+}
+
+void LocalHistory::closeInstance()
+{
+    if (g_instance)
+        g_instance->close();
 }
 
 void LocalHistory::close()

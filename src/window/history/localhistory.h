@@ -31,6 +31,8 @@ public:
     LocalHistory &operator=(const LocalHistory &) = delete;
 
     static LocalHistory &instance();
+    // Closes the process-wide store if it was ever opened (at quit).
+    static void closeInstance();
 
     bool isOpen() const { return m_open; }
 
