@@ -258,6 +258,33 @@ private slots:
         QVERIFY(!editor.isFormatShortcut(&ctrl1));
     }
 
+    // Ctrl+K is the window's "ask the AI" key: in a note without it, the key changes nothing
+    // (Qt's own binding would delete to the end of the line, selection included).
+    void ctrlKLeavesTheTextAlone()
+    {
+        QWidget window;
+        auto *editor = new MarkdownEditor(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        editor->setPlainText("uma linha com texto\noutra");
+        QTextCursor c = editor->textCursor();
+        c.setPosition(4);
+        c.setPosition(10, QTextCursor::KeepAnchor);
+        editor->setTextCursor(c);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(editor->toPlainText(), QString("uma linha com texto\noutra"));
+
+        // When the window offers the key, its shortcut wins over the editor.
+        auto *ask = new QAction(&window);
+        ask->setShortcut(QKeySequence("Ctrl+K"));
+        window.addAction(ask);
+        QSignalSpy asked(ask, &QAction::triggered);
+        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(editor->toPlainText(), QString("uma linha com texto\noutra"));
+    }
+
     void centredColumnMargins()
     {
         MarkdownEditor editor;

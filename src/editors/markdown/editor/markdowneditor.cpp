@@ -264,14 +264,34 @@ void MarkdownEditor::rehighlightDocument()
         m_highlighter->rehighlight();
 }
 
+namespace {
+
+// Ctrl+K belongs to the window ("Perguntar à IA"); Qt's text widgets would take it on Linux
+// to delete to the end of the line, which cuts the very selection the user meant to ask about.
+bool isWindowAiKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_K
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+} // namespace
+
 bool MarkdownEditor::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (isWindowAiKey(key)) {
+            event->ignore(); // the window's shortcut, when it has one, goes first
+            return true;
+        }
         if (isFormatShortcut(key)) {
             event->accept();
             return true;
         }
+    }
+    if (event->type() == QEvent::KeyPress && isWindowAiKey(static_cast<QKeyEvent *>(event))) {
+        event->accept(); // no shortcut took it: nothing happens
+        return true;
     }
     return QPlainTextEdit::event(event);
 }
@@ -549,12 +569,7 @@ void MarkdownEditor::onCaretMoved()
 
 void MarkdownEditor::syncSpellFromConfig()
 {
-    static bool personalDictionaryRegistered = false;
     MarkdownHost &host = MarkdownHost::instance();
-    if (!personalDictionaryRegistered) {
-        // The spelling service is not built yet; the personal list's key is kept for it.
-        personalDictionaryRegistered = true;
-    }
     host.configureSpelling(host.config(QStringLiteral("spellLanguages")).toStringList(),
                            host.config(QStringLiteral("spellEnabled"), false).toBool());
 }
