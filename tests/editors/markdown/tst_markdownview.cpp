@@ -171,6 +171,34 @@ private slots:
         QVERIFY(!view.isModified());
     }
 
+    // A silent merge of another program's change on line 49 leaves the caret on line 14,
+    // where the user is typing.
+    void mergedTextKeepsTheCaretOnItsLine()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QString("linha %1").arg(i);
+        const QString path = writeFile("merge.md", lines.join('\n').toUtf8() + "\n");
+        MarkdownView view;
+        QVERIFY(view.loadFile(path));
+        QTextCursor c = view.sourceEditor()->textCursor();
+        c.setPosition(view.sourceEditor()->document()->findBlockByNumber(13).position() + 3);
+        view.sourceEditor()->setTextCursor(c);
+        view.sourceEditor()->insertPlainText("X");
+
+        QStringList merged = lines;
+        merged[13] = "linXha 14";
+        merged[48] = "linha 49 mudada lá fora";
+        view.replaceText(merged.join('\n') + "\n");
+        QCOMPARE(view.markdownText(), merged.join('\n') + "\n");
+        const QTextCursor after = view.sourceEditor()->textCursor();
+        QCOMPARE(after.blockNumber(), 13);
+        QCOMPARE(after.positionInBlock(), 4);
+        view.sourceEditor()->insertPlainText("Y");
+        QCOMPARE(view.sourceEditor()->document()->findBlockByNumber(13).text(),
+                 QString("linXYha 14"));
+    }
+
     void defaultModeFromConfiguration_data()
     {
         QTest::addColumn<QVariant>("configured");

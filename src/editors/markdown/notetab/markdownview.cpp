@@ -4,6 +4,7 @@
 #include "app/files/audionotes.h"
 #include "app/files/pathutil.h"
 #include "app/text/textcodec.h"
+#include "app/text/textpatch.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/preview/markdownpreview.h"
@@ -182,11 +183,18 @@ QByteArray MarkdownView::encodedBytes()
 
 void MarkdownView::replaceText(const QString &text)
 {
+    // Only the stretch that differs is replaced, so the caret, the selection and the scroll
+    // position stay on their lines when the change is elsewhere.
     QTextDocument *doc = m_source->document();
+    const QString after = textcodec::convertLineEndings(text, textcodec::Lf);
+    const textpatch::Span span = textpatch::changedSpan(doc->toPlainText(), after);
+    if (span.removed == 0 && span.inserted == 0)
+        return;
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(textcodec::convertLineEndings(text, textcodec::Lf));
+    cursor.setPosition(int(span.start));
+    cursor.setPosition(int(span.start + span.removed), QTextCursor::KeepAnchor);
+    cursor.insertText(after.mid(span.start, span.inserted));
     cursor.endEditBlock();
     doc->setModified(true);
 }
