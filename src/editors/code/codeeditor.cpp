@@ -24,32 +24,12 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 constexpr int kFindAllLimit = 10000;
 constexpr int kHighlightLimit = 10000;
 constexpr int kContextChars = 120;
 constexpr int kDetectMaxLines = 10000;
 constexpr int kDetectMaxChars = 1048576;
 constexpr int kFollowIntervalMs = 1000;
-
-long rgb(const QColor &c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-int lightness(const QColor &c)
-{
-    return c.toHsl().lightness();
-}
-
-// Scintilla's end-of-line modes in the order of the TextSurface codes 0 CR LF, 1 LF, 2 CR.
-constexpr int kEolModeForCode[3] = {Sci::SC_EOL_CRLF, Sci::SC_EOL_LF, Sci::SC_EOL_CR};
-
-const CodeEditorSettings &settings()
-{
-    return CodeEditorSettingsSource::instance().settings();
-}
 
 } // namespace
 
@@ -63,7 +43,7 @@ CodeEditor::CodeEditor(QWidget *parent)
     applyIndentation();
 
     send(SCI_SETCARETLINEVISIBLE, 1);
-    send(SCI_STYLESETBACK, STYLE_BRACELIGHT, rgb(QColor(207, 229, 255)));
+    send(SCI_STYLESETBACK, STYLE_BRACELIGHT, sci::rgb(QColor(207, 229, 255)));
 
     send(SCI_SETMULTIPLESELECTION, 1);
     send(SCI_SETADDITIONALSELECTIONTYPING, 1);
@@ -73,8 +53,8 @@ CodeEditor::CodeEditor(QWidget *parent)
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
 
     send(SCI_MARKERDEFINE, BookmarkMarker, SC_MARK_CIRCLE);
-    send(SCI_MARKERSETFORE, BookmarkMarker, rgb(QColor(16, 92, 158)));
-    send(SCI_MARKERSETBACK, BookmarkMarker, rgb(QColor(61, 165, 245)));
+    send(SCI_MARKERSETFORE, BookmarkMarker, sci::rgb(QColor(16, 92, 158)));
+    send(SCI_MARKERSETBACK, BookmarkMarker, sci::rgb(QColor(61, 165, 245)));
     send(SCI_SETMARGINTYPEN, SymbolMargin, SC_MARGIN_SYMBOL);
     send(SCI_SETMARGINWIDTHN, SymbolMargin, 14);
     send(SCI_SETMARGINMASKN, SymbolMargin, 1 << BookmarkMarker);
@@ -83,14 +63,14 @@ CodeEditor::CodeEditor(QWidget *parent)
 
     auto roundBox = [this](int indicator, const QColor &colour, int fill, int outline) {
         send(SCI_INDICSETSTYLE, indicator, INDIC_ROUNDBOX);
-        send(SCI_INDICSETFORE, indicator, rgb(colour));
+        send(SCI_INDICSETFORE, indicator, sci::rgb(colour));
         send(SCI_INDICSETALPHA, indicator, fill);
         send(SCI_INDICSETOUTLINEALPHA, indicator, outline);
         send(SCI_INDICSETUNDER, indicator, 1);
     };
     auto squiggle = [this](int indicator, const QColor &colour) {
         send(SCI_INDICSETSTYLE, indicator, INDIC_SQUIGGLE);
-        send(SCI_INDICSETFORE, indicator, rgb(colour));
+        send(SCI_INDICSETFORE, indicator, sci::rgb(colour));
         send(SCI_INDICSETUNDER, indicator, 0);
     };
     roundBox(OccurrenceIndicator, QColor(255, 165, 0), 55, 190);
@@ -187,6 +167,18 @@ CodeEditor::CodeEditor(QWidget *parent)
 }
 
 CodeEditor::~CodeEditor() = default;
+
+const CodeEditorSettings &CodeEditor::settings()
+{
+    return CodeEditorSettingsSource::instance().settings();
+}
+
+int CodeEditor::eolModeForCode(int code)
+{
+    // Scintilla's end-of-line modes in the order of the TextSurface codes 0 CR LF, 1 LF, 2 CR.
+    static constexpr int modes[3] = {SC_EOL_CRLF, SC_EOL_LF, SC_EOL_CR};
+    return modes[code];
+}
 
 long CodeEditor::send(unsigned int message, long wParam, long lParam) const
 {
@@ -353,8 +345,8 @@ void CodeEditor::showFoldMargin()
                                {SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNER}};
     for (const auto &m : markers) {
         send(SCI_MARKERDEFINE, m[0], m[1]);
-        send(SCI_MARKERSETFORE, m[0], rgb(QColor(255, 255, 255)));
-        send(SCI_MARKERSETBACK, m[0], rgb(QColor(128, 128, 128)));
+        send(SCI_MARKERSETFORE, m[0], sci::rgb(QColor(255, 255, 255)));
+        send(SCI_MARKERSETBACK, m[0], sci::rgb(QColor(128, 128, 128)));
     }
     send(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_CLICK);
     send(SCI_SETFOLDFLAGS, SC_FOLDFLAG_LINEAFTER_CONTRACTED);
@@ -394,20 +386,20 @@ void CodeEditor::applyStyles()
 
     sci::sendText(this, SCI_STYLESETFONT, STYLE_DEFAULT, family.constData());
     send(SCI_STYLESETSIZE, STYLE_DEFAULT, qMax(1, font.pointSize()));
-    send(SCI_STYLESETFORE, STYLE_DEFAULT, rgb(fg));
-    send(SCI_STYLESETBACK, STYLE_DEFAULT, rgb(bg));
+    send(SCI_STYLESETFORE, STYLE_DEFAULT, sci::rgb(fg));
+    send(SCI_STYLESETBACK, STYLE_DEFAULT, sci::rgb(bg));
     send(SCI_STYLECLEARALL);
-    send(SCI_STYLESETBACK, STYLE_BRACELIGHT, rgb(QColor(207, 229, 255)));
+    send(SCI_STYLESETBACK, STYLE_BRACELIGHT, sci::rgb(QColor(207, 229, 255)));
 
     const QColor caretLine = QColor::fromRgbF(0.95f * bg.redF() + 0.05f * fg.redF(),
                                               0.95f * bg.greenF() + 0.05f * fg.greenF(),
                                               0.95f * bg.blueF() + 0.05f * fg.blueF());
-    send(SCI_SETCARETLINEBACK, rgb(caretLine));
-    send(SCI_SETCARETFORE, rgb(fg));
+    send(SCI_SETCARETLINEBACK, sci::rgb(caretLine));
+    send(SCI_SETCARETFORE, sci::rgb(fg));
 
     send(SCI_FOLDDISPLAYTEXTSETSTYLE, SC_FOLDDISPLAYTEXT_STANDARD);
-    send(SCI_STYLESETFORE, STYLE_FOLDDISPLAYTEXT, rgb(QColor(154, 160, 166)));
-    send(SCI_STYLESETBACK, STYLE_FOLDDISPLAYTEXT, rgb(bg));
+    send(SCI_STYLESETFORE, STYLE_FOLDDISPLAYTEXT, sci::rgb(QColor(154, 160, 166)));
+    send(SCI_STYLESETBACK, STYLE_FOLDDISPLAYTEXT, sci::rgb(bg));
     send(SCI_STYLESETITALIC, STYLE_FOLDDISPLAYTEXT, 1);
 
     if (m_eolAnnotationStyle >= 0) {
@@ -415,12 +407,12 @@ void CodeEditor::applyStyles()
         send(SCI_STYLESETSIZE, m_eolAnnotationStyle, qMax(1, font.pointSize()));
         const QColor mid(
             (fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2, (fg.blue() + bg.blue()) / 2);
-        send(SCI_STYLESETFORE, m_eolAnnotationStyle, rgb(mid));
-        send(SCI_STYLESETBACK, m_eolAnnotationStyle, rgb(bg));
+        send(SCI_STYLESETFORE, m_eolAnnotationStyle, sci::rgb(mid));
+        send(SCI_STYLESETBACK, m_eolAnnotationStyle, sci::rgb(bg));
         send(SCI_STYLESETITALIC, m_eolAnnotationStyle, 1);
     }
 
-    const bool light = lightness(bg) >= 128;
+    const bool light = bg.toHsl().lightness() >= 128;
     QColor margin;
     QColor numbers;
     if (light) {
@@ -435,18 +427,18 @@ void CodeEditor::applyStyles()
                          (130 * fg.green() + 125 * margin.green()) / 255,
                          (130 * fg.blue() + 125 * margin.blue()) / 255);
     }
-    send(SCI_STYLESETBACK, STYLE_LINENUMBER, rgb(margin));
-    send(SCI_STYLESETFORE, STYLE_LINENUMBER, rgb(numbers));
-    send(SCI_SETMARGINBACKN, SymbolMargin, rgb(margin));
-    send(SCI_SETMARGINBACKN, FoldMargin, rgb(margin));
-    send(SCI_SETFOLDMARGINCOLOUR, 1, rgb(margin));
-    send(SCI_SETFOLDMARGINHICOLOUR, 1, rgb(margin));
+    send(SCI_STYLESETBACK, STYLE_LINENUMBER, sci::rgb(margin));
+    send(SCI_STYLESETFORE, STYLE_LINENUMBER, sci::rgb(numbers));
+    send(SCI_SETMARGINBACKN, SymbolMargin, sci::rgb(margin));
+    send(SCI_SETMARGINBACKN, FoldMargin, sci::rgb(margin));
+    send(SCI_SETFOLDMARGINCOLOUR, 1, sci::rgb(margin));
+    send(SCI_SETFOLDMARGINHICOLOUR, 1, sci::rgb(margin));
 
     const QColor markerFore = light ? QColor(255, 255, 255) : QColor(204, 204, 204);
     const QColor markerBack = light ? QColor(144, 144, 144) : QColor(96, 96, 112);
     for (int marker = int(SC_MARKNUM_FOLDEREND); marker <= int(SC_MARKNUM_FOLDEROPEN); ++marker) {
-        send(SCI_MARKERSETFORE, marker, rgb(markerFore));
-        send(SCI_MARKERSETBACK, marker, rgb(markerBack));
+        send(SCI_MARKERSETFORE, marker, sci::rgb(markerFore));
+        send(SCI_MARKERSETBACK, marker, sci::rgb(markerBack));
     }
 
     const QList<QColor> syntax = syntaxColours();
@@ -461,18 +453,18 @@ void CodeEditor::applyStyles()
     for (int i = 0; i < 4; ++i) {
         send(SCI_INDICSETFORE,
              BracketIndicatorFirst + i,
-             rgb(QColor::fromHsl(hues[i], 200, light ? 95 : 175)));
+             sci::rgb(QColor::fromHsl(hues[i], 200, light ? 95 : 175)));
     }
 
     const QColor link = palette().color(QPalette::Link);
-    send(SCI_INDICSETFORE, RangeMarkIndicator0, rgb(link));
+    send(SCI_INDICSETFORE, RangeMarkIndicator0, sci::rgb(link));
     send(SCI_INDICSETALPHA, RangeMarkIndicator0, 22);
     send(SCI_INDICSETOUTLINEALPHA, RangeMarkIndicator0, 70);
-    send(SCI_INDICSETFORE, RangeMarkIndicator1, rgb(QColor(217, 83, 79)));
+    send(SCI_INDICSETFORE, RangeMarkIndicator1, sci::rgb(QColor(217, 83, 79)));
     send(SCI_INDICSETALPHA, RangeMarkIndicator1, 26);
     send(SCI_INDICSETOUTLINEALPHA, RangeMarkIndicator1, 110);
-    send(SCI_INDICSETFORE, RangeMarkIndicator2, rgb(QColor(217, 83, 79)));
-    send(SCI_INDICSETFORE, RangeMarkIndicator3, rgb(link));
+    send(SCI_INDICSETFORE, RangeMarkIndicator2, sci::rgb(QColor(217, 83, 79)));
+    send(SCI_INDICSETFORE, RangeMarkIndicator3, sci::rgb(link));
 }
 
 void CodeEditor::applyRulers()
@@ -494,13 +486,13 @@ void CodeEditor::applyRulers()
         bool ok = false;
         const int column = part.trimmed().toInt(&ok, 10);
         if (ok && column > 0)
-            send(SCI_MULTIEDGEADDLINE, column, rgb(colour));
+            send(SCI_MULTIEDGEADDLINE, column, sci::rgb(colour));
     }
 }
 
 QColor CodeEditor::changeMarkerColour(int kind, const QColor &background)
 {
-    const bool light = lightness(background) >= 128;
+    const bool light = background.toHsl().lightness() >= 128;
     switch (kind) {
     case 0:
         return light ? QColor(27, 127, 50) : QColor(63, 185, 80);
@@ -517,8 +509,8 @@ void CodeEditor::defineChangeMarker(int marker, int kind, int symbol)
 {
     send(SCI_MARKERDEFINE, marker, symbol);
     const QColor colour = changeMarkerColour(kind, themeBackground());
-    send(SCI_MARKERSETBACK, marker, rgb(colour));
-    send(SCI_MARKERSETFORE, marker, rgb(colour));
+    send(SCI_MARKERSETBACK, marker, sci::rgb(colour));
+    send(SCI_MARKERSETFORE, marker, sci::rgb(colour));
 }
 
 QByteArray CodeEditor::dsxStageLabel(int line) const
@@ -953,7 +945,7 @@ void CodeEditor::setLineEnding(int code)
 {
     if (code < 0 || code > 2)
         return;
-    const int mode = kEolModeForCode[code];
+    const int mode = eolModeForCode(code);
     const bool changed = send(SCI_GETEOLMODE) != mode;
     send(SCI_CONVERTEOLS, mode);
     send(SCI_SETEOLMODE, mode);
@@ -1633,7 +1625,7 @@ void CodeEditor::putLoadedText(QString text)
     // Loading is no edit: nothing of it goes into the undo history.
     send(SCI_SETUNDOCOLLECTION, 0);
     setAllText(text);
-    send(SCI_SETEOLMODE, kEolModeForCode[lineEnding]);
+    send(SCI_SETEOLMODE, eolModeForCode(lineEnding));
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     if (readOnly)
@@ -1794,15 +1786,15 @@ void CodeEditor::defineFollowMarkers()
 {
     const long back = send(SCI_STYLEGETBACK, STYLE_DEFAULT);
     const QColor background(int(back & 0xff), int((back >> 8) & 0xff), int((back >> 16) & 0xff));
-    const bool light = lightness(background) >= 128;
+    const bool light = background.toHsl().lightness() >= 128;
     send(SCI_MARKERDEFINE, FollowLatestMarker, SC_MARK_BACKGROUND);
     send(SCI_MARKERDEFINE, FollowEarlierMarker, SC_MARK_BACKGROUND);
     send(SCI_MARKERSETBACK,
          FollowLatestMarker,
-         rgb(light ? QColor(220, 245, 220) : QColor(31, 61, 31)));
+         sci::rgb(light ? QColor(220, 245, 220) : QColor(31, 61, 31)));
     send(SCI_MARKERSETBACK,
          FollowEarlierMarker,
-         rgb(light ? QColor(250, 243, 207) : QColor(61, 56, 26)));
+         sci::rgb(light ? QColor(250, 243, 207) : QColor(61, 56, 26)));
 }
 
 void CodeEditor::setFollowMode(bool on)
