@@ -513,13 +513,7 @@ void CodeEditor::replaceTextKeepView(const QString &text)
     send(SCI_BEGINUNDOACTION);
     setAllText(text);
     send(SCI_ENDUNDOACTION);
-    line = qMin(line, qMax(0, int(send(SCI_GETLINECOUNT)) - 1));
-    long pos = send(SCI_POSITIONFROMLINE, line);
-    if (column > 0) {
-        const long moved = send(SCI_POSITIONRELATIVE, pos, column);
-        pos = moved > pos ? moved : sci::length(this);
-    }
-    send(SCI_GOTOPOS, pos);
+    restoreCaret(line, column);
     send(SCI_SETFIRSTVISIBLELINE, firstVisible);
 }
 
@@ -553,18 +547,7 @@ void CodeEditor::replaceLines(int startLine, int count, const QString &text)
     if (!replacement.isEmpty() && end < length)
         replacement.append(u'\n');
 
-    QString eol;
-    for (int l = startLine; l >= qMax(0, startLine - 1) && eol.isEmpty(); --l) {
-        const QString t = lineText(l);
-        if (t.endsWith(QLatin1String("\r\n")))
-            eol = QStringLiteral("\r\n");
-        else if (t.endsWith(u'\n'))
-            eol = QStringLiteral("\n");
-        else if (t.endsWith(u'\r'))
-            eol = QStringLiteral("\r");
-    }
-    if (eol.isEmpty())
-        eol = eolString();
+    const QString eol = lineEndingNear(startLine);
     if (eol != QLatin1String("\n"))
         replacement.replace(u'\n', eol);
 

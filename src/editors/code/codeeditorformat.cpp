@@ -136,17 +136,8 @@ void CodeEditor::convertIndentation(bool toTabs)
             + l.mid(lead);
     }
     const QString converted = lines.join(u'\n');
-    if (converted != text) {
-        int line = 0;
-        int column = 0;
-        caretLineColumn(&line, &column);
-        const long firstVisible = send(SCI_GETFIRSTVISIBLELINE);
-        send(SCI_BEGINUNDOACTION);
-        setAllText(converted);
-        send(SCI_ENDUNDOACTION);
-        restoreCaret(line, column);
-        send(SCI_SETFIRSTVISIBLELINE, firstVisible);
-    }
+    if (converted != text)
+        replaceTextKeepView(converted);
     setIndentation(toTabs, w);
 }
 
