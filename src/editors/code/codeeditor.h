@@ -296,6 +296,8 @@ protected:
     void aiSelectRange(int startLine, int startColumn, int endLine, int endColumn) override;
 
 private:
+    static const CodeEditorSettings &settings();
+    static int eolModeForCode(int code);
     long send(unsigned int message, long wParam = 0, long lParam = 0) const;
     void showFoldMargin();
     void setEolMode(int scintillaMode);

@@ -45,11 +45,6 @@ const Fallback *fallbackFor(const QByteArray &catalogueLexer)
     return nullptr;
 }
 
-long rgb(const QColor &c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 // Kind 4 (type) takes the sixth colour and kind 5 (preprocessor) the fifth.
 QColor colourForKind(int kind, const QList<QColor> &colours)
 {
@@ -322,7 +317,7 @@ void applyStyles(QsciScintillaBase *editor, const QString &language, const QList
     for (const codelang::StyleRule &rule : codelang::lexerStyles(binding.styleTable)) {
         const QColor colour = colourForKind(rule.role, colours);
         if (colour.isValid())
-            sci::send(editor, Sci::SCI_STYLESETFORE, rule.style, rgb(colour));
+            sci::send(editor, Sci::SCI_STYLESETFORE, rule.style, sci::rgb(colour));
         if (rule.role == codelang::Comment || rule.italic)
             sci::send(editor, Sci::SCI_STYLESETITALIC, rule.style, 1);
         if (rule.bold)
@@ -422,7 +417,7 @@ void applyCustomColours(QsciScintillaBase *editor, CustomLexer kind, const QList
     for (const Entry &e : *entries) {
         const QColor colour = e.kind >= 0 ? colourForKind(e.kind, colours) : QColor(e.fixed);
         if (colour.isValid())
-            sci::send(editor, Sci::SCI_STYLESETFORE, e.style, rgb(colour));
+            sci::send(editor, Sci::SCI_STYLESETFORE, e.style, sci::rgb(colour));
         if (e.bold)
             sci::send(editor, Sci::SCI_STYLESETBOLD, e.style, 1);
         if (e.italic)

@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QColor>
+
 namespace sci {
 
 long send(const QsciScintillaBase *editor, unsigned int message, long wParam, long lParam)
@@ -65,6 +67,11 @@ int indentWidth(const QsciScintillaBase *editor)
 bool usesTabs(const QsciScintillaBase *editor)
 {
     return send(editor, QsciScintillaBase::SCI_GETUSETABS) != 0;
+}
+
+long rgb(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
 } // namespace sci

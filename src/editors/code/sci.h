@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QColor;
 class QsciScintillaBase;
 
 // Thin helpers over Scintilla's message interface, usable on any Scintilla widget.
@@ -23,5 +24,8 @@ long replaceRange(const QsciScintillaBase *editor, long start, long end, const Q
 QString indentUnit(const QsciScintillaBase *editor);
 int indentWidth(const QsciScintillaBase *editor);
 bool usesTabs(const QsciScintillaBase *editor);
+
+// A colour in Scintilla's 0xBBGGRR form.
+long rgb(const QColor &colour);
 
 } // namespace sci
