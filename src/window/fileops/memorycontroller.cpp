@@ -244,7 +244,28 @@ bool MemoryController::readDiskText(QWidget *page, const QString &path, QString 
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    *text = textcodec::makeDecoder(m_host->encodingOf(page)).decode(bytes);
+    const int current = m_host->encodingOf(page);
+    *text = textcodec::makeDecoder(current).decode(bytes);
+    // After "Converter para" the tab's encoding is the one the next save writes, not the one
+    // on disk: an untouched file must not look changed only because it is read in the new one.
+    const QString base = toLf(m_host->diskText(page));
+    if (toLf(*text) == base)
+        return true;
+    QString detected;
+    TextFileFormat format;
+    if (textcodec::decode(bytes, &detected, &format) && toLf(detected) == base) {
+        *text = detected;
+        return true;
+    }
+    for (const int other : {int(QStringConverter::System), int(QStringConverter::Utf8)}) {
+        if (other == current)
+            continue;
+        const QString decoded = textcodec::makeDecoder(other).decode(bytes);
+        if (toLf(decoded) == base) {
+            *text = decoded;
+            return true;
+        }
+    }
     return true;
 }
 
