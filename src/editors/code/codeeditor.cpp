@@ -4,6 +4,7 @@
 #include "editors/code/sci.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -195,9 +196,43 @@ void CodeEditor::onModified(int modificationType)
         emit textChanged();
 }
 
+namespace {
+
+// Alt with a letter or digit is a menu mnemonic ("Alt+A" opens "Arquivo"): Scintilla has no
+// binding for it and would type the character instead.
+bool isMnemonicKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return mods == Qt::AltModifier
+           && ((key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+               || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9));
+}
+
+} // namespace
+
+bool CodeEditor::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride
+        && isMnemonicKey(static_cast<QKeyEvent *>(event))) {
+        event->ignore(); // the window's mnemonic or shortcut goes first
+        return true;
+    }
+    return QsciScintillaBase::event(event);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (isMnemonicKey(event)) {
+        event->ignore();
+        return;
+    }
+    QsciScintillaBase::keyPressEvent(event);
+}
+
 void CodeEditor::onUpdateUi(int updated)
 {
-    if (!(updated & SC_UPDATE_SELECTION))
+    // Typing moves the caret with only the content flag set.
+    if (!(updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)))
         return;
     int line = 0;
     int column = 0;

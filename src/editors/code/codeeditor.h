@@ -294,6 +294,8 @@ signals:
 protected:
     void textTargetSelectRange(int startLine, int startColumn, int endLine, int endColumn) override;
     void aiSelectRange(int startLine, int startColumn, int endLine, int endColumn) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static const CodeEditorSettings &settings();
