@@ -63,4 +63,14 @@ QString libraryPath(const QString &path)
 #endif
 }
 
+bool isLocalAbsolutePath(const QString &text)
+{
+#ifdef Q_OS_WIN
+    return text.size() >= 3 && text[0].isLetter() && text[0].unicode() < 128 && text[1] == u':'
+           && (text[2] == u'\\' || text[2] == u'/');
+#else
+    return text.startsWith(QLatin1Char('/')) && !text.startsWith(QLatin1String("//"));
+#endif
+}
+
 } // namespace nativefs

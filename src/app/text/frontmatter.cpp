@@ -387,6 +387,20 @@ QString value(const QString &text, const QString &key)
     return {};
 }
 
+QLocale documentLocale(const QString &text)
+{
+    for (const char *key : {"lang", "language", "idioma"}) {
+        QString name = value(text, QLatin1String(key)).trimmed();
+        if (name.isEmpty())
+            continue;
+        name.replace(u'-', u'_');
+        const QLocale locale(name);
+        if (locale.language() != QLocale::C)
+            return locale;
+    }
+    return QLocale();
+}
+
 QString typeOf(const QString &text)
 {
     return value(text, QStringLiteral("type"));

@@ -3,6 +3,7 @@
 #include "app/text/proptype.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ QString split(const QString &text, QString *body = nullptr);
 int blockLineCount(const QString &text);
 proptype::Type guessType(const QString &rawValue);
 QString quoteScalar(const QString &value);
+// The locale a note is written in: the first of "lang", "language" and "idioma" that names a
+// language, else the default locale.
+QLocale documentLocale(const QString &text);
 
 // Edits return the new note text, or the text unchanged when the edit is refused.
 QString setValue(const QString &text, const QString &key, const QString &value);

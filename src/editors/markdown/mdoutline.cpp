@@ -2,7 +2,7 @@
 
 #include "app/text/frontmatter.h"
 #include "editors/markdown/dialect/mdext.h"
-#include "editors/markdown/mdtable.h"
+#include "editors/markdown/services/mdtable.h"
 
 #include <QRegularExpression>
 

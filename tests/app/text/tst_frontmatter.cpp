@@ -686,6 +686,33 @@ private slots:
             t.join();
         QCOMPARE(mismatches.load(), 0);
     }
+
+    void documentLocale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("lang with a hyphen") << "---\nlang: pt-BR\n---\n"
+                                            << "pt_BR";
+        QTest::newRow("language") << "---\nlanguage: en_US\n---\n"
+                                  << "en_US";
+        QTest::newRow("no language falls through")
+            << "---\nlang: xx\nlanguage: \"\"\nidioma: es\n---\n"
+            << "es_ES";
+        QTest::newRow("none gives the default") << "---\nlang: xx\n---\n"
+                                                << "de_DE";
+        QTest::newRow("no front matter") << "lang: en\n"
+                                         << "de_DE";
+    }
+    void documentLocale()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        const QString name = frontmatter::documentLocale(text).name();
+        QLocale::setDefault(before);
+        QCOMPARE(name, locale);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFrontMatter)

@@ -259,6 +259,54 @@ bool isFilesMarker(const QString &line)
     return re.match(line).hasMatch();
 }
 
+int definitionMarkerLength(const QString &line)
+{
+    if (line.size() < 2 || line[0] != u':' || !line[1].isSpace())
+        return 0;
+    int i = 2;
+    while (i < line.size() && line[i] == u' ')
+        ++i;
+    return i;
+}
+
+bool stripTaskMarker(QString &text, bool *ticked, bool *upperMark)
+{
+    if (ticked)
+        *ticked = false;
+    if (upperMark)
+        *upperMark = false;
+    if (text.startsWith(QLatin1String("[ ] "))) {
+        text.remove(0, 4);
+        return true;
+    }
+    if (text.startsWith(QLatin1String("[x] ")) || text.startsWith(QLatin1String("[X] "))) {
+        if (upperMark)
+            *upperMark = text[1] == u'X';
+        if (ticked)
+            *ticked = true;
+        text.remove(0, 4);
+        return true;
+    }
+    return false;
+}
+
+bool isPageBreak(const QString &line)
+{
+    static const QRegularExpression div = compiled(
+        QStringLiteral(
+            R"re(^<div\s+style\s*=\s*(["'])\s*(?:page-break-(?:after|before)\s*:\s*always|break-(?:after|before)\s*:\s*page)\s*;?\s*\1\s*(?:/>|>\s*</div>)$)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString t = line.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t.startsWith(QLatin1Char('\\')))
+        return t == QLatin1String("\\newpage") || t == QLatin1String("\\pagebreak")
+               || t == QLatin1String("\\clearpage");
+    if (t.startsWith(QLatin1Char('<')))
+        return div.match(t).hasMatch();
+    return false;
+}
+
 QPair<QString, QString> mathBlockDelimiters(const QString &trimmedLine)
 {
     if (trimmedLine.startsWith(QLatin1String("$$")))

@@ -74,6 +74,13 @@ QString stripComments(const QString &text);
 bool isTocMarker(const QString &line);
 bool isFilesMarker(const QString &line);
 
+// Length of a definition-list marker (":" and white space) at the start of the line, 0 when none.
+int definitionMarkerLength(const QString &line);
+// Removes a leading "[ ] ", "[x] " or "[X] "; the flags tell the mark.
+bool stripTaskMarker(QString &text, bool *ticked = nullptr, bool *upperMark = nullptr);
+// "\newpage", "\pagebreak", "\clearpage" or an empty page-break div, alone on the line.
+bool isPageBreak(const QString &line);
+
 QPair<QString, QString> mathBlockDelimiters(const QString &trimmedLine);
 int mathBlockLength(const QStringList &lines, int index);
 QString normalizeMathDelimiters(const QString &math);

@@ -1,11 +1,11 @@
 #include "editors/markdown/editor/markdownhighlighter.h"
 
 #include "app/config/fonts.h"
-#include "editors/markdown/callout.h"
+#include "app/themes/markdownstyle.h"
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/markdownhost.h"
-#include "editors/markdown/notetags.h"
-#include "app/themes/markdownstyle.h"
+#include "editors/markdown/services/callout.h"
+#include "editors/markdown/services/notetags.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -194,14 +194,14 @@ void MarkdownHighlighter::highlightBlock(const QString &text)
         setFormat(bodyStart, int(q.capturedLength(2)), qf);
         skip.append({0, int(q.capturedLength(1))});
         const callout::Header h = callout::parseHeader(q.captured(2));
-        if (h.ok) {
+        if (h.matched) {
             QTextCharFormat hf;
             hf.setFontWeight(700);
             hf.setForeground(callout::accentColor(callout::kindOf(h.type), darkPalette()));
-            setFormat(bodyStart, int(h.header.size()), hf);
-            int markerEnd = int(h.header.indexOf(QLatin1Char(']'))) + 1;
-            if (markerEnd < h.header.size()
-                && (h.header[markerEnd] == u'-' || h.header[markerEnd] == u'+'))
+            setFormat(bodyStart, int(h.text.size()), hf);
+            int markerEnd = int(h.text.indexOf(QLatin1Char(']'))) + 1;
+            if (markerEnd < h.text.size()
+                && (h.text[markerEnd] == u'-' || h.text[markerEnd] == u'+'))
                 ++markerEnd;
             skip.append({bodyStart, bodyStart + markerEnd});
         }
@@ -331,7 +331,7 @@ void MarkdownHighlighter::highlightInline(const QString &text, Ranges &skip)
         }
     }
     if (text.contains(QLatin1Char('#'))) {
-        static const RE tag(notetags::tagPattern(), RE::UseUnicodePropertiesOption);
+        static const RE tag(notetags::pattern(), RE::UseUnicodePropertiesOption);
         QTextCharFormat tagF;
         tagF.setForeground(c.link);
         auto it = tag.globalMatch(text);

@@ -3,7 +3,7 @@
 #include "app/text/frontmatter.h"
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/markdownhost.h"
-#include "editors/markdown/mdtable.h"
+#include "editors/markdown/services/mdtable.h"
 
 #include <QRegularExpression>
 
@@ -299,8 +299,8 @@ struct Scanner
                     tableLine = continuesTable(line);
                 else
                     tableLine = line.contains(QLatin1Char('|')) && i + 1 < lines.size()
-                                && mdtable::startsTable(mdext::maskSpans(line, u'x'),
-                                                        mdext::maskSpans(lines[i + 1], u'x'));
+                                && mdtable::isTableStart(mdext::maskSpans(line, u'x'),
+                                                         mdext::maskSpans(lines[i + 1], u'x'));
             }
             if (tableLine) {
                 flushMarkdown();
@@ -449,7 +449,7 @@ int indentOf(const QString &line)
 QString renderTable(const QStringList &lines)
 {
     const mdtable::Table t = mdtable::parse(lines);
-    if (!t.valid)
+    if (!t.hasAlignmentRow)
         return cmarkHtml(lines.join(QLatin1Char('\n')));
     QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="4">)");
     for (int j = 0; j < t.rows.size(); ++j) {

@@ -1,7 +1,7 @@
 #include "editors/markdown/preview/mdpreview.h"
 
-#include "editors/markdown/callout.h"
 #include "app/themes/markdownstyle.h"
+#include "editors/markdown/services/callout.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "editors/markdown/dialect/emoji.h"
 #include "editors/markdown/dialect/mdext.h"
-#include "editors/markdown/notetags.h"
+#include "editors/markdown/services/notetags.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -219,7 +219,7 @@ QString linkTags(const QString &text)
 {
     if (!text.contains(QLatin1Char('#')))
         return text;
-    static const RE re(notetags::tagPattern(), RE::UseUnicodePropertiesOption);
+    static const RE re(notetags::pattern(), RE::UseUnicodePropertiesOption);
     return replaceEach(text, re, [&](const QRegularExpressionMatch &m) {
         const QString name = m.captured(1);
         return QStringLiteral(

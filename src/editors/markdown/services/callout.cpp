@@ -1,10 +1,10 @@
-#include "editors/markdown/callout.h"
+#include "editors/markdown/services/callout.h"
 
 #include <QRegularExpression>
 
 namespace callout {
 
-int kindOf(const QString &type)
+Kind kindOf(const QString &type)
 {
     const QString t = type.trimmed().toUpper();
     static const QStringList tip = {QStringLiteral("TIP"),
@@ -27,16 +27,16 @@ int kindOf(const QString &type)
                                        QStringLiteral("FAIL"),
                                        QStringLiteral("MISSING")};
     if (tip.contains(t))
-        return 1;
+        return Tip;
     if (important.contains(t))
-        return 2;
+        return Important;
     if (warning.contains(t))
-        return 3;
+        return Warning;
     if (t == QLatin1String("CAUTION"))
-        return 4;
+        return Caution;
     if (danger.contains(t))
-        return 5;
-    return 0;
+        return Danger;
+    return Note;
 }
 
 Header parseHeader(const QString &text)
@@ -47,8 +47,8 @@ Header parseHeader(const QString &text)
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return h;
-    h.ok = true;
-    h.header = m.captured(0);
+    h.matched = true;
+    h.text = m.captured(0);
     h.type = m.captured(1).toUpper();
     h.title = m.captured(2).trimmed();
     return h;
