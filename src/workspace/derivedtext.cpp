@@ -1,6 +1,6 @@
 #include "workspace/derivedtext.h"
 
-#include "documents/mdbuild.h"
+#include "documents/readers/mdbuild.h"
 
 namespace derivedtext {
 
