@@ -1,6 +1,8 @@
 #include "database/duckdbruntime.h"
 
-#include <QCoreApplication>
+#include "platform/libprobe.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -113,20 +115,13 @@ QString g_libraryPath;
 
 QStringList candidatePaths()
 {
-    // An explicit override is the only place looked at, so a wrong one is never masked.
+    // An explicit override is the only place looked at, so a wrong one is never masked; like
+    // every library path it must be absolute, never resolved against the current folder.
     const QString override = qEnvironmentVariable(kLibraryEnv);
     if (!override.isEmpty())
-        return {override};
-    QStringList paths;
-    if (QCoreApplication::instance()) {
-        const QString dir = QCoreApplication::applicationDirPath();
-        paths << dir + QLatin1String("/lib/") + kLibraryName
-              << dir + QLatin1Char('/') + kLibraryName;
-    }
-#ifdef ORVELLE_DUCKDB_SOURCE_LIBRARY
-    paths << QStringLiteral(ORVELLE_DUCKDB_SOURCE_LIBRARY);
-#endif
-    return paths;
+        return QDir::isAbsolutePath(override) ? QStringList{QDir::cleanPath(override)}
+                                              : QStringList();
+    return libprobe::loaderNames(QStringLiteral("duckdb.dll"));
 }
 
 template<typename F>

@@ -24,8 +24,8 @@ constexpr qint64 kReadChunk = 1048576;
 constexpr qint64 kStreamChunk = 65536;
 constexpr qint64 kReserveAhead = 16 * 1048576;
 
-// The file name under which libzip is packaged here.
-constexpr char kZipLibrary[] = "libzip.so.4";
+// The ZIP engine under its Windows name; the probe maps it to the library packaged here.
+constexpr char kZipLibrary[] = "zip.dll";
 
 bool zipEngineAvailable()
 {
@@ -211,7 +211,7 @@ bool ZipArchive::openWithFlags(const QString &path, int flags)
 
     if (!zipEngineAvailable()) {
         m_error = QStringLiteral("zip engine unavailable (%1 not found)")
-                      .arg(QString::fromLatin1(kZipLibrary));
+                      .arg(libprobe::displayName(QString::fromLatin1(kZipLibrary)));
         return false;
     }
 
