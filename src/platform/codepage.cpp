@@ -1,5 +1,11 @@
 #include "platform/codepage.h"
 
+#include <limits>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace codepage {
 
 namespace {
@@ -89,3 +95,40 @@ QStringEncoder ansiEncoder(QStringConverter::Flags flags)
 }
 
 } // namespace codepage
+
+namespace textcodec {
+
+QString fromCodePage(const QByteArray &bytes, quint32 codePage)
+{
+    // The count travels as a signed 32-bit number, as the Windows conversion takes it.
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int>::max())
+        return {};
+#ifdef Q_OS_WIN
+    const int count = int(bytes.size());
+    const int n = MultiByteToWideChar(codePage, 0, bytes.constData(), count, nullptr, 0);
+    if (n <= 0)
+        return {};
+    QString text(n, QChar(0));
+    MultiByteToWideChar(
+        codePage, 0, bytes.constData(), count, reinterpret_cast<wchar_t *>(text.data()), n);
+    return text;
+#else
+    if (codePage > quint32(std::numeric_limits<int>::max()))
+        return {};
+    QStringDecoder decoder;
+    if (codePage == 0) {
+        decoder = codepage::ansiDecoder(QStringConverter::Flag::Stateless);
+    } else {
+        const QByteArray name = codepage::converterName(int(codePage));
+        if (name.isEmpty())
+            return {};
+        decoder = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
+    }
+    // No flags beyond statelessness: undefined bytes become substitutes, never a failure.
+    if (!decoder.isValid())
+        return {};
+    return decoder.decode(bytes);
+#endif
+}
+
+} // namespace textcodec

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -17,3 +18,13 @@ QStringDecoder ansiDecoder(QStringConverter::Flags flags = QStringConverter::Fla
 QStringEncoder ansiEncoder(QStringConverter::Flags flags = QStringConverter::Flag::Default);
 
 } // namespace codepage
+
+namespace textcodec {
+
+// Bytes stored in a Windows code page to text, as the platform's conversion of that page gives
+// it: 0 is the ANSI code page; bytes the page leaves undefined become substitute characters and
+// do not count as a failure; a page the converters lack, empty bytes, or more bytes than a
+// signed 32-bit count can carry give an empty text. Reentrant.
+QString fromCodePage(const QByteArray &bytes, quint32 codePage);
+
+} // namespace textcodec

@@ -360,15 +360,11 @@ QString decodeCodePage(const QByteArray &bytes, int codePage)
 {
     if (bytes.isEmpty())
         return {};
-    if (codePage > 0) {
-        const QByteArray name = codepage::converterName(codePage);
-        if (!name.isEmpty()) {
-            QString text = QStringDecoder(name.constData(), Flag::Stateless).decode(bytes);
-            if (!text.isEmpty())
-                return text;
-        }
-    }
-    return codepage::ansiDecoder(Flag::Stateless).decode(bytes);
+    const quint32 page = codePage > 0 ? quint32(codePage) : 0;
+    const QString text = fromCodePage(bytes, page);
+    if (!text.isEmpty() || page == 0)
+        return text;
+    return fromCodePage(bytes, 0);
 }
 
 QString readUtf8File(const QString &path)
