@@ -79,6 +79,10 @@ private slots:
         QTest::newRow("template question")
             << "{{ask:  Name?  }}"
             << span(SpanKind::TemplateQuestion, 0, "{{ask:  Name?  }}", "Name?");
+        QTest::newRow("embed hides its wikilink")
+            << "![[Nota]]" << span(SpanKind::Embed, 0, "![[Nota]]", "Nota");
+        QTest::newRow("bracket crossref before citation")
+            << "[@fig:mapa]" << span(SpanKind::CrossRef, 0, "[@fig:mapa]");
         QTest::newRow("two highlights") << "==a== and ==b=="
                                         << span(SpanKind::Highlight, 0, "==a==", "a") + ";"
                                                + span(SpanKind::Highlight, 10, "==b==", "b");
@@ -217,6 +221,87 @@ private slots:
             QCOMPARE(h, 0);
         }
         QCOMPARE(mdext::headingAnchorId(12), QString("mdh-12"));
+    }
+
+    void spanPatternTable()
+    {
+        const QList<QRegularExpression> patterns = mdext::compileSpanPatterns();
+        QCOMPARE(patterns.size(), 20);
+        QCOMPARE(patterns.size(), mdext::spanRules().size());
+        for (int i = 0; i < patterns.size(); ++i) {
+            QVERIFY2(patterns[i].isValid(), qPrintable(patterns[i].errorString()));
+            QCOMPARE(patterns[i].pattern(), QString::fromUtf8(mdext::spanRules()[i].pattern));
+            QCOMPARE(patterns[i].patternOptions(), QRegularExpression::NoPatternOption);
+        }
+        QCOMPARE(mdext::spanRules()[19].kind, SpanKind::TemplateQuestion);
+    }
+
+    void candidateRanking()
+    {
+        auto candidate = [](qint64 start, qint64 length, int row) {
+            mdext::SpanCandidate c;
+            c.start = start;
+            c.length = length;
+            c.row = row;
+            return c;
+        };
+        QVERIFY(mdext::spanCandidateBefore(candidate(1, 2, 9), candidate(2, 9, 0)));
+        QVERIFY(!mdext::spanCandidateBefore(candidate(2, 9, 0), candidate(1, 2, 9)));
+        QVERIFY(mdext::spanCandidateBefore(candidate(3, 2, 4), candidate(3, 9, 5)));
+        QVERIFY(mdext::spanCandidateBefore(candidate(3, 9, 4), candidate(3, 2, 4)));
+        QVERIFY(!mdext::spanCandidateBefore(candidate(3, 2, 4), candidate(3, 2, 4)));
+    }
+
+    void commentBlockDelimiters()
+    {
+        QCOMPARE(mdext::commentBlockLines({"a", "%%", "b", " %% ", "c", "%%"}), QList<int>({1, 3}));
+        QCOMPARE(mdext::commentBlockLines({"```", "%%", "```", "%%", "x", "%%"}),
+                 QList<int>({3, 5}));
+        QCOMPARE(mdext::commentBlockLines({"%%"}), QList<int>());
+    }
+
+    void citationKeyStart_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("after at") << "ver @sil" << 8 << 5;
+        QTest::newRow("cursor inside key") << "ver @silva x" << 7 << 5;
+        QTest::newRow("just typed at") << "ver @" << 5 << 5;
+        QTest::newRow("at line start") << "@key" << 4 << 1;
+        QTest::newRow("after bracket") << "[@a" << 3 << 2;
+        QTest::newRow("after minus") << "[-@a" << 4 << 3;
+        QTest::newRow("after semicolon") << "[@a;@b" << 6 << 5;
+        QTest::newRow("second key") << "[@a, @b" << 7 << 6;
+        QTest::newRow("cross reference") << "ver @fig:" << 9 << -1;
+        QTest::newRow("section label") << "ver @sec:intro" << 14 << -1;
+        QTest::newRow("letter before") << "ab@cd" << 5 << -1;
+        QTest::newRow("space after key") << "@a b" << 4 << -1;
+        QTest::newRow("comma after key") << "@a," << 3 << -1;
+        QTest::newRow("closed bracket") << "[@a]" << 4 << -1;
+        QTest::newRow("no at") << "plain" << 3 << -1;
+        QTest::newRow("cursor at zero") << "@a" << 0 << -1;
+        QTest::newRow("cursor past end") << "@a" << 3 << -1;
+        QTest::newRow("at after cursor") << "a @b" << 1 << -1;
+    }
+    void citationKeyStart()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, cursor);
+        QFETCH(int, expected);
+        QCOMPARE(mdext::citationKeyStart(line, cursor), expected);
+    }
+
+    void altWithSize()
+    {
+        QCOMPARE(mdext::altWithSize("Mapa", 300, 200), QString("Mapa|300x200"));
+        QCOMPARE(mdext::altWithSize("Mapa", 0, 100), QString("Mapa"));
+        QCOMPARE(mdext::altWithSize("Mapa", -5, 100), QString("Mapa"));
+        QCOMPARE(mdext::altWithSize("Mapa", 120, 0), QString("Mapa|120"));
+        int w = 0, h = 0;
+        QCOMPARE(mdext::splitSizeSuffix(mdext::altWithSize("a|b", 40, 30), &w, &h), QString("a|b"));
+        QCOMPARE(w, 40);
+        QCOMPARE(h, 30);
     }
 
     void emojiTable()

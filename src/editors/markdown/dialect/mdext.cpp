@@ -21,27 +21,11 @@ QRegularExpression compiled(const QString &pattern, QRegularExpression::PatternO
     return re;
 }
 
-const std::vector<QRegularExpression> &rulePatterns()
+const QList<QRegularExpression> &rulePatterns()
 {
-    static const std::vector<QRegularExpression> patterns = [] {
-        std::vector<QRegularExpression> out;
-        for (const SpanRule &rule : spanRules())
-            out.push_back(compiled(QString::fromUtf8(rule.pattern)));
-        return out;
-    }();
+    static const QList<QRegularExpression> patterns = compileSpanPatterns();
     return patterns;
 }
-
-struct Candidate
-{
-    int start;
-    int length;
-    int rule;
-    int innerStart;
-    int innerLength;
-    int extraStart;
-    int extraLength;
-};
 
 bool isBlank(const QString &line)
 {
@@ -83,51 +67,56 @@ const QList<SpanRule> &spanRules()
     return rules;
 }
 
+QList<QRegularExpression> compileSpanPatterns()
+{
+    QList<QRegularExpression> out;
+    out.reserve(spanRules().size());
+    for (const SpanRule &rule : spanRules())
+        out.append(compiled(QString::fromUtf8(rule.pattern)));
+    return out;
+}
+
+bool spanCandidateBefore(const SpanCandidate &a, const SpanCandidate &b)
+{
+    if (a.start != b.start)
+        return a.start < b.start;
+    if (a.row != b.row)
+        return a.row < b.row;
+    return a.length > b.length;
+}
+
 QList<Span> scanSpans(const QString &text)
 {
     QList<Span> spans;
     if (text.isEmpty())
         return spans;
     const QList<SpanRule> &rules = spanRules();
-    const std::vector<QRegularExpression> &patterns = rulePatterns();
-    std::vector<Candidate> candidates;
+    const QList<QRegularExpression> &patterns = rulePatterns();
+    std::vector<SpanCandidate> candidates;
     for (int r = 0; r < rules.size(); ++r) {
-        const SpanRule &rule = rules[r];
-        auto it = patterns[size_t(r)].globalMatch(text);
+        auto it = patterns[r].globalMatch(text);
         while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            Candidate c{int(m.capturedStart()), int(m.capturedLength()), r, -1, 0, -1, 0};
-            if (rule.innerGroup > 0 && m.capturedStart(rule.innerGroup) >= 0) {
-                c.innerStart = int(m.capturedStart(rule.innerGroup));
-                c.innerLength = int(m.capturedLength(rule.innerGroup));
-            }
-            if (rule.extraGroup > 0 && m.capturedStart(rule.extraGroup) >= 0) {
-                c.extraStart = int(m.capturedStart(rule.extraGroup));
-                c.extraLength = int(m.capturedLength(rule.extraGroup));
-            }
-            candidates.push_back(c);
+            QRegularExpressionMatch m = it.next();
+            const qint64 start = m.capturedStart();
+            const qint64 length = m.capturedLength();
+            candidates.push_back(SpanCandidate{start, length, r, std::move(m)});
         }
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        if (a.start != b.start)
-            return a.start < b.start;
-        if (a.rule != b.rule)
-            return a.rule < b.rule;
-        return a.length > b.length;
-    });
-    int end = 0;
-    for (const Candidate &c : candidates) {
+    std::sort(candidates.begin(), candidates.end(), spanCandidateBefore);
+    qint64 end = 0;
+    for (const SpanCandidate &c : candidates) {
         if (c.start < end)
             continue;
+        const SpanRule &rule = rules[c.row];
         Span s;
-        s.kind = int(rules[c.rule].kind);
-        s.start = c.start;
-        s.length = c.length;
-        s.text = text.mid(c.start, c.length);
-        if (c.innerStart >= 0)
-            s.inner = text.mid(c.innerStart, c.innerLength);
-        if (c.extraStart >= 0)
-            s.extra = text.mid(c.extraStart, c.extraLength);
+        s.kind = int(rule.kind);
+        s.start = int(c.start);
+        s.length = int(c.length);
+        s.text = c.match.captured();
+        if (rule.innerGroup > 0)
+            s.inner = c.match.captured(rule.innerGroup);
+        if (rule.extraGroup > 0)
+            s.extra = c.match.captured(rule.extraGroup);
         spans.append(s);
         end = c.start + c.length;
     }
@@ -242,6 +231,31 @@ QString stripComments(const QString &text)
         out.append(line);
     }
     return out.join(QLatin1Char('\n'));
+}
+
+int citationKeyStart(const QString &line, int cursor)
+{
+    if (cursor <= 0 || cursor > line.size())
+        return -1;
+    const int at = int(line.lastIndexOf(QLatin1Char('@'), cursor - 1));
+    if (at < 0)
+        return -1;
+    if (at > 0) {
+        const QChar before = line.at(at - 1);
+        if (!before.isSpace() && before != u'-' && before != u';' && before != u'[')
+            return -1;
+    }
+    for (int i = at + 1; i < cursor; ++i) {
+        const QChar c = line.at(i);
+        if (c.isSpace() || c == u',' || c == u';' || c == u']')
+            return -1;
+    }
+    const QStringView typed = QStringView(line).mid(at + 1, cursor - at - 1);
+    for (const char *prefix : {"fig:", "tbl:", "eq:", "sec:"}) {
+        if (typed.startsWith(QLatin1String(prefix)))
+            return -1;
+    }
+    return at + 1;
 }
 
 bool isTocMarker(const QString &line)
@@ -688,6 +702,16 @@ QString splitSizeSuffix(const QString &text, int *width, int *height)
         return text.left(bar);
     }
     return text;
+}
+
+QString altWithSize(const QString &alt, int width, int height)
+{
+    if (width <= 0)
+        return alt;
+    QString out = alt + QLatin1Char('|') + QString::number(width);
+    if (height >= 1)
+        out += QLatin1Char('x') + QString::number(height);
+    return out;
 }
 
 QString headingAnchorId(int number)

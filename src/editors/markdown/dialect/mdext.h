@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QList>
 #include <QPair>
+#include <QRegularExpressionMatch>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,22 @@ struct SpanRule
 // The 20 rules in priority order (a lower row wins at equal start).
 const QList<SpanRule> &spanRules();
 
+// The rules' patterns compiled and optimised, in table order. Compiles on every call; the
+// scanner keeps one list for the life of the process.
+QList<QRegularExpression> compileSpanPatterns();
+
+// One match of one rule before ranking.
+struct SpanCandidate
+{
+    qint64 start = 0;
+    qint64 length = 0;
+    int row = 0;
+    QRegularExpressionMatch match;
+};
+
+// Earlier start first; at the same start the lower row; then the longer match.
+bool spanCandidateBefore(const SpanCandidate &a, const SpanCandidate &b);
+
 struct FenceState
 {
     QChar fenceChar;
@@ -70,6 +87,10 @@ int fenceStep(FenceState &state, const QString &line);
 // Indexes of the "%%" comment-block delimiter lines outside fenced code, in pairs.
 QList<int> commentBlockLines(const QStringList &lines);
 QString stripComments(const QString &text);
+
+// Where the citation key typed before `cursor` starts (just after its "@"), or -1 when the
+// cursor is not in a citation key; cross-reference labels ("@fig:" and the like) are no keys.
+int citationKeyStart(const QString &line, int cursor);
 
 bool isTocMarker(const QString &line);
 bool isFilesMarker(const QString &line);
@@ -108,6 +129,8 @@ inline QString extractMath(const QString &text, QStringList *maths)
 }
 
 QString splitSizeSuffix(const QString &text, int *width = nullptr, int *height = nullptr);
+// The alternative text with the size suffix that splitSizeSuffix reads back ("|W" or "|WxH").
+QString altWithSize(const QString &alt, int width, int height);
 QString headingAnchorId(int number);
 
 } // namespace mdext
