@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QTextBlock>
+
 #include <sys/stat.h>
 
 class Probe : public MarkdownPreview
@@ -130,6 +132,32 @@ private slots:
         MarkdownPreview preview;
         preview.setMarkdown(note);
         QVERIFY(preview.toPlainText().contains("x"));
+    }
+
+    void inlineSvgShowsAsAnImage()
+    {
+        MarkdownPreview preview;
+        preview.resize(400, 300);
+        preview.setMarkdown("Before\n\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                            "height=\"20\"><rect width=\"40\" height=\"20\" fill=\"red\"/></svg>"
+                            "\n\nAfter");
+        QString source;
+        for (QTextBlock block = preview.document()->begin(); block.isValid();
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat())
+                    source = format.toImageFormat().name();
+            }
+        }
+        QVERIFY2(source.startsWith("data:image/svg+xml;base64,"), qPrintable(source));
+        const QVariant resource
+            = preview.document()->resource(QTextDocument::ImageResource, QUrl(source));
+        QImage image = resource.value<QImage>();
+        if (image.isNull())
+            image.loadFromData(resource.toByteArray());
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(40, 20));
     }
 
     void zoomKeysAndWheel()

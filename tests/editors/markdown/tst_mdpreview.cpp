@@ -177,6 +177,17 @@ private slots:
         QVERIFY(render("http://a.com/?q=1&amp;").contains("href=\"http://a.com/?q=1&amp;\">"));
     }
 
+    void rawHtmlMarkupKeptWhole()
+    {
+        // Addresses and markers inside tags stay as written; text between tags is still linked.
+        const QString html = render("<span title=\"https://a.com ~x~\">see https://b.com</span>");
+        QVERIFY2(html.contains("<span title=\"https://a.com ~x~\">"), qPrintable(html));
+        QVERIFY(html.contains("<a href=\"https://b.com\">https://b.com</a></span>"));
+        const QString svg
+            = "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>www.x.com ==a==</text></svg>";
+        QVERIFY(render("x\n\n" + svg + "\n\ny").contains(svg));
+    }
+
     void tags()
     {
         const QString html = render("#projeto/alfa e #123 e a#b");

@@ -4,8 +4,9 @@
 #include "app/files/workspacefiles.h"
 #include "editors/markdown/markdownhost.h"
 #include "app/themes/markdownstyle.h"
-#include "window/viewapi/contenttheme.h"
 #include "platform/regularfile.h"
+#include "viewers/html/htmlprep.h"
+#include "window/viewapi/contenttheme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +36,26 @@ QColor pageFor(const QColor &text)
 bool sameFactor(double a, double b)
 {
     return std::abs(a - b) * 1000000000000. <= qMin(std::abs(a), std::abs(b));
+}
+
+// The content of a data URL ("data:[type][;base64],payload"); empty when it is malformed or
+// larger than a picture of a note has any reason to be.
+QVariant dataUrlResource(int type, const QUrl &url)
+{
+    constexpr qsizetype kMaxEncoded = 32 * 1024 * 1024;
+    const QByteArray encoded = url.toEncoded();
+    const qsizetype comma = encoded.indexOf(',');
+    QByteArray payload;
+    if (comma > 0 && encoded.size() <= kMaxEncoded) {
+        payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
+        if (encoded.left(comma).toLower().endsWith(";base64"))
+            payload = QByteArray::fromBase64(payload);
+    }
+    if (type != QTextDocument::ImageResource)
+        return payload;
+    QImage image;
+    image.loadFromData(payload);
+    return image;
 }
 
 QString decodedLinkText(const QUrl &url)
@@ -79,8 +100,9 @@ void MarkdownPreview::setMarkdown(const QString &text, mdpreview::Source src)
     m_sourceKind = src;
     m_renderedCodeColors = effectiveCodeColors();
     m_renderedWidth = contentWidth();
-    const QString html = mdpreview::render(
-        text, src, effectiveColors().codeBg, m_renderedCodeColors, m_renderedWidth);
+    // The rich-text engine draws no inline SVG; as images the drawings show.
+    const QString html = htmlprep::inlineSvgToImages(mdpreview::render(
+        text, src, effectiveColors().codeBg, m_renderedCodeColors, m_renderedWidth));
     QScrollBar *bar = verticalScrollBar();
     const int value = bar->value();
     setHtml(html);
@@ -293,7 +315,10 @@ QVariant MarkdownPreview::loadResource(int type, const QUrl &name)
         = type == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray());
     if (refused)
         return broken;
-    if (scheme == QLatin1String("qrc") || scheme == QLatin1String("data"))
+    // The browser itself reads no data URLs; drawings converted to images arrive as them.
+    if (scheme == QLatin1String("data"))
+        return dataUrlResource(type, name);
+    if (scheme == QLatin1String("qrc"))
         return QTextBrowser::loadResource(type, name);
 
     // Local files are read here, not by QTextBrowser: only regular files, and only up to a

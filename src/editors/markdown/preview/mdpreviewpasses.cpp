@@ -257,9 +257,11 @@ QString inlineExtras(const QString &segment, bool withTags)
 
 QString applyInlineExtras(const QString &html, bool withTags)
 {
+    // Besides code, links and images, inline SVG drawings (shown as images) and the markup of
+    // every other tag: an address or a marker inside an attribute must not become markup.
     static const RE protectedParts(
-        QStringLiteral(
-            R"(<pre\b[^>]*>.*?</pre>|<code\b[^>]*>.*?</code>|<a\b[^>]*>.*?</a>|<img\b[^>]*>)"),
+        QStringLiteral(R"(<pre\b[^>]*>.*?</pre>|<code\b[^>]*>.*?</code>|<a\b[^>]*>.*?</a>|)"
+                       R"(<img\b[^>]*>|<svg\b[^>]*>.*?</svg\s*>|</?[A-Za-z][^<>]*>)"),
         RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
     QString out;
     out.reserve(html.size());
