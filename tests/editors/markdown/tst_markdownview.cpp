@@ -98,6 +98,42 @@ private slots:
         QCOMPARE(fromBytes.filePath(), path);
     }
 
+    void noteThemeInFrontMatter()
+    {
+        const QString path
+            = writeFile("themed.md",
+                        "---\ntheme:\n  text: \"#123456\"\n  link: \"#654321\"\n---\n"
+                        "# T\n");
+        MarkdownView view;
+        QVERIFY(view.loadFile(path));
+        view.setMode(MarkdownView::BothMode);
+        QVERIFY(view.readingView());
+        QCOMPARE(view.readingView()->effectiveColors().text, QColor("#123456"));
+        QCOMPARE(view.readingView()->effectiveColors().link, QColor("#654321"));
+
+        // The note may stop following its own theme, and the setting can switch it off.
+        m_config.insert("respectNoteTheme", false);
+        emit MarkdownHost::instance().configChanged();
+        QVERIFY(view.readingView()->effectiveColors().text != QColor("#123456"));
+        m_config.insert("respectNoteTheme", true);
+        emit MarkdownHost::instance().configChanged();
+        QCOMPARE(view.readingView()->effectiveColors().text, QColor("#123456"));
+    }
+
+    void namedNoteThemeFollowsEdits()
+    {
+        const QString path = writeFile("named.md", "# T\n");
+        MarkdownView view;
+        QVERIFY(view.loadFile(path));
+        view.setMode(MarkdownView::BothMode);
+        const QColor before = view.readingView()->effectiveColors().text;
+        view.replaceText("---\ntema: Serif-Book\n---\n# T\n");
+        QTRY_COMPARE(view.readingView()->effectiveColors().text, QColor("#2a2622"));
+        QVERIFY(view.missingNoteTheme().isEmpty());
+        view.replaceText("# T\n");
+        QTRY_COMPARE(view.readingView()->effectiveColors().text, before);
+    }
+
     void specialCharactersReachText()
     {
         const QString path = writeFile("special.md",

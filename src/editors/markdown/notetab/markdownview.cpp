@@ -5,15 +5,26 @@
 #include "app/files/pathutil.h"
 #include "app/text/textcodec.h"
 #include "app/text/textpatch.h"
+#include "app/themes/markdownstyle.h"
+#include "app/themes/mdthemeservice.h"
+#include "documents/export/exporttheme.h"
+#include "documents/pandoc/pandocbridge.h"
+#include "documents/pandoc/pandocinput.h"
+#include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/markdownhost.h"
+#include "editors/markdown/notetab/pandocexportrun.h"
 #include "editors/markdown/preview/markdownpreview.h"
 #include "window/viewapi/zoomstate.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -40,6 +51,21 @@ const char *const kFeatureKeys[]
     = {"featureCitations", "featureCrossRefs", "featureUnitCalc", "featureAcademicLayout"};
 
 const QString kTemplateFolders[] = {QStringLiteral("Modelos"), QStringLiteral("Templates")};
+
+// The formats the program hands to pandoc because it does not write them itself.
+struct PandocFormat
+{
+    const char *format;
+    const char *suffix;
+    const char *label;
+    const char *filter;
+};
+
+constexpr PandocFormat kPandocFormats[] = {
+    {"rtf", ".rtf", QT_TRANSLATE_NOOP("MarkdownView", "RTF (.rtf)"), "RTF (*.rtf)"},
+};
+
+constexpr int kNoteThemeDelayMs = 400;
 
 namespace key {
 const QString caret = QStringLiteral("caret");
@@ -111,6 +137,15 @@ MarkdownView::MarkdownView(QWidget *parent)
         ensureReadingView();
         refreshReadingView();
     });
+    m_themeTimer = new QTimer(this);
+    m_themeTimer->setSingleShot(true);
+    m_themeTimer->setInterval(kNoteThemeDelayMs);
+    connect(m_themeTimer, &QTimer::timeout, this, &MarkdownView::applyNoteTheme);
+    connect(&MdThemeService::instance(),
+            &MdThemeService::catalogUpdated,
+            this,
+            &MarkdownView::applyNoteTheme);
+
     QTextDocument *doc = m_source->document();
     m_lastRevision = doc->revision();
     connect(doc, &QTextDocument::contentsChange, this, &MarkdownView::onContentsChange);
@@ -152,6 +187,8 @@ bool MarkdownView::loadFile(const QString &path)
         return false;
     recomputeTemplatesFlag();
     applyTemplateMode();
+    m_themeTimer->stop();
+    applyNoteTheme();
     m_readingTimer->stop();
     if (m_mode == BothMode || m_mode == ReadingMode) {
         ensureReadingView();
@@ -163,6 +200,8 @@ bool MarkdownView::loadFile(const QString &path)
 bool MarkdownView::loadBytes(const QByteArray &bytes, const QString &path)
 {
     m_source->loadBytes(bytes, path);
+    m_themeTimer->stop();
+    applyNoteTheme();
     m_readingTimer->stop();
     if (m_mode == BothMode || m_mode == ReadingMode) {
         ensureReadingView();
@@ -394,8 +433,7 @@ void MarkdownView::ensureReadingView()
             &QScrollBar::valueChanged,
             this,
             &MarkdownView::followReadingScroll);
-    if (m_hasContentTheme)
-        m_reading->applyContentTheme(m_contentTheme);
+    m_reading->applyContentTheme(m_appliedTheme);
     m_reading->setZoomFactor(m_source->zoomFactor());
 }
 
@@ -463,12 +501,15 @@ void MarkdownView::onContentsChanged()
     if (!m_sourceChanged)
         return;
     m_sourceChanged = false;
+    // The note may set its own theme in its front matter.
+    m_themeTimer->start();
     if (m_mode == BothMode || m_mode == ReadingMode)
         m_readingTimer->start();
 }
 
 void MarkdownView::onConfigChanged()
 {
+    applyNoteTheme();
     const int mask = featureMaskFromConfig();
     if (mask == m_featureMask)
         return;
@@ -746,9 +787,177 @@ void MarkdownView::applyContentTheme(const ContentTheme &theme)
 {
     m_contentTheme = theme;
     m_hasContentTheme = true;
-    m_source->applyContentTheme(theme);
+    applyNoteTheme();
+}
+
+void MarkdownView::applyNoteTheme()
+{
+    ContentTheme applied = m_contentTheme;
+    m_missingTheme.clear();
+    if (MarkdownHost::instance().config(QStringLiteral("respectNoteTheme"), true).toBool()) {
+        const exporttheme::NoteTheme note = exporttheme::fromFrontMatter(m_source->rawText());
+        if (note.kind != exporttheme::NoteTheme::None) {
+            const MarkdownStyle &style = MarkdownStyle::instance();
+            MarkdownColors colors
+                = applied.hasMarkdownTheme ? applied.markdownColors : style.colors(2);
+            QFont font = applied.hasMarkdownTheme ? applied.markdownFont : style.font;
+            MdThemeService &themes = MdThemeService::instance();
+            if (themes.applyTo(int(note.kind), note.name, note.theme, &colors, &font)) {
+                applied.hasMarkdownTheme = true;
+                applied.markdownColors = colors;
+                applied.markdownFont = font;
+            } else if (note.kind == exporttheme::NoteTheme::Named) {
+                // The catalogue is fetched once; its update runs this again.
+                m_missingTheme = note.name;
+                themes.requestTheme(note.name);
+            }
+        }
+    }
+    m_appliedTheme = applied;
+    m_source->applyContentTheme(applied);
     if (m_reading)
-        m_reading->applyContentTheme(theme);
+        m_reading->applyContentTheme(applied);
+}
+
+// ---- exports
+
+QString MarkdownView::exportSourceText() const
+{
+    return mdext::stripComments(m_source->rawText());
+}
+
+void MarkdownView::populateExportMenu(QMenu *menu, const std::function<MarkdownView *()> &view)
+{
+    if (!menu)
+        return;
+    menu->setToolTipsVisible(true);
+    QMenu *pandoc = menu->addMenu(tr("Mais formatos (pandoc)"));
+    pandoc->setObjectName(QStringLiteral("mdPandocMenu"));
+    pandoc->setToolTipsVisible(true);
+    QList<QAction *> entries;
+    for (const PandocFormat &row : kPandocFormats) {
+        const QString format = QLatin1String(row.format);
+        const QString suffix = QLatin1String(row.suffix);
+        const QString label = tr(row.label);
+        QAction *action = pandoc->addAction(label + QStringLiteral("..."));
+        action->setObjectName(QStringLiteral("mdPandoc_") + format);
+        connect(action, &QAction::triggered, pandoc, [view, format, suffix, label] {
+            if (MarkdownView *target = view ? view() : nullptr)
+                target->exportPandocFormat(format, suffix, label);
+        });
+        entries << action;
+    }
+    // Asked each time the menu opens, so that an installed pandoc is seen at once.
+    const auto refresh = [entries, view] {
+        const bool present = !pandocbridge::findPandoc().isEmpty();
+        const bool hasNote = view && view();
+        for (QAction *action : entries) {
+            action->setEnabled(present && hasNote);
+            action->setToolTip(present ? QString()
+                                       : tr("Requer o pandoc instalado (pacote \"pandoc\")"));
+        }
+    };
+    connect(menu, &QMenu::aboutToShow, pandoc, refresh);
+    connect(pandoc, &QMenu::aboutToShow, pandoc, refresh);
+}
+
+void MarkdownView::exportPandocFormat(const QString &format,
+                                      const QString &suffix,
+                                      const QString &label)
+{
+    const PandocFormat *row = nullptr;
+    for (const PandocFormat &candidate : kPandocFormats) {
+        if (format == QLatin1String(candidate.format))
+            row = &candidate;
+    }
+    if (!row)
+        return;
+    const QString path = filePath();
+    const QFileInfo note(path);
+    const QString base = path.isEmpty() ? tr("nota") : note.completeBaseName();
+    const QString folder = path.isEmpty() ? QString() : note.absolutePath();
+    QString suggestion
+        = folder.isEmpty() ? base + suffix : folder + QLatin1Char('/') + base + suffix;
+    if (!path.isEmpty() && QFileInfo(suggestion) == note)
+        suggestion = folder + QLatin1Char('/') + base + QStringLiteral(" (2)") + suffix;
+    const QString target = QFileDialog::getSaveFileName(
+        this, tr("Exportar como %1").arg(label), suggestion, QLatin1String(row->filter));
+    if (target.isEmpty())
+        return;
+    if (targetIsNote(target)) {
+        reportExport(target, false);
+        return;
+    }
+    const QPointer<MarkdownView> guard(this);
+    exportPandocAsync(format, target, [guard, target](bool ok) {
+        if (guard)
+            guard->reportExport(target, ok);
+    });
+}
+
+void MarkdownView::exportPandocAsync(const QString &format,
+                                     const QString &target,
+                                     std::function<void(bool ok)> done)
+{
+    m_exportError.clear();
+    const QString program = pandocbridge::findPandoc();
+    if (program.isEmpty()) {
+        m_exportError = tr("O pandoc não está instalado.");
+        if (done)
+            done(false);
+        return;
+    }
+    // pandoc embeds every file a picture names; only pictures inside the workspace (or, for a
+    // loose note, its folder) go to it.
+    const QString folder = baseFolder();
+    const QString root = m_workspaceRoot.isEmpty() ? folder : m_workspaceRoot;
+    const auto canRead = [root](const QString &file) {
+        return !root.isEmpty() && pathutil::isSameOrInside(file, root);
+    };
+    PandocExportRun::Request request;
+    request.program = program;
+    request.tempPath = target + QStringLiteral(".part");
+    request.targetPath = target;
+    request.arguments = pandocbridge::buildArgs(format, request.tempPath);
+    request.workingFolder = folder;
+    request.input = pandocinput::keepAdmittedPictures(exportSourceText(), folder, canRead).toUtf8();
+    QFile::remove(request.tempPath);
+    const QPointer<MarkdownView> guard(this);
+    PandocExportRun::start(request, [guard, done](bool ok, const QString &message) {
+        if (guard)
+            guard->m_exportError = ok ? QString() : message;
+        if (done)
+            done(ok);
+    });
+}
+
+bool MarkdownView::targetIsNote(const QString &target)
+{
+    const QString note = filePath();
+    if (note.isEmpty())
+        return false;
+    const QFileInfo a(target);
+    const QFileInfo b(note);
+    const bool same = a.exists() && b.exists()
+                          ? a == b
+                          : pathutil::canonicalForm(target) == pathutil::canonicalForm(note);
+    if (same)
+        m_exportError = tr("O destino é a própria nota. Escolha outro nome.");
+    return same;
+}
+
+void MarkdownView::reportExport(const QString &target, bool ok)
+{
+    if (!ok) {
+        QMessageBox::warning(
+            this,
+            tr("Exportar"),
+            m_exportError.isEmpty()
+                ? tr("Falha ao exportar para:\n%1").arg(target)
+                : tr("Falha ao exportar para:\n%1\n\n%2").arg(target, m_exportError));
+        return;
+    }
+    QMessageBox::information(this, tr("Exportar"), tr("Exportado para:\n%1").arg(target));
 }
 
 // ---- IAiSurface

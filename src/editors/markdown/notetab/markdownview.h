@@ -11,10 +11,13 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <functional>
+
 class IAiEditTarget;
 class IEditTarget;
 class MarkdownEditor;
 class MarkdownPreview;
+class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
@@ -71,6 +74,25 @@ public:
     MarkdownPreview *readingView() const { return m_reading; }
     // Null while the view has no toolbar.
     QToolBar *toolbar() const { return m_toolbar; }
+
+    // Exports. The menu is filled once; `view` is asked for the note to act on when an entry is
+    // triggered (the window passes its current note).
+    static void populateExportMenu(QMenu *menu, const std::function<MarkdownView *()> &view);
+    void exportPandocFormat(const QString &format, const QString &suffix, const QString &label);
+    // Converts the note with pandoc in the background; `done` runs once on the GUI thread,
+    // also when the tab is gone meanwhile.
+    void exportPandocAsync(const QString &format,
+                           const QString &target,
+                           std::function<void(bool ok)> done);
+    // Why the last export failed.
+    QString exportError() const { return m_exportError; }
+    // The note text handed to exports: the source without its comments.
+    QString exportSourceText() const;
+
+    // The window's theme refined by the theme the note sets in its front matter.
+    void applyNoteTheme();
+    // A theme the note names that no preset or catalogue holds; empty when none.
+    QString missingNoteTheme() const { return m_missingTheme; }
 
     // What the window's menus and status bar act on.
     IEditTarget *editTarget() const;
@@ -158,6 +180,8 @@ private:
     void recomputeTemplatesFlag();
     QString baseFolder() const;
     static int featureMaskFromConfig();
+    bool targetIsNote(const QString &target);
+    void reportExport(const QString &target, bool ok);
 
     MarkdownEditor *m_source = nullptr;
     MarkdownPreview *m_reading = nullptr;
@@ -166,6 +190,7 @@ private:
     QSplitter *m_editorSplitter = nullptr;
     QToolBar *m_toolbar = nullptr;
     QTimer *m_readingTimer = nullptr;
+    QTimer *m_themeTimer = nullptr;
 
     int m_mode = BothMode;
     int m_splitRatio = 50;
@@ -178,6 +203,9 @@ private:
     bool m_scrollSyncing = false;
     int m_featureMask = 0;
     bool m_hasContentTheme = false;
-    ContentTheme m_contentTheme;
+    ContentTheme m_contentTheme; // the window's
+    ContentTheme m_appliedTheme; // the window's refined by the note's own
+    QString m_missingTheme;
+    QString m_exportError;
     QList<QMetaObject::Connection> m_surfaceConnections;
 };
