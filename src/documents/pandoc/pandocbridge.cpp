@@ -1,7 +1,7 @@
 #include "documents/pandoc/pandocbridge.h"
 
-#include "app/files/fileio.h"
 #include "app/catalogs/toolcatalog.h"
+#include "app/files/fileio.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/files/scriptrun.h"
 #include "app/catalogs/toolcatalog.h"
+#include "app/files/scriptrun.h"
 #include "documents/pandoc/pandocbridge.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/notetab/markdownview.h"

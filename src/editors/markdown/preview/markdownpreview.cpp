@@ -2,8 +2,8 @@
 
 #include "app/config/fonts.h"
 #include "app/files/workspacefiles.h"
-#include "editors/markdown/markdownhost.h"
 #include "app/themes/markdownstyle.h"
+#include "editors/markdown/markdownhost.h"
 #include "platform/regularfile.h"
 #include "viewers/html/htmlprep.h"
 #include "window/viewapi/contenttheme.h"
