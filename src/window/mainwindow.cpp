@@ -63,6 +63,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -1831,6 +1832,14 @@ void MainWindow::newNote()
     createNumberedFile(tr("Nota"), QStringLiteral(".md"), QByteArray());
 }
 
+void MainWindow::fillExportNoteMenu(QMenu *menu)
+{
+    // The entries act on the note current when one is triggered.
+    const QPointer<MainWindow> self(this);
+    MarkdownView::populateExportMenu(
+        menu, [self]() -> MarkdownView * { return self ? self->currentMarkdownView() : nullptr; });
+}
+
 void MainWindow::newCodeFile(const QString &suffix)
 {
     QString clean = suffix.trimmed();
@@ -2547,6 +2556,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::OpenExplorerWindow:
     case WindowCommand::ShowAbout:
     case WindowCommand::OpenFolder:
+    case WindowCommand::ExportNote:
         return true;
     // Only a workspace window has a folder of its own to copy or move.
     case WindowCommand::ExportWorkspaceZip:

@@ -366,6 +366,7 @@ public:
     bool hasCommand(WindowCommand command) const override;
     void runCommand(WindowCommand command) override;
     void newCodeFile(const QString &suffix) override;
+    void fillExportNoteMenu(QMenu *menu) override;
     void fillRecentFoldersMenu(QMenu *menu) override;
     void fillRecentFilesMenu(QMenu *menu) override;
     bool canFoldHeadings() override;

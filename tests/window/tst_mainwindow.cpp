@@ -2,6 +2,7 @@
 #include "app/store/store.h"
 #include "app/config/configmigrations.h"
 #include "app/text/textcodec.h"
+#include "documents/pandoc/pandocbridge.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "tasks/activityindicator.h"
@@ -560,6 +561,26 @@ private slots:
         QVERIFY(!note->isModified());
         QCOMPARE(w.mainTabWidget()->tabText(w.mainTabWidget()->currentIndex()),
                  QStringLiteral("crlf.md"));
+    }
+
+    // The note export menu offers the pandoc formats, enabled once a note is current.
+    void exportNoteMenuActsOnTheCurrentNote()
+    {
+        const QString root = makeWorkspace();
+        MainWindow w(root);
+        quiet(w, nullptr);
+        QAction *menuAction = w.menus()->menus.exportNoteMenuAction;
+        QVERIFY(menuAction && menuAction->isVisible());
+        QMenu *exportMenu = menuAction->menu();
+        QVERIFY(exportMenu);
+        QAction *rtf = exportMenu->findChild<QAction *>(QStringLiteral("mdPandoc_rtf"));
+        QVERIFY(rtf);
+        emit exportMenu->aboutToShow();
+        QVERIFY(!rtf->isEnabled());
+        w.openInTab(root + QStringLiteral("/notas.md"), false);
+        QVERIFY(w.currentMarkdownView());
+        emit exportMenu->aboutToShow();
+        QCOMPARE(rtf->isEnabled(), !pandocbridge::findPandoc().isEmpty());
     }
 
     // "Salvar tudo" saves what it can and names the tab it could not save.
