@@ -17,7 +17,7 @@ namespace {
 using Admit = std::function<bool(const QString &)>;
 
 // How far a picture's text may reach; beyond it the picture counts as uncertain.
-constexpr qsizetype kMaxPictureReach = 65536;
+constexpr qsizetype kMaxPictureReach = 16384;
 // Replacing a picture by its text may uncover a picture nested in that text.
 constexpr int kMaxPasses = 8;
 

@@ -334,6 +334,16 @@ private slots:
                  qPrintable(pandocinput::keepAdmittedPictures(markdown, m_noteDir, m_canRead)));
     }
 
+    void picturesReachingTooFarAreEscaped()
+    {
+        // Every "![" is looked at only so far; one whose text runs on past that is uncertain.
+        const QString text = QStringLiteral("![a ").repeated(20000) + QStringLiteral("](")
+                             + m_secret + QStringLiteral(")");
+        const QString prepared = pandocinput::keepAdmittedPictures(text, m_noteDir, m_canRead);
+        QVERIFY(prepared.startsWith(QStringLiteral("\\![a ")));
+        QVERIFY(!prepared.contains(QStringLiteral(" ![")));
+    }
+
     void pandocStillEmbedsAdmittedPictures()
     {
         const QHash<QString, QByteArray> members
