@@ -2,6 +2,7 @@
 
 #include "app/files/fileio.h"
 #include "platform/pathcase.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,21 +21,13 @@ constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
 
 enum class ReadResult { Missing, Read, Failed };
 
-// Reads a small regular file. A pipe, a device or a folder under the name is never opened,
-// so a lookup cannot block on it.
+// A pipe, a device or a folder under the name is never opened, so a lookup cannot block.
 ReadResult readSmallFile(const QString &path, QByteArray *bytes)
 {
     bytes->clear();
-    const QFileInfo info(path);
-    if (!info.exists())
+    if (!QFileInfo::exists(path))
         return ReadResult::Missing;
-    if (!info.isFile() || info.size() > kMaxBytes)
-        return ReadResult::Failed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Failed;
-    *bytes = file.read(kMaxBytes + 1);
-    return bytes->size() > kMaxBytes ? ReadResult::Failed : ReadResult::Read;
+    return regularfile::read(path, kMaxBytes, bytes) ? ReadResult::Read : ReadResult::Failed;
 }
 
 QString filePath(const QString &folder)

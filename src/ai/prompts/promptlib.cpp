@@ -1,9 +1,9 @@
 #include "ai/prompts/promptlib.h"
 
+#include "platform/regularfile.h"
 #include "workspace/search/vaultwalk.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -44,10 +44,9 @@ QList<Prompt> listPrompts(const QString &root)
     options.followLinks = false;
     QList<Prompt> prompts;
     vaultwalk::walk(dir, options, [&prompts](const QFileInfo &info) {
-        QFile file(info.absoluteFilePath());
-        if (info.size() > kMaxPromptBytes || !file.open(QIODevice::ReadOnly))
-            return true;
-        prompts << parse(info.absoluteFilePath(), QString::fromUtf8(file.readAll()));
+        QByteArray bytes;
+        if (regularfile::read(info.absoluteFilePath(), kMaxPromptBytes, &bytes))
+            prompts << parse(info.absoluteFilePath(), QString::fromUtf8(bytes));
         return true;
     });
     std::sort(prompts.begin(), prompts.end(), [](const Prompt &a, const Prompt &b) {
