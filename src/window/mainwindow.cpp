@@ -1,5 +1,7 @@
 #include "window/mainwindow.h"
 
+#include "ai/companion/companioncli.h"
+#include "ai/companion/mcpjson.h"
 #include "app/config/appconfig.h"
 #include "app/runtime/askaction.h"
 #include "app/config/features.h"
@@ -29,6 +31,7 @@
 #include "window/tabs/lazytab.h"
 #include "window/history/localhistory.h"
 #include "window/history/localhistorydialog.h"
+#include "window/menus/agentcontextcommand.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/fileops/memorycontroller.h"
 #include "window/fileops/newfiletracker.h"
@@ -1424,6 +1427,28 @@ NewFileTracker *MainWindow::newFiles()
     return m_newFiles;
 }
 
+AgentContextCommand *MainWindow::agentContextCommand()
+{
+    if (!m_agentContext)
+        m_agentContext = new AgentContextCommand(this, this);
+    return m_agentContext;
+}
+
+void MainWindow::generateAgentContextFile()
+{
+    agentContextCommand()->run();
+}
+
+void MainWindow::generateAgentContextFileTo(const QString &path)
+{
+    agentContextCommand()->generateTo(path);
+}
+
+void MainWindow::refreshMcpEntry(const QString &folder)
+{
+    mcpjson::refresh(folder, companioncli::exePath());
+}
+
 PaneManager *MainWindow::paneManager()
 {
     if (!m_paneManager)
@@ -2561,6 +2586,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     // Only a workspace window has a folder of its own to copy or move.
     case WindowCommand::ExportWorkspaceZip:
     case WindowCommand::MoveWorkspaceFolder:
+    case WindowCommand::GenerateAgentContextFile:
         return m_mode != Explorer;
     default:
         return false;
@@ -2635,6 +2661,9 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::MoveWorkspaceFolder:
         moveWorkspaceFolder();
+        break;
+    case WindowCommand::GenerateAgentContextFile:
+        generateAgentContextFile();
         break;
     default:
         break;

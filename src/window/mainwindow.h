@@ -32,6 +32,7 @@ class FlatFileModel;
 class MainWindowMenus;
 class MarkdownView;
 class MemoryController;
+class AgentContextCommand;
 class NewFileTracker;
 class PaneManager;
 class QAction;
@@ -216,9 +217,12 @@ public:
     ExplorerNavController *explorerNav();
     ViewFactory *viewFactory();
     NewFileTracker *newFiles();
+    AgentContextCommand *agentContextCommand();
 
     // ---- the workspace
     void setTreeRoot(const QString &folder) override;
+    // Brings the companion program's entry in the folder's ".mcp.json" up to date.
+    void refreshMcpEntry(const QString &folder) override;
     // Makes the folder the window's workspace, closing the open tabs first; false when the
     // user keeps the current folder.
     bool switchWorkspace(const QString &folder);
@@ -465,6 +469,9 @@ public slots:
     void unsplit();
     void exportWorkspaceZip();
     void moveWorkspaceFolder();
+    // Writes a context file for AI coding assistants into the workspace root.
+    void generateAgentContextFile();
+    void generateAgentContextFileTo(const QString &path);
     void rebuildRecentFilesMenu();
     void rebuildRecentWorkspacesMenu();
 
@@ -519,6 +526,7 @@ private:
     ExplorerNavController *m_explorerNav = nullptr;
     ViewFactory *m_viewFactory = nullptr;
     NewFileTracker *m_newFiles = nullptr;
+    AgentContextCommand *m_agentContext = nullptr;
     QFileSystemModel *m_fsModel = nullptr;
     QSortFilterProxyModel *m_statusProxy = nullptr;
     QTreeView *m_fileTree = nullptr;

@@ -1,4 +1,4 @@
-#include "ai/ipcclient.h"
+#include "ai/bridge/ipcclient.h"
 #include "platform/localsocket.h"
 
 #include <QtTest>

@@ -10,6 +10,7 @@
 #include "window/tabs/lazytab.h"
 #include "window/history/localhistory.h"
 #include "window/mainwindow.h"
+#include "window/menus/agentcontextcommand.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/status/statusbarcontroller.h"
 #include "window/tabs/tesseltabbar.h"
@@ -493,6 +494,48 @@ private slots:
         QVERIFY(w.menus()->menus.appMenuButton->isVisible());
     }
 
+    // The AI menu's context file command writes AGENTS.md into the workspace and opens it;
+    // without an assistant the skeleton is written.
+    void agentContextFileFromTheMenu()
+    {
+        const QString root = makeWorkspace();
+        MainWindow w(root);
+        quiet(w, nullptr);
+        w.agentContextCommand()->askName = [](QString *name) {
+            *name = QString();
+            return true;
+        };
+        QAction *entry = w.findChild<QAction *>(QStringLiteral("aiAgentContextFile"));
+        QVERIFY(entry && entry->isVisible());
+        entry->trigger();
+        const QString path = root + QStringLiteral("/AGENTS.md");
+        QVERIFY(read(path).startsWith("# " + QFileInfo(root).fileName().toUtf8()));
+        QCOMPARE(w.currentFilePath(), path);
+
+        MainWindow explorer(makeWorkspace(), MainWindow::Explorer);
+        QVERIFY(!explorer.findChild<QAction *>(QStringLiteral("aiAgentContextFile"))->isVisible());
+    }
+
+    // Opening a folder whose registration points at an old program location brings it up
+    // to date.
+    void refreshesTheMcpEntry()
+    {
+        const QString root = makeWorkspace();
+        write(root + QStringLiteral("/.mcp.json"),
+              "{\"mcpServers\":{\"orvelle\":{\"command\":\"/velho/kovra\",\"args\":[\"--mcp\",\"x\"]}}}");
+        MainWindow w(root);
+        w.refreshMcpEntry(root);
+        const QJsonObject entry = QJsonDocument::fromJson(read(root + QStringLiteral("/.mcp.json")))
+                                      .object()
+                                      .value(QStringLiteral("mcpServers"))
+                                      .toObject()
+                                      .value(QStringLiteral("orvelle"))
+                                      .toObject();
+        QCOMPARE(entry.value(QStringLiteral("command")).toString(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/kovra"));
+        QCOMPARE(entry.value(QStringLiteral("args")).toArray().at(1).toString(), root);
+    }
+
     // An entry shows exactly when the window runs its operation.
     void menuEntriesFollowTheWindowsOperations()
     {
@@ -507,9 +550,10 @@ private slots:
         QVERIFY(find(QStringLiteral("fileOpenFile"))->isVisible());
         QVERIFY(!find(QStringLiteral("showCommandPalette"))->isVisible());
         QVERIFY(!find(QStringLiteral("fileCloneRepo"))->isVisible());
-        // The AI menu has no operation here: neither it nor its activity-bar button shows.
-        QVERIFY(!w.menus()->menus.aiMenu->menuAction()->isVisible());
-        QVERIFY(w.findChild<QToolButton *>(QStringLiteral("activityAi"))->isHidden());
+        // Of the AI menu only the context file command runs here so far.
+        QVERIFY(w.menus()->menus.aiMenu->menuAction()->isVisible());
+        QVERIFY(find(QStringLiteral("aiAgentContextFile"))->isVisible());
+        QVERIFY(!find(QStringLiteral("aiSettings"))->isVisible());
 
         newNote->trigger();
         QCOMPARE(w.currentFilePath(), root + QStringLiteral("/Nota 01.md"));

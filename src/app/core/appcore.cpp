@@ -7,7 +7,7 @@
 #include "platform/profilelock.h"
 
 #include "ai/aiprovider.h"
-#include "ai/ipcclient.h"
+#include "ai/bridge/ipcclient.h"
 #include "app/config/appconfig.h"
 #include "app/runtime/askaction.h"
 #include "app/config/featureprofiledialog.h"

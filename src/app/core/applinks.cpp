@@ -1,5 +1,7 @@
 #include "app/core/applinks.h"
 
+#include "settings/settingspages.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -7,14 +9,6 @@
 namespace applinks {
 
 namespace {
-
-QStringList namesOf(const NameTable &table)
-{
-    QStringList names;
-    for (const auto &row : table)
-        names << row.first;
-    return names;
-}
 
 Link failed(Error error)
 {
@@ -42,45 +36,6 @@ QString trimSlashes(QString path)
 
 } // namespace
 
-const NameTable &settingsPageTable()
-{
-    static const NameTable table = {
-        {QStringLiteral("general"), QStringLiteral("geral")},
-        {QStringLiteral("features"), QStringLiteral("recursos")},
-        {QStringLiteral("theme"), QStringLiteral("tema")},
-        {QStringLiteral("editor"), QStringLiteral("editor")},
-        {QStringLiteral("markdown"), QStringLiteral("markdown")},
-        {QStringLiteral("notes"), QStringLiteral("notas")},
-        {QStringLiteral("tools"), QStringLiteral("ferramentas")},
-        {QStringLiteral("terminal"), QStringLiteral("terminal")},
-        {QStringLiteral("ai"), QStringLiteral("ia")},
-        {QStringLiteral("versioning"), QStringLiteral("versionamento")},
-        {QStringLiteral("database"), QStringLiteral("banco")},
-    };
-    return table;
-}
-
-const NameTable &wizardTable()
-{
-    static const NameTable table = {
-        {QStringLiteral("ai"), QStringLiteral("ia")},
-        {QStringLiteral("connect-ai"), QStringLiteral("conectar-ia")},
-        {QStringLiteral("clone"), QStringLiteral("clonar")},
-        {QStringLiteral("import"), QStringLiteral("importar")},
-    };
-    return table;
-}
-
-QStringList settingsPages()
-{
-    return namesOf(settingsPageTable());
-}
-
-QStringList wizards()
-{
-    return namesOf(wizardTable());
-}
-
 QStringList newTypes()
 {
     return {QStringLiteral("md"),
@@ -92,17 +47,12 @@ QStringList newTypes()
             QStringLiteral("canvas")};
 }
 
-int settingsPageIndex(const QString &page)
-{
-    return settingsPages().indexOf(page);
-}
-
 bool isAppLink(const QString &text)
 {
     return text.trimmed().startsWith(QLatin1String("orvelle:"), Qt::CaseInsensitive);
 }
 
-QString canonicalName(const NameTable &table, const QString &text)
+QString canonicalName(const settingspages::NameTable &table, const QString &text)
 {
     const QString key = text.trimmed().toLower();
     for (const auto &row : table) {
@@ -123,7 +73,7 @@ Link parse(const QString &text)
     const QUrlQuery query(url);
 
     if (host == QLatin1String("settings")) {
-        const QString page = canonicalName(settingsPageTable(), path);
+        const QString page = canonicalName(settingspages::pageTable(), path);
         return page.isEmpty() ? failed(Error::UnknownSettingsPage) : ok(Action::Settings, page);
     }
     if (host == QLatin1String("help")) {
@@ -135,7 +85,7 @@ Link parse(const QString &text)
         return ok(Action::Help, topic);
     }
     if (host == QLatin1String("wizard")) {
-        const QString wizard = canonicalName(wizardTable(), path);
+        const QString wizard = canonicalName(settingspages::wizardTable(), path);
         return wizard.isEmpty() ? failed(Error::UnknownWizard) : ok(Action::Wizard, wizard);
     }
     if (host == QLatin1String("open")) {
@@ -176,8 +126,8 @@ QString promptText()
         QStringLiteral("Any other orvelle:// address is ignored."),
     };
     return lines.join(QLatin1Char('\n'))
-        .arg(settingsPages().join(QLatin1Char('|')),
-             wizards().join(QLatin1Char('|')),
+        .arg(settingspages::pageNames().join(QLatin1Char('|')),
+             settingspages::wizardNames().join(QLatin1Char('|')),
              newTypes().join(QLatin1Char('|')));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
+#include "settings/settingspages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,18 +36,12 @@ struct Link
     QString argument; // page, topic, wizard, relative file or file type
 };
 
-using NameTable = QList<QPair<QString, QString>>; // canonical name, alias
-
 bool isAppLink(const QString &text);
 Link parse(const QString &text);
-QString canonicalName(const NameTable &table, const QString &text);
+// The name of the table whose name or Portuguese alias the text is, ignoring case and blanks.
+QString canonicalName(const settingspages::NameTable &table, const QString &text);
 
-const NameTable &settingsPageTable();
-const NameTable &wizardTable();
-QStringList settingsPages();
-QStringList wizards();
 QStringList newTypes();
-int settingsPageIndex(const QString &page);
 
 // Teaches the grammar to AI models (English).
 QString promptText();

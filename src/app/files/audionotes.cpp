@@ -1,6 +1,7 @@
 #include "app/files/audionotes.h"
 
 #include "app/files/filekind.h"
+#include "app/text/summaryheadings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,18 +16,6 @@ namespace audionotes {
 namespace {
 
 const char *const kAudioSuffixes[] = {"wav", "m4a", "mp3", "aac", "m4b", "mp4", "wma", "flac"};
-
-// Localised names of the summary section that a transcript note may carry.
-const char *const kSummaryHeadings[] = {"Resumo",
-                                        "Summary",
-                                        "Resumen",
-                                        "Zusammenfassung",
-                                        "Résumé",
-                                        "Riassunto",
-                                        "要約",
-                                        "总结",
-                                        "요약",
-                                        "Обобщение"};
 
 QString folderOf(const QString &path)
 {
@@ -75,8 +64,8 @@ QString nextFreeNotePath(const QString &path)
 QRegularExpression summaryHeadingPattern()
 {
     QStringList names;
-    for (const char *h : kSummaryHeadings)
-        names << QRegularExpression::escape(QString::fromUtf8(h));
+    for (const QString &heading : transcription::summaryHeadings())
+        names << QRegularExpression::escape(heading);
     return QRegularExpression(
         QStringLiteral("^##\\s+(?:%1)\\s*$").arg(names.join(QLatin1Char('|'))),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption

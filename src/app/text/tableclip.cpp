@@ -24,18 +24,6 @@ QStringList padded(QStringList cells, qsizetype width)
     return cells;
 }
 
-QStringList columnNames(const QStringList &header, qsizetype width)
-{
-    QStringList names;
-    for (qsizetype i = 0; i < width; ++i) {
-        if (i < header.size() && !header.at(i).isEmpty())
-            names.append(header.at(i));
-        else
-            names.append(QStringLiteral("coluna%1").arg(i + 1));
-    }
-    return names;
-}
-
 QString quoted(const QString &text)
 {
     return u'"' + jsonEscape(text) + u'"';
@@ -44,14 +32,7 @@ QString quoted(const QString &text)
 // Numbers of 16 digits or more lose precision as doubles, so they stay strings.
 bool safeNumber(const QString &text)
 {
-    if (!textutil::isPlainNumber(text))
-        return false;
-    qsizetype digits = 0;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            ++digits;
-    }
-    return digits < 16;
+    return textutil::isPlainNumber(text) && hasFewDigits(text);
 }
 
 QString breaksAsHtml(QString text)
@@ -85,29 +66,14 @@ QString htmlCell(QString text)
     return breaksAsHtml(text);
 }
 
-QString tsvCell(const QString &cell)
-{
-    if (cell.contains(u'\t') || cell.contains(u'\n') || cell.contains(u'\r')
-        || cell.startsWith(u'"')) {
-        QString out = cell;
-        out.replace(u'"', QStringLiteral("\"\""));
-        return u'"' + out + u'"';
-    }
-    return cell;
-}
-
 QString
 delimitedLines(const QStringList &header, const QList<QStringList> &rows, qsizetype width, bool csv)
 {
-    CsvWriteOptions options;
-    options.delimiter = u',';
-    options.quote = u'"';
-    options.quoteAll = false;
-    options.formulaGuard = false;
+    const int format = int(csv ? Format::Csv : Format::Tsv);
     auto line = [&](const QStringList &cells) {
         QStringList out;
         for (const QString &cell : padded(cells, width))
-            out.append(csv ? csv::formatField(cell, options) : tsvCell(cell));
+            out.append(delimitedCell(format, cell));
         return out.join(csv ? u',' : u'\t');
     };
     QStringList lines;
@@ -209,6 +175,47 @@ QString javaScript(const QStringList &names, const QList<QStringList> &rows, qsi
 }
 
 } // namespace
+
+QString delimitedCell(int format, const QString &text)
+{
+    if (format == int(Format::Csv)) {
+        CsvWriteOptions options;
+        options.delimiter = u',';
+        options.quote = u'"';
+        options.quoteAll = false;
+        options.formulaGuard = false;
+        return csv::formatField(text, options);
+    }
+    if (text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r')
+        || text.startsWith(u'"')) {
+        QString out = text;
+        out.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + out + u'"';
+    }
+    return text;
+}
+
+bool hasFewDigits(const QString &text)
+{
+    qsizetype digits = 0;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            ++digits;
+    }
+    return digits < 16;
+}
+
+QStringList headerNames(const QStringList &names, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i) {
+        if (i < names.size() && !names.at(i).isEmpty())
+            out.append(names.at(i));
+        else
+            out.append(QStringLiteral("coluna%1").arg(i + 1));
+    }
+    return out;
+}
 
 QString jsonEscape(const QString &text)
 {
@@ -319,7 +326,7 @@ QString render(const QStringList &header, const QList<QStringList> &rows, Format
     const qsizetype width = tableWidth(header, rows);
     if (width == 0)
         return QString();
-    const QStringList names = columnNames(header, width);
+    const QStringList names = headerNames(header, int(width));
     switch (format) {
     case Format::Tsv:
         return delimitedLines(header, rows, width, false);

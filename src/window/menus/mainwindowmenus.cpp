@@ -1851,7 +1851,9 @@ void MainWindowMenus::buildAiMenu()
     addCommand(ai,
                tr("Gerar arquivo de &contexto do espaço..."),
                QStringLiteral("document--plus.png"),
-               WindowCommand::GenerateAgentContextFile);
+               WindowCommand::GenerateAgentContextFile,
+               {},
+               QStringLiteral("aiAgentContextFile"));
     menus.activateAiAction = addCommand(ai,
                                         tr("Ativar &IA nesta pasta"),
                                         QStringLiteral("wand.png"),

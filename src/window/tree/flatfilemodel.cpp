@@ -4,6 +4,7 @@
 #include "platform/nativefs.h"
 #include "window/tree/filetreeroles.h"
 #include "window/icons/icons.h"
+#include "workspace/search/vaultwalk.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,21 +79,11 @@ QIcon colorDot(const QColor &color, int size)
     return icon;
 }
 
+// The folders that workspace scans skip, and a notebook's output folder.
 bool isSkippedFolder(const QString &name, const QString &parentName)
 {
-    static const QStringList skipped = {QStringLiteral(".git"),
-                                        QStringLiteral("node_modules"),
-                                        QStringLiteral("build"),
-                                        QStringLiteral("vcpkg_installed"),
-                                        QStringLiteral("_deps"),
-                                        QStringLiteral(".vs"),
-                                        QStringLiteral(".idea"),
-                                        QStringLiteral("__pycache__"),
-                                        QStringLiteral(".venv"),
-                                        QStringLiteral(".cache")};
-    for (const QString &s : skipped)
-        if (name.compare(s, Qt::CaseInsensitive) == 0)
-            return true;
+    if (vaultwalk::isSkippedDir(name))
+        return true;
     return name.compare(QLatin1String("saida"), Qt::CaseInsensitive) == 0
            && parentName.endsWith(QLatin1String(".zub"), Qt::CaseInsensitive);
 }

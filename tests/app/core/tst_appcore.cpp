@@ -1,4 +1,4 @@
-#include "ai/ipcclient.h"
+#include "ai/bridge/ipcclient.h"
 #include "app/config/appconfig.h"
 #include "app/core/appcore.h"
 #include "app/core/connectionpool.h"

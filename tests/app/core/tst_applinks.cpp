@@ -56,8 +56,6 @@ private slots:
 
     void tables()
     {
-        QCOMPARE(applinks::settingsPageIndex(QStringLiteral("database")), 10);
-        QCOMPARE(applinks::settingsPageIndex(QStringLiteral("banco")), -1);
         const QString prompt = applinks::promptText();
         QVERIFY(prompt.contains(QStringLiteral(
             "- orvelle://settings/<general|features|theme|editor|markdown|notes|tools|terminal|ai|"

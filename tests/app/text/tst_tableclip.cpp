@@ -46,6 +46,66 @@ private slots:
         QTEST(tableclip::render(header, rows, Format(format)), "text");
     }
 
+    void delimitedCells_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("csv comma") << 1 << "a,b"
+                                   << "\"a,b\"";
+        QTest::newRow("csv quote") << 1 << "a\"b"
+                                   << "\"a\"\"b\"";
+        QTest::newRow("csv tab") << 1 << "a\tb"
+                                 << "a\tb";
+        QTest::newRow("csv formula") << 1 << "=SUM(A1)"
+                                     << "=SUM(A1)";
+        QTest::newRow("csv line feed") << 1 << "a\nb"
+                                       << "\"a\nb\"";
+        QTest::newRow("csv empty") << 1 << ""
+                                   << "";
+        QTest::newRow("tsv tab") << 0 << "a\tb"
+                                 << "\"a\tb\"";
+        QTest::newRow("tsv line feed") << 0 << "a\nb"
+                                       << "\"a\nb\"";
+        QTest::newRow("tsv carriage return") << 0 << "a\rb"
+                                             << "\"a\rb\"";
+        QTest::newRow("tsv leading quote") << 0 << "\"x\" y\""
+                                           << "\"\"\"x\"\" y\"\"\"";
+        QTest::newRow("tsv inner quote") << 0 << "a\"b"
+                                         << "a\"b";
+        QTest::newRow("tsv comma") << 0 << "a,b"
+                                   << "a,b";
+        QTest::newRow("tsv empty") << 0 << ""
+                                   << "";
+        QTest::newRow("other format") << 4 << "a\tb"
+                                      << "\"a\tb\"";
+    }
+
+    void delimitedCells()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QTEST(tableclip::delimitedCell(format, text), "cell");
+    }
+
+    void digitsAndHeaderNames()
+    {
+        QVERIFY(tableclip::hasFewDigits(QStringLiteral("123456789012345")));
+        QVERIFY(!tableclip::hasFewDigits(QStringLiteral("1234567890123456")));
+        QVERIFY(!tableclip::hasFewDigits(QStringLiteral("1.234.567.890.123.456")));
+        QVERIFY(tableclip::hasFewDigits(QStringLiteral("-1,234.5e10 abc")));
+        QVERIFY(tableclip::hasFewDigits(QString()));
+        QVERIFY(!tableclip::hasFewDigits(QString(16, QChar(0x0663)))); // Arabic-Indic three
+        QVERIFY(tableclip::hasFewDigits(QString(15, QChar(0x0663))));
+
+        QCOMPARE(tableclip::headerNames({"a", "", "c"}, 4),
+                 (QStringList{"a", "coluna2", "c", "coluna4"}));
+        QCOMPARE(tableclip::headerNames({"a", "b"}, 1), QStringList{"a"});
+        QCOMPARE(tableclip::headerNames({" "}, 1), QStringList{" "});
+        QVERIFY(tableclip::headerNames({"a"}, 0).isEmpty());
+        QVERIFY(tableclip::headerNames({"a"}, -2).isEmpty());
+    }
+
     void html()
     {
         const QString td = " style=\"border:1px solid #cccccc;padding:4px 8px;\"";
