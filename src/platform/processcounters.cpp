@@ -113,6 +113,14 @@ qint64 threadCpuMs()
     return rusageMs(RUSAGE_THREAD);
 }
 
+qint64 pageFaultsOfSelf()
+{
+    rusage ru{};
+    if (getrusage(RUSAGE_SELF, &ru) != 0)
+        return -1;
+    return qint64(ru.ru_minflt) + qint64(ru.ru_majflt);
+}
+
 qint64 guiObjectCount()
 {
     return -1;
@@ -160,6 +168,11 @@ qint64 cpuMsOf(qint64)
 }
 
 qint64 threadCpuMs()
+{
+    return -1;
+}
+
+qint64 pageFaultsOfSelf()
 {
     return -1;
 }

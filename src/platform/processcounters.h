@@ -21,6 +21,9 @@ qint64 cpuMsOfSelf();
 qint64 cpuMsOf(qint64 pid);
 qint64 threadCpuMs();
 
+// Page faults of the running process so far, soft and hard; -1 on failure.
+qint64 pageFaultsOfSelf();
+
 // Windowing-system objects the process holds; -1 where the system keeps no such count.
 qint64 guiObjectCount();
 

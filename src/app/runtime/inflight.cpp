@@ -1,5 +1,7 @@
 #include "app/runtime/inflight.h"
 
+#include "platform/crashsignals.h"
+
 #include <QtGlobal>
 
 #include <exception>
@@ -44,15 +46,31 @@ bool runLabelled(const char *label, const std::function<void()> &job)
     return false;
 }
 
+namespace {
+
+std::thread launch(const char *label, std::function<void()> job, bool counted)
+{
+    return std::thread([label, job = std::move(job), counted] {
+        // Room for the crash reporter's signal handler when this thread's stack overflows.
+        crashsignals::ThreadAltStack altStack(32 * 1024);
+        runLabelled(label, job);
+        if (counted)
+            g_running.fetch_sub(1);
+    });
+}
+
+} // namespace
+
+std::thread spawn(const char *label, std::function<void()> job)
+{
+    return launch(label, std::move(job), false);
+}
+
 bool start(const char *label, std::function<void()> job)
 {
-    // Linux threads get their full stack up front; there is no stack guarantee to ask for.
     try {
         g_running.fetch_add(1);
-        std::thread([label, job = std::move(job)] {
-            runLabelled(label, job);
-            g_running.fetch_sub(1);
-        }).detach();
+        launch(label, std::move(job), true).detach();
         return true;
     } catch (const std::system_error &e) {
         g_running.fetch_sub(1);
