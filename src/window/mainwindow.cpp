@@ -2720,11 +2720,11 @@ NoteText MainWindow::currentNoteText()
     out.text = note->markdownText();
     out.path = note->filePath();
     MarkdownEditor *source = note->sourceEditor();
-    for (const mdoutline::Entry &entry : source->outlineHeadings()) {
+    for (const mdoutline::Heading &entry : source->outlineHeadings()) {
         NoteHeading heading;
         heading.level = entry.level;
-        heading.title = entry.text;
-        heading.position = source->document()->findBlockByNumber(entry.blockNumber).position();
+        heading.title = entry.title;
+        heading.position = source->document()->findBlockByNumber(entry.line).position();
         out.headings.append(heading);
     }
     out.headingIndex = note->currentHeadingOrdinal();

@@ -3,18 +3,30 @@
 #include <QList>
 #include <QString>
 
-// The heading outline of a Markdown text.
+// The heading outline of a Markdown note: its headings, the heading a line belongs to, the
+// heading that a reference such as "Chapter#Section" names, and the text of its section.
+// Pure functions, computed on every call; any thread.
 namespace mdoutline {
 
-struct Entry
+struct Heading
 {
-    int level = 1;
-    QString text;
-    int blockNumber = 0;
+    int level = 1; // 1 to 6
+    QString title;
+    int line = 0; // 0-based, counted at "\n"
 };
 
-QList<Entry> headings(const QString &text);
-// Index of the last entry at or before the line; -1 when none.
-int sectionAt(const QList<Entry> &outline, int line);
+// The headings in line order, outside the leading front matter and fenced code.
+QList<Heading> headings(const QString &text);
+// Position of the last heading at or before the line; -1 when none.
+int headingAt(const QList<Heading> &outline, int line);
+// Position of the heading that "Title#Subtitle#..." names, each part a heading nested in the
+// previous one's section; titles compare trimmed and case-folded. -1 when none.
+int find(const QList<Heading> &outline, const QString &reference);
+// Line of the heading that the reference names, -1 when none.
+int headingLine(const QString &text, const QString &reference);
+// The section of the heading at that position of the text's outline, heading line and
+// subsections included, trimmed; empty when the position is out of range.
+QString sectionText(const QString &text, int position);
+QString sectionByRef(const QString &text, const QString &reference);
 
 } // namespace mdoutline

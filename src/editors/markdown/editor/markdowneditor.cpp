@@ -596,7 +596,7 @@ void MarkdownEditor::clearDiffMarkers()
     m_gutter->update();
 }
 
-QList<mdoutline::Entry> MarkdownEditor::outlineHeadings()
+QList<mdoutline::Heading> MarkdownEditor::outlineHeadings()
 {
     if (!m_outlineDirty)
         return m_outline;
@@ -607,24 +607,24 @@ QList<mdoutline::Entry> MarkdownEditor::outlineHeadings()
     return m_outline;
 }
 
-int MarkdownEditor::sectionEnd(const QList<mdoutline::Entry> &outline, int entry) const
+int MarkdownEditor::sectionEnd(const QList<mdoutline::Heading> &outline, int entry) const
 {
     for (int k = entry + 1; k < outline.size(); ++k) {
         if (outline[k].level <= outline[entry].level)
-            return outline[k].blockNumber - 1;
+            return outline[k].line - 1;
     }
     return document()->blockCount() - 1;
 }
 
 void MarkdownEditor::applyFolds()
 {
-    const QList<mdoutline::Entry> outline = outlineHeadings();
+    const QList<mdoutline::Heading> outline = outlineHeadings();
     const int n = document()->blockCount();
     QList<bool> hidden(n, false);
     QSet<int> headingLines;
     int count = 0;
     for (int i = 0; i < outline.size(); ++i) {
-        const int line = outline[i].blockNumber;
+        const int line = outline[i].line;
         headingLines.insert(line);
         const QTextBlock block = document()->findBlockByNumber(line);
         if (!block.isValid() || !dynamic_cast<FoldMark *>(block.userData()))
@@ -668,8 +668,8 @@ void MarkdownEditor::applyFolds()
 
 void MarkdownEditor::foldAll()
 {
-    for (const mdoutline::Entry &e : outlineHeadings()) {
-        QTextBlock block = document()->findBlockByNumber(e.blockNumber);
+    for (const mdoutline::Heading &e : outlineHeadings()) {
+        QTextBlock block = document()->findBlockByNumber(e.line);
         if (block.isValid() && !dynamic_cast<FoldMark *>(block.userData()))
             block.setUserData(new FoldMark);
     }
@@ -687,10 +687,10 @@ void MarkdownEditor::unfoldAll()
 
 void MarkdownEditor::toggleFoldAtCaret()
 {
-    const QList<mdoutline::Entry> outline = outlineHeadings();
-    const int index = mdoutline::sectionAt(outline, textCursor().blockNumber());
+    const QList<mdoutline::Heading> outline = outlineHeadings();
+    const int index = mdoutline::headingAt(outline, textCursor().blockNumber());
     if (index >= 0)
-        toggleFold(outline[index].blockNumber);
+        toggleFold(outline[index].line);
 }
 
 QList<int> MarkdownEditor::foldedHeadingLines() const
@@ -705,27 +705,26 @@ QList<int> MarkdownEditor::foldedHeadingLines() const
 
 int MarkdownEditor::headingAtGutterY(int y)
 {
-    const QList<mdoutline::Entry> outline = outlineHeadings();
+    const QList<mdoutline::Heading> outline = outlineHeadings();
     if (outline.isEmpty())
         return -1;
     QTextBlock block = firstVisibleBlock();
     double top = blockBoundingGeometry(block).translated(contentOffset()).top();
     auto firstAtOrAfter = [&](int number) {
-        return int(
-            std::lower_bound(outline.cbegin(),
-                             outline.cend(),
-                             number,
-                             [](const mdoutline::Entry &e, int n) { return e.blockNumber < n; })
-            - outline.cbegin());
+        return int(std::lower_bound(outline.cbegin(),
+                                    outline.cend(),
+                                    number,
+                                    [](const mdoutline::Heading &e, int n) { return e.line < n; })
+                   - outline.cbegin());
     };
     int entry = firstAtOrAfter(block.blockNumber());
     while (block.isValid() && top <= y && entry < outline.size()) {
         const double height = blockBoundingRect(block).height();
         if (block.isVisible()) {
-            while (entry < outline.size() && outline[entry].blockNumber < block.blockNumber())
+            while (entry < outline.size() && outline[entry].line < block.blockNumber())
                 ++entry;
-            if (entry < outline.size() && outline[entry].blockNumber == block.blockNumber()
-                && y >= top && y < top + qMin(height, 30.0))
+            if (entry < outline.size() && outline[entry].line == block.blockNumber() && y >= top
+                && y < top + qMin(height, 30.0))
                 return block.blockNumber();
         }
         top += height;
@@ -736,10 +735,9 @@ int MarkdownEditor::headingAtGutterY(int y)
 
 void MarkdownEditor::toggleFold(int blockNumber)
 {
-    const QList<mdoutline::Entry> outline = outlineHeadings();
-    const bool heading = std::any_of(outline.cbegin(), outline.cend(), [&](const auto &e) {
-        return e.blockNumber == blockNumber;
-    });
+    const QList<mdoutline::Heading> outline = outlineHeadings();
+    const bool heading = std::any_of(
+        outline.cbegin(), outline.cend(), [&](const auto &e) { return e.line == blockNumber; });
     if (!heading)
         return;
     QTextBlock block = document()->findBlockByNumber(blockNumber);
@@ -767,12 +765,12 @@ void MarkdownEditor::revealBlock(int blockNumber)
     const QTextBlock target = document()->findBlockByNumber(blockNumber);
     if (m_foldedCount == 0 || !target.isValid() || target.isVisible())
         return;
-    const QList<mdoutline::Entry> outline = outlineHeadings();
+    const QList<mdoutline::Heading> outline = outlineHeadings();
     for (int j = 0; j < outline.size(); ++j) {
-        QTextBlock heading = document()->findBlockByNumber(outline[j].blockNumber);
+        QTextBlock heading = document()->findBlockByNumber(outline[j].line);
         if (!dynamic_cast<FoldMark *>(heading.userData()))
             continue;
-        if (blockNumber > outline[j].blockNumber && blockNumber <= sectionEnd(outline, j))
+        if (blockNumber > outline[j].line && blockNumber <= sectionEnd(outline, j))
             heading.setUserData(nullptr);
     }
     applyFolds();

@@ -88,7 +88,7 @@ public:
     void toggleFoldAtCaret();
     QList<int> foldedHeadingLines() const;
     int headingAtGutterY(int y);
-    QList<mdoutline::Entry> outlineHeadings();
+    QList<mdoutline::Heading> outlineHeadings();
     void toggleFold(int blockNumber);
     void setFoldedHeadings(const QList<int> &blockNumbers);
     void revealBlock(int blockNumber);
@@ -193,7 +193,7 @@ private:
     void rehighlightDocument();
     void setTextFromFile(const QString &text);
     bool writeTo(const QString &path);
-    int sectionEnd(const QList<mdoutline::Entry> &outline, int entry) const;
+    int sectionEnd(const QList<mdoutline::Heading> &outline, int entry) const;
     bool applyZoom(double factor);
 
     QString m_filePath;
@@ -212,7 +212,7 @@ private:
     QSet<int> m_addedLines;
     QSet<int> m_modifiedLines;
     QSet<int> m_deletedLines;
-    QList<mdoutline::Entry> m_outline;
+    QList<mdoutline::Heading> m_outline;
     bool m_outlineDirty = true;
     int m_outlineGeneration = 0;
     int m_outlineBlockCount = -1;

@@ -91,7 +91,7 @@ void MdFoldGutter::paintEvent(QPaintEvent *event)
 
     const bool reuse = e->m_outlineDirty && e->m_foldTimer->isActive()
                        && e->document()->blockCount() == e->m_outlineBlockCount;
-    const QList<mdoutline::Entry> outline = reuse ? e->m_outline : e->outlineHeadings();
+    const QList<mdoutline::Heading> outline = reuse ? e->m_outline : e->outlineHeadings();
     if (outline.isEmpty())
         return;
     QColor brush = e->palette().color(QPalette::Text);
@@ -105,7 +105,7 @@ void MdFoldGutter::paintEvent(QPaintEvent *event)
         = int(std::lower_bound(outline.cbegin(),
                                outline.cend(),
                                block.blockNumber(),
-                               [](const mdoutline::Entry &en, int n) { return en.blockNumber < n; })
+                               [](const mdoutline::Heading &en, int n) { return en.line < n; })
               - outline.cbegin());
     for (; block.isValid() && entry < outline.size(); block = block.next()) {
         if (!block.isVisible())
@@ -113,9 +113,9 @@ void MdFoldGutter::paintEvent(QPaintEvent *event)
         const QRectF g = e->blockBoundingGeometry(block).translated(e->contentOffset());
         if (g.top() > area.bottom())
             break;
-        while (entry < outline.size() && outline[entry].blockNumber < block.blockNumber())
+        while (entry < outline.size() && outline[entry].line < block.blockNumber())
             ++entry;
-        if (entry >= outline.size() || outline[entry].blockNumber != block.blockNumber()
+        if (entry >= outline.size() || outline[entry].line != block.blockNumber()
             || g.bottom() < area.top())
             continue;
         const double m = g.top() + qMin(g.height(), lineHeight) * 0.5;

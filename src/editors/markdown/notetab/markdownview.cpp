@@ -584,12 +584,7 @@ bool MarkdownView::canFold() const
 
 int MarkdownView::currentHeadingOrdinal() const
 {
-    const QList<mdoutline::Entry> headings = m_source->outlineHeadings();
-    const int line = m_source->textCursor().blockNumber();
-    int ordinal = -1;
-    for (int i = 0; i < headings.size() && headings[i].blockNumber <= line; ++i)
-        ordinal = i;
-    return ordinal;
+    return mdoutline::headingAt(m_source->outlineHeadings(), m_source->textCursor().blockNumber());
 }
 
 // ---- IFileTab
