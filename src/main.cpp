@@ -13,6 +13,11 @@
 #include "app/config/configmigrations.h"
 #include "app/store/storecheck.h"
 #include "app/themes/themeservice.h"
+#include "diagnostics/crash/capture.h"
+#include "diagnostics/crash/crashtest.h"
+#include "diagnostics/crash/reportfiles.h"
+#include "diagnostics/hang/hangwatcher.h"
+#include "diagnostics/notice/crashreports.h"
 #include "platform/sessionend.h"
 #include "platform/shellregister.h"
 #include "tasks/activitycenter.h"
@@ -67,7 +72,7 @@ int main(int argc, char *argv[])
     const bool trayOnly
         = startargs::hasTray(arguments) && targets.isEmpty() && links.isEmpty() && !standalone;
 
-    pendingservices::installCrashHandlers();
+    crashreport::install();
     auto core = std::make_unique<AppCore>();
     if (!core->startSingleInstance(startargs::messages(targets, standalone, links, trayOnly))) {
         if (core->startError().isEmpty())
@@ -81,8 +86,8 @@ int main(int argc, char *argv[])
     pendingservices::registerPdfExtractor();
     memtrace::mark("main: extrator de PDF");
     QApplication::setWindowIcon(ShellRegister::appIcon());
-    const QString crashText = pendingservices::takePreviousCrashText();
-    pendingservices::pruneCrashReports();
+    const QString crashText = crashreport::takePending();
+    crashreport::prune();
 
     AppConfig &config = AppConfig::instance();
     if (config.language.isEmpty())
@@ -93,7 +98,7 @@ int main(int argc, char *argv[])
     QLocale::setDefault(
         QLocale(language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language));
     i18n::installTranslators(language);
-    pendingservices::setCrashReportHeader();
+    crashreport::setHeaderText();
     memtrace::mark("main: idioma e tradutores");
 
     QApplication::setStyle(appstyle::createStyle());
@@ -147,7 +152,7 @@ int main(int argc, char *argv[])
     core->markReady();
     for (const QString &link : links)
         core->followOutsideAppLink(link);
-    pendingservices::showCrashNotice(crashText);
+    crashreports::showNotice(crashText);
     core->adoptLegacyDailyRoot();
     core->migrateZucAiAccess();
     core->offerPendingScheduledSends();
@@ -163,8 +168,11 @@ int main(int argc, char *argv[])
     const QString probe = qEnvironmentVariable("ZU_MEM_PROBE");
     if (!probe.isEmpty())
         pendingservices::startMemProbe(core.get(), probe);
-    pendingservices::startHangWatcher();
-    // ZU_TESTAR_FALHA stays inert until the crash reporter it exercises exists.
+    // Declared after the core, so that it is gone before the core, also when start-up unwinds.
+    auto hangWatcher = std::make_unique<HangWatcher>();
+    const QString crashTest = qEnvironmentVariable(crashreport::kTestVariable);
+    if (!crashTest.isEmpty())
+        QTimer::singleShot(3000, &app, [crashTest] { crashreport::runCrashTest(crashTest); });
 
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] { snapshotAllWindows(); });
     sessionend::watchTerminate(&app, [&core] {
@@ -173,7 +181,7 @@ int main(int argc, char *argv[])
     });
 
     const int code = app.exec();
-    pendingservices::stopHangWatcher();
+    hangWatcher.reset();
     core.reset();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "app/core/guardedapplication.h"
 
-#include "app/core/pendingservices.h"
+#include "diagnostics/crash/capture.h"
+#include "diagnostics/crash/recentevents.h"
 
 #include <QMetaObject>
 
@@ -22,16 +23,16 @@ GuardedApplication::~GuardedApplication() = default;
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
     if (receiver && event)
-        pendingservices::recordBreadcrumb(receiver, event);
+        crashreport::noteUiEvent(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
         qCritical() << "Exceção não tratada em manipulador de evento:" << e.what()
                     << "— receptor:" << classNameOf(receiver);
-        pendingservices::reportCaughtException(e.what(), classNameOf(receiver));
+        crashreport::exceptionCaught(e.what(), classNameOf(receiver));
     } catch (...) {
         qCritical() << "Exceção desconhecida não tratada em manipulador de evento.";
-        pendingservices::reportCaughtException("non-std exception", classNameOf(receiver));
+        crashreport::exceptionCaught("non-std exception", classNameOf(receiver));
     }
     return false;
 }

@@ -4,41 +4,21 @@
 
 #include "ai/aiprovider.h"
 #include "app/config/appconfig.h"
+#include "diagnostics/trace/looptrace.h"
+#include "diagnostics/trace/looptracer.h"
+
+#include <QCoreApplication>
 
 namespace pendingservices {
 
-// Crash reports, feedback and diagnostics: the crash reporter, hang watcher and memory
-// probe do not exist yet, so there is nothing to install, report or wait for.
-void installCrashHandlers() {}
-
-QString takePreviousCrashText()
-{
-    return QString();
-}
-
-void pruneCrashReports() {}
-
-void setCrashReportHeader() {}
-
-void showCrashNotice(const QString &crashText)
-{
-    Q_UNUSED(crashText);
-}
-
-void reportCaughtException(const char *message, const char *receiverClass)
-{
-    Q_UNUSED(message);
-    Q_UNUSED(receiverClass);
-}
-
-void startHangWatcher() {}
-
-void stopHangWatcher() {}
-
+// The memory probe does not exist yet; of what it would start, only the event-loop tracer
+// does, whose loop lines go to the memory trace.
 void startMemProbe(AppCore *core, const QString &value)
 {
     Q_UNUSED(core);
     Q_UNUSED(value);
+    if (looptrace::isEnabled())
+        new LoopTracer(QCoreApplication::instance());
 }
 
 void registerPdfExtractor() {}

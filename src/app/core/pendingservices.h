@@ -7,24 +7,13 @@
 
 class AppCore;
 class MainWindow;
-class QEvent;
-class QObject;
 
 // Stand-ins for services of subsystems that are not built yet. Start-up and the
 // application core call them at the place where the real service will be called; each
 // later subsystem replaces its call and removes its stand-in from here.
 namespace pendingservices {
 
-// Crash reports, feedback and diagnostics.
-void installCrashHandlers();
-QString takePreviousCrashText();
-void pruneCrashReports();
-void setCrashReportHeader();
-void showCrashNotice(const QString &crashText);
-void reportCaughtException(const char *message, const char *receiverClass);
-inline void recordBreadcrumb(QObject *, QEvent *) {}
-void startHangWatcher();
-void stopHangWatcher();
+// Developer diagnostics: the memory probe.
 void startMemProbe(AppCore *core, const QString &value);
 
 // PDF viewer, icons, settings dialog, help.
