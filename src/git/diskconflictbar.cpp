@@ -1,5 +1,7 @@
 #include "git/diskconflictbar.h"
 
+#include "app/widgets/uicolors.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,8 +66,7 @@ void DiskConflictBar::applyStyle()
     if (m_styling)
         return;
     m_styling = true;
-    const bool light = palette().color(QPalette::Window).lightness() >= 128;
-    QColor amber = light ? QColor(160, 96, 0) : QColor(255, 213, 79);
+    const QColor amber = uicolors::warning(palette());
     QColor soft = amber;
     soft.setAlpha(40);
     setStyleSheet(QStringLiteral("#diskConflictBar { background:%1; border-bottom:1px solid %2; "

@@ -1,6 +1,7 @@
 #include "app/themes/appstyle.h"
 
 #include "app/themes/themepalette.h"
+#include "app/widgets/uicolors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -166,7 +167,8 @@ QString styleSheet(const ThemePalette &p)
             break;
         }
     }
-    const bool lightWindow = p.color(R::WindowBg).lightness() > 127;
+    QPalette window;
+    window.setColor(QPalette::Window, p.color(R::WindowBg));
     const bool lightAccentText = accentText.lightnessF() > 0.5;
 
     const std::vector<std::pair<const char *, QString>> replacements = {
@@ -176,8 +178,8 @@ QString styleSheet(const ThemePalette &p)
         {"@radioImage",
          lightAccentText ? QStringLiteral(":/icons/radio-on-accent.svg")
                          : QStringLiteral(":/icons/radio-on-accent-dark.svg")},
-        {"@errorText", lightWindow ? QStringLiteral("#c62828") : QStringLiteral("#e57373")},
-        {"@warnText", lightWindow ? QStringLiteral("#a06000") : QStringLiteral("#ffd54f")},
+        {"@errorText", uicolors::danger(window).name()},
+        {"@warnText", uicolors::warning(window).name()},
         {"@disabledFieldBg", hex(fieldBg)},
         {"@disabledFieldText", hex(fieldText)},
         {"@disabledIndicatorBorder", hex(mix(indicator, base, 0.45))},

@@ -95,6 +95,10 @@ bool LoopTracer::eventFilter(QObject *watched, QEvent *event)
 {
     if (!looptrace::isEnabled() || !watched || !event)
         return false;
+    // GLib's dispatcher signals the wake-up only after it has dispatched: the first event
+    // after going to sleep starts the iteration as well.
+    if (!m_loopTimer.isValid())
+        awake();
     const qint64 now = looptrace::clock();
     notePendingIfSlow(now, false);
     const int type = int(event->type());

@@ -1,0 +1,182 @@
+#include "diagnostics/crash/crashtest.h"
+#include "diagnostics/crash/reportfiles.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+// The real program, made to fail by ZU_TESTAR_FALHA, each run on a profile of its own.
+class TestCrashProgram : public QObject
+{
+    Q_OBJECT
+
+    QString m_binary;
+
+    struct Run
+    {
+        QTemporaryDir root;
+        QProcess process;
+        QString trace = root.filePath(QStringLiteral("trace.txt"));
+
+        QString profile() const { return root.filePath(QStringLiteral("profile")); }
+        QDir reports() const { return QDir(profile() + QStringLiteral("/falhas")); }
+        QStringList names() const
+        {
+            QStringList out;
+            for (const QString &name : reports().entryList(QDir::Files)) {
+                if (crashreport::isReportName(name))
+                    out << name;
+            }
+            return out;
+        }
+        QString text(const QString &name) const
+        {
+            QFile f(reports().filePath(name));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        }
+        bool hasMarker() const { return reports().exists(QStringLiteral("pendente")); }
+        bool ready() const
+        {
+            QFile f(trace);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("main: pronto");
+        }
+    };
+
+    std::unique_ptr<Run> start(const QString &mode, Run *reuse = nullptr)
+    {
+        auto owned = reuse ? nullptr : std::make_unique<Run>();
+        Run *r = reuse ? reuse : owned.get();
+        QFile::remove(r->trace);
+        for (const char *sub : {"run", "ws"})
+            QDir(r->root.path()).mkpath(QLatin1String(sub));
+        ::chmod(QFile::encodeName(r->root.filePath(QStringLiteral("run"))).constData(), 0700);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVELLE_PROFILE_DIR"), r->profile());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), r->root.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), r->root.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), r->root.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZU_MEM_TRACE"), r->trace);
+        env.remove(QStringLiteral("ZU_MEM_PROBE"));
+        if (mode.isEmpty())
+            env.remove(QString::fromLatin1(crashreport::kTestVariable));
+        else
+            env.insert(QString::fromLatin1(crashreport::kTestVariable), mode);
+        r->process.setProcessEnvironment(env);
+        r->process.setWorkingDirectory(r->root.filePath(QStringLiteral("ws")));
+        r->process.setChildProcessModifier([] {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+        });
+        r->process.start(m_binary, {});
+        return owned;
+    }
+
+    static QString line(const QString &text, const QString &key)
+    {
+        for (const QString &l : text.split(QStringLiteral("\r\n"))) {
+            if (l.startsWith(key + QStringLiteral(": ")))
+                return l.mid(key.size() + 2);
+        }
+        return QString();
+    }
+
+    static double seconds(const QString &text)
+    {
+        return line(text, QStringLiteral("duration-s")).toDouble();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString dir = qEnvironmentVariable("ORVELLE_BINARY_DIR");
+        m_binary = QDir(dir.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : dir)
+                       .filePath(QStringLiteral("bin/orvelle"));
+        if (!QFileInfo(m_binary).isExecutable())
+            QSKIP("the program is not built");
+    }
+
+    // The fatal modes, run side by side; then a second start shows the pending report once.
+    void fatalModesLeaveReportsForTheNextStart()
+    {
+        auto av = start(QStringLiteral("av"));
+        auto abort = start(QStringLiteral("abort"));
+        auto stack = start(QStringLiteral("pilha"));
+        auto caught = start(QStringLiteral("terminate"));
+        for (Run *r : {av.get(), abort.get(), stack.get()}) {
+            QVERIFY(r->process.waitForFinished(60000));
+            QCOMPARE(r->process.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(r->names().size(), 1);
+            QVERIFY(r->hasMarker());
+            QVERIFY(r->names().first().startsWith(QStringLiteral("falha-")));
+        }
+
+        const QString avText = av->text(av->names().first());
+        QCOMPARE(line(avText, QStringLiteral("code")),
+                 QStringLiteral("0xC0000005 EXCEPTION_ACCESS_VIOLATION"));
+        QCOMPARE(line(avText, QStringLiteral("access")), QStringLiteral("write"));
+        QVERIFY(line(avText, QStringLiteral("target"))
+                    .endsWith(QStringLiteral("(null pointer + 0x10)")));
+        QVERIFY(avText.contains(
+            QStringLiteral(" qCritical: ZU_TESTAR_FALHA: abrindo <text> em <path>\r\n")));
+        QVERIFY(avText.startsWith(QStringLiteral("Relatório de falha do Orvelle.")));
+        QCOMPARE(line(abort->text(abort->names().first()), QStringLiteral("type")),
+                 QStringLiteral("abort"));
+        QCOMPARE(line(stack->text(stack->names().first()), QStringLiteral("code")),
+                 QStringLiteral("0xC00000FD EXCEPTION_STACK_OVERFLOW"));
+
+        // The exception out of the timer slot is caught: a report, no marker, still running.
+        QTRY_COMPARE_WITH_TIMEOUT(caught->names().size(), 1, 30000);
+        const QString name = caught->names().first();
+        QVERIFY(name.startsWith(QStringLiteral("erro-")));
+        QTest::qWait(500);
+        QCOMPARE(caught->process.state(), QProcess::Running);
+        QVERIFY(!caught->hasMarker());
+        const QString what = line(caught->text(name), QStringLiteral("what"));
+        QCOMPARE(what,
+                 QStringLiteral(
+                     "ZU_TESTAR_FALHA terminate <path>, <email> (receiver: QSingleShotTimer)"));
+        caught->process.terminate();
+        QVERIFY(caught->process.waitForFinished(10000));
+
+        // Next start: the notice takes the marker; the report stays for the help menu.
+        start(QString(), av.get());
+        QTRY_VERIFY_WITH_TIMEOUT(av->ready(), 30000);
+        QVERIFY(!av->hasMarker());
+        QCOMPARE(av->names().size(), 1);
+        av->process.terminate();
+        QVERIFY(av->process.waitForFinished(10000));
+        QCOMPARE(av->process.exitCode(), 0);
+    }
+
+    void hangIsReportedThenRecovered()
+    {
+        auto r = start(QStringLiteral("trava"));
+        QTRY_COMPARE_WITH_TIMEOUT(r->names().size(), 1, 40000);
+        const QString name = r->names().first();
+        QVERIFY(name.startsWith(QStringLiteral("travamento-")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            line(r->text(name), QStringLiteral("type")) == QStringLiteral("hang"), 5000);
+        const QString hang = r->text(name);
+        QVERIFY(r->hasMarker());
+        QVERIFY2(seconds(hang) >= 10.0 && seconds(hang) < 13.0, qPrintable(hang));
+        QCOMPARE(line(hang, QStringLiteral("thread")).section(u' ', 0, 0), QStringLiteral("main"));
+        // The stack of the stuck GUI thread, read while it sleeps.
+        QVERIFY(hang.contains(QStringLiteral("\r\n[stack]\r\n00 libc.so")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            line(r->text(name), QStringLiteral("type")) == QStringLiteral("hang-recovered"), 15000);
+        const QString recovered = r->text(name);
+        QVERIFY2(seconds(recovered) >= 14.5 && seconds(recovered) < 18.0, qPrintable(recovered));
+        QVERIFY(!r->hasMarker());
+        QCOMPARE(r->names(), QStringList{name});
+        r->process.terminate();
+        QVERIFY(r->process.waitForFinished(10000));
+        QCOMPARE(r->process.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCrashProgram)
+#include "tst_crashprogram.moc"
