@@ -1,6 +1,6 @@
 #include "git/diskconflictbar.h"
 
-#include "app/widgets/uicolors.h"
+#include "app/themes/uicolors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

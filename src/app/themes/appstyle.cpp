@@ -1,7 +1,7 @@
 #include "app/themes/appstyle.h"
 
 #include "app/themes/themepalette.h"
-#include "app/widgets/uicolors.h"
+#include "app/themes/uicolors.h"
 
 #include <QApplication>
 #include <QFile>

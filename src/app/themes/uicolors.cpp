@@ -1,4 +1,4 @@
-#include "app/widgets/uicolors.h"
+#include "app/themes/uicolors.h"
 
 #include <QPalette>
 

@@ -1,4 +1,4 @@
-#include "app/widgets/busybar.h"
+#include "app/themes/busybar.h"
 
 #include <QProgressBar>
 

@@ -1,5 +1,5 @@
-#include "app/widgets/busybar.h"
-#include "app/widgets/uicolors.h"
+#include "app/themes/busybar.h"
+#include "app/themes/uicolors.h"
 
 #include <QApplication>
 #include <QProgressBar>
