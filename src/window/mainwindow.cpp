@@ -13,6 +13,7 @@
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "diagnostics/notice/crashreports.h"
 #include "editors/markdown/mdoutline.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "platform/pathcase.h"
@@ -812,6 +813,7 @@ QWidget *MainWindow::buildActivityBar()
         QStringLiteral("magnifier.png"), tr("Procurar na Ajuda..."), WindowCommand::ShowHelpTopics);
     helpEntry(
         QStringLiteral("keyboard.png"), tr("Atalhos de teclado"), WindowCommand::ShowShortcuts);
+    helpEntry(QStringLiteral("bug"), tr("Relatórios de falha..."), WindowCommand::CrashReports);
     helpEntry(QStringLiteral("app-about"),
               tr("Sobre o %1").arg(QStringLiteral("Orvelle")),
               WindowCommand::ShowAbout);
@@ -2582,6 +2584,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::ShowAbout:
     case WindowCommand::OpenFolder:
     case WindowCommand::ExportNote:
+    case WindowCommand::CrashReports:
         return true;
     // Only a workspace window has a folder of its own to copy or move.
     case WindowCommand::ExportWorkspaceZip:
@@ -2655,6 +2658,9 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::ShowAbout:
         showAbout();
+        break;
+    case WindowCommand::CrashReports:
+        crashreports::showList(this);
         break;
     case WindowCommand::ExportWorkspaceZip:
         exportWorkspaceZip();

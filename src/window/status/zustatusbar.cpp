@@ -1,5 +1,7 @@
 #include "window/status/zustatusbar.h"
 
+#include "app/themes/uicolors.h"
+
 #include <QLayout>
 #include <QPainter>
 #include <QStyleOption>
@@ -62,8 +64,7 @@ QColor ZuStatusBar::messageColor() const
 {
     if (!isAlertShown())
         return palette().color(QPalette::WindowText);
-    return palette().color(QPalette::Window).lightness() >= 128 ? QColor(198, 40, 40)
-                                                                : QColor(229, 115, 115);
+    return uicolors::danger(palette());
 }
 
 void ZuStatusBar::paintEvent(QPaintEvent *event)
