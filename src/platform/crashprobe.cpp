@@ -42,6 +42,18 @@ void copyBounded(char *dst, std::size_t cap, const char *src)
 
 } // namespace
 
+std::size_t utf8Prefix(const char *text, std::size_t n)
+{
+    std::size_t lead = n;
+    while (lead > 0 && n - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return n;
+    const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
+    const std::size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return n - (lead - 1) < want ? lead - 1 : n;
+}
+
 #ifdef Q_OS_LINUX
 
 namespace {
@@ -149,19 +161,6 @@ std::uint64_t parseDec(const char *&p)
     while (*p >= '0' && *p <= '9')
         v = v * 10 + std::uint64_t(*p++ - '0');
     return v;
-}
-
-// A length of at most n that does not end inside a UTF-8 sequence.
-std::size_t utf8Prefix(const char *s, std::size_t n)
-{
-    std::size_t lead = n;
-    while (lead > 0 && n - lead < 4 && (static_cast<unsigned char>(s[lead - 1]) & 0xC0) == 0x80)
-        --lead;
-    if (lead == 0)
-        return n;
-    const unsigned char c = static_cast<unsigned char>(s[lead - 1]);
-    const std::size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return n - (lead - 1) < want ? lead - 1 : n;
 }
 
 void fileNameOf(const char *path, std::size_t len, char *out, std::size_t cap)

@@ -89,6 +89,9 @@ void refreshTimeZone();
 bool debuggerAttached();
 void sleepMs(int ms);
 
+// A length of at most n that does not end inside a UTF-8 sequence.
+std::size_t utf8Prefix(const char *text, std::size_t n);
+
 // Files, by plain system calls. createFile returns a descriptor or -1; with `exclusive` it
 // fails when the file exists and then sets *existed.
 int createFile(const char *path, bool exclusive, bool *existed);

@@ -4,9 +4,9 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <exception>
 #include <system_error>
-#include <atomic>
 #include <thread>
 
 namespace inflight {

@@ -337,7 +337,7 @@ anonymizeText(const char *source, std::size_t sourceLength, char *destination, s
         ++i;
     }
 
-    const std::size_t length = utf8Prefix(destination, out.length);
+    const std::size_t length = crashprobe::utf8Prefix(destination, out.length);
     destination[length] = '\0';
     return length;
 }

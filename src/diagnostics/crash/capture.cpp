@@ -1,7 +1,7 @@
 #include "diagnostics/crash/capture.h"
 
-#include "app/store/apppaths.h"
 #include "app/runtime/inflight.h"
+#include "app/store/apppaths.h"
 #include "diagnostics/crash/anonymizer.h"
 #include "diagnostics/crash/recentevents.h"
 #include "diagnostics/crash/reportfiles.h"
@@ -153,7 +153,7 @@ onMessage(QtMsgType type, const QMessageLogContext &context, const QString &mess
         const QByteArray utf8 = message.toUtf8();
         std::size_t n = std::size_t(utf8.size());
         if (n > sizeof line - 1 - prefixLength)
-            n = utf8Prefix(utf8.constData(), sizeof line - 1 - prefixLength);
+            n = crashprobe::utf8Prefix(utf8.constData(), sizeof line - 1 - prefixLength);
         std::memcpy(line + prefixLength, utf8.constData(), n);
         line[prefixLength + n] = '\0';
         addRecent(line);

@@ -19,18 +19,6 @@ ORVELLE_CRASH_CODE void resetRecord(CrashRecord *record)
     record->threads = -1;
 }
 
-std::size_t utf8Prefix(const char *text, std::size_t n)
-{
-    std::size_t lead = n;
-    while (lead > 0 && n - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
-        --lead;
-    if (lead == 0)
-        return n;
-    const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
-    const std::size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return n - (lead - 1) < want ? lead - 1 : n;
-}
-
 void copyText(char *dst, std::size_t cap, const char *src)
 {
     if (!dst || cap == 0)
@@ -39,7 +27,7 @@ void copyText(char *dst, std::size_t cap, const char *src)
     while (src && src[n] && n + 1 < cap)
         ++n;
     if (src && src[n])
-        n = utf8Prefix(src, n);
+        n = crashprobe::utf8Prefix(src, n);
     if (n)
         std::memcpy(dst, src, n);
     dst[n] = '\0';

@@ -88,7 +88,5 @@ std::atomic<std::uint64_t> &warningCounter();
 
 // Copies at most cap - 1 bytes and a NUL, never ending inside a UTF-8 sequence.
 void copyText(char *dst, std::size_t cap, const char *src);
-// A length of at most n that does not end inside a UTF-8 sequence.
-std::size_t utf8Prefix(const char *text, std::size_t n);
 
 } // namespace crashreport

@@ -61,7 +61,7 @@ ORVELLE_CRASH_CODE void addRecent(const char *text)
     slot.ms = msSinceStart();
     std::size_t n = cleanLength < kRecentTextSize - 1 ? cleanLength : kRecentTextSize - 1;
     if (n < cleanLength)
-        n = utf8Prefix(clean, n);
+        n = crashprobe::utf8Prefix(clean, n);
     std::memcpy(slot.text, clean, n);
     slot.text[n] = '\0';
     slot.sequence.store(k + 1);

@@ -368,7 +368,7 @@ buildReport(const CrashRecord &record, char *buffer, std::size_t capacity)
 
     std::size_t length = out.length;
     if (out.overflow)
-        length = utf8Prefix(buffer, length);
+        length = crashprobe::utf8Prefix(buffer, length);
     buffer[length] = '\0';
     return length;
 }

@@ -1,3 +1,5 @@
+#include "support/programbinary.h"
+
 #include <QLocalSocket>
 #include <QtTest>
 
@@ -59,9 +61,7 @@ class TestStartup : public QObject
 private slots:
     void initTestCase()
     {
-        const QString dir = qEnvironmentVariable("ORVELLE_BINARY_DIR");
-        m_binary = QDir(dir.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : dir)
-                       .filePath(QStringLiteral("bin/orvelle"));
+        m_binary = programBinary();
         if (!QFileInfo(m_binary).isExecutable())
             QSKIP("the program is not built");
     }

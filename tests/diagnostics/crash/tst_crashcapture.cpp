@@ -1,7 +1,7 @@
 #include "app/core/guardedapplication.h"
 #include "app/runtime/inflight.h"
 #include "diagnostics/crash/capture.h"
-#include "diagnostics/crash/reportfiles.h"
+#include "support/crashreportfolder.h"
 
 #include <QtTest>
 
@@ -115,29 +115,7 @@ class TestCrashCapture : public QObject
         QTemporaryDir root;
         int exitCode = 0;
         QProcess::ExitStatus status = QProcess::NormalExit;
-        qint64 ms = 0;
-        QString output;
-
-        QDir reports() const { return QDir(root.filePath(QStringLiteral("profile/falhas"))); }
-        QStringList names() const
-        {
-            QStringList out;
-            for (const QString &name : reports().entryList(QDir::Files)) {
-                if (crashreport::isReportName(name))
-                    out << name;
-            }
-            return out;
-        }
-        QString text(const QString &name) const
-        {
-            QFile f(reports().filePath(name));
-            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        }
-        QString marker() const
-        {
-            QFile f(reports().filePath(QStringLiteral("pendente")));
-            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-        }
+        CrashReportFolder reports{root.filePath(QStringLiteral("profile"))};
     };
 
     static std::unique_ptr<Run> run(const QByteArray &mode, const QString &profile = QString())
@@ -151,25 +129,12 @@ class TestCrashCapture : public QObject
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer timer;
-        timer.start();
         process.start(QCoreApplication::applicationFilePath(), {});
         if (!process.waitForFinished(60000))
             process.kill();
-        r->ms = timer.elapsed();
         r->exitCode = process.exitCode();
         r->status = process.exitStatus();
-        r->output = QString::fromUtf8(process.readAll());
         return r;
-    }
-
-    static QString line(const QString &text, const QString &key)
-    {
-        for (const QString &l : text.split(QStringLiteral("\r\n"))) {
-            if (l.startsWith(key + QStringLiteral(": ")))
-                return l.mid(key.size() + 2);
-        }
-        return QString();
     }
 
     static QString firstFrame(const QString &text)
@@ -182,18 +147,19 @@ private slots:
     {
         const auto r = run("av");
         QCOMPARE(r->status, QProcess::CrashExit);
-        QCOMPARE(r->names().size(), 1);
-        const QString name = r->names().first();
+        QCOMPARE(r->reports.names().size(), 1);
+        const QString name = r->reports.names().first();
         QVERIFY(name.startsWith(QStringLiteral("falha-")));
-        QCOMPARE(r->marker(), name);
-        const QString text = r->text(name);
-        QCOMPARE(line(text, QStringLiteral("type")), QStringLiteral("crash"));
-        QCOMPARE(line(text, QStringLiteral("code")),
+        QCOMPARE(r->reports.marker(), name);
+        const QString text = r->reports.text(name);
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("type")), QStringLiteral("crash"));
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("code")),
                  QStringLiteral("0xC0000005 EXCEPTION_ACCESS_VIOLATION"));
-        QCOMPARE(line(text, QStringLiteral("access")), QStringLiteral("write"));
-        QCOMPARE(line(text, QStringLiteral("target")),
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("access")), QStringLiteral("write"));
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("target")),
                  QStringLiteral("0x0000000000000010 (null pointer + 0x10)"));
-        QVERIFY(line(text, QStringLiteral("thread")).startsWith(QStringLiteral("main (id ")));
+        QVERIFY(CrashReportFolder::line(text, QStringLiteral("thread"))
+                    .startsWith(QStringLiteral("main (id ")));
         // The faulting function of this program is frame 00, not the reporter.
         QVERIFY2(
             firstFrame(text).startsWith(QStringLiteral("00 diagnostics_crash_tst_crashcapture+0x")),
@@ -209,9 +175,9 @@ private slots:
     {
         const auto r = run("main-overflow");
         QCOMPARE(r->status, QProcess::CrashExit);
-        QCOMPARE(r->names().size(), 1);
-        const QString text = r->text(r->names().first());
-        QCOMPARE(line(text, QStringLiteral("code")),
+        QCOMPARE(r->reports.names().size(), 1);
+        const QString text = r->reports.text(r->reports.names().first());
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("code")),
                  QStringLiteral("0xC00000FD EXCEPTION_STACK_OVERFLOW"));
         // A readable stack: the recursion fills the frames.
         QVERIFY(text.contains(QStringLiteral("\r\n31 diagnostics_crash_tst_crashcapture+0x")));
@@ -221,23 +187,24 @@ private slots:
     {
         auto r = run("job");
         QCOMPARE(r->status, QProcess::CrashExit);
-        QCOMPARE(r->names().size(), 1);
-        QString text = r->text(r->names().first());
-        QVERIFY(line(text, QStringLiteral("thread"))
+        QCOMPARE(r->reports.names().size(), 1);
+        QString text = r->reports.text(r->reports.names().first());
+        QVERIFY(CrashReportFolder::line(text, QStringLiteral("thread"))
                     .startsWith(QStringLiteral("Teste::trabalho (id ")));
 
         r = run("job-overflow");
         QCOMPARE(r->status, QProcess::CrashExit);
-        QCOMPARE(r->names().size(), 1);
-        text = r->text(r->names().first());
-        QCOMPARE(line(text, QStringLiteral("code")),
+        QCOMPARE(r->reports.names().size(), 1);
+        text = r->reports.text(r->reports.names().first());
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("code")),
                  QStringLiteral("0xC00000FD EXCEPTION_STACK_OVERFLOW"));
-        QVERIFY(line(text, QStringLiteral("thread"))
+        QVERIFY(CrashReportFolder::line(text, QStringLiteral("thread"))
                     .startsWith(QStringLiteral("Teste::recursao (id ")));
 
         r = run("thread");
-        QCOMPARE(r->names().size(), 1);
-        QVERIFY(line(r->text(r->names().first()), QStringLiteral("thread"))
+        QCOMPARE(r->reports.names().size(), 1);
+        QVERIFY(CrashReportFolder::line(r->reports.text(r->reports.names().first()),
+                                        QStringLiteral("thread"))
                     .startsWith(QStringLiteral("worker (id ")));
     }
 
@@ -245,7 +212,7 @@ private slots:
     {
         const auto r = run("two-threads");
         QCOMPARE(r->status, QProcess::CrashExit);
-        QCOMPARE(r->names().size(), 1);
+        QCOMPARE(r->reports.names().size(), 1);
     }
 
     void terminateWithAnExceptionInFlight()
@@ -253,17 +220,20 @@ private slots:
         const auto r = run("terminate");
         QCOMPARE(r->status, QProcess::CrashExit);
         // The abort that follows terminate writes no second report.
-        QCOMPARE(r->names().size(), 1);
-        const QString text = r->text(r->names().first());
-        QCOMPARE(line(text, QStringLiteral("type")), QStringLiteral("terminate"));
-        QCOMPARE(line(text, QStringLiteral("what")), QStringLiteral("falhou ao abrir <path>"));
+        QCOMPARE(r->reports.names().size(), 1);
+        const QString text = r->reports.text(r->reports.names().first());
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("type")),
+                 QStringLiteral("terminate"));
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("what")),
+                 QStringLiteral("falhou ao abrir <path>"));
         QVERIFY(!text.contains(QStringLiteral("ana")));
         QVERIFY2(firstFrame(text).startsWith(QStringLiteral("00 libstdc++")), qPrintable(text));
-        QVERIFY(!r->marker().isEmpty());
+        QVERIFY(!r->reports.marker().isEmpty());
 
         const auto none = run("terminate-none");
-        QCOMPARE(none->names().size(), 1);
-        QCOMPARE(line(none->text(none->names().first()), QStringLiteral("what")),
+        QCOMPARE(none->reports.names().size(), 1);
+        QCOMPARE(CrashReportFolder::line(none->reports.text(none->reports.names().first()),
+                                         QStringLiteral("what")),
                  QStringLiteral("no active exception"));
     }
 
@@ -271,10 +241,11 @@ private slots:
     {
         const auto r = run("qfatal");
         QCOMPARE(r->status, QProcess::CrashExit);
-        QCOMPARE(r->names().size(), 1);
-        const QString text = r->text(r->names().first());
-        QCOMPARE(line(text, QStringLiteral("type")), QStringLiteral("abort"));
-        QCOMPARE(line(text, QStringLiteral("what")), QStringLiteral("fatal ao ler <path>"));
+        QCOMPARE(r->reports.names().size(), 1);
+        const QString text = r->reports.text(r->reports.names().first());
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("type")), QStringLiteral("abort"));
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("what")),
+                 QStringLiteral("fatal ao ler <path>"));
         const QString recent = text.section(QStringLiteral("[recent]\r\n"), 1)
                                    .section(QStringLiteral("\r\n\r\n"), 0, 0);
         QVERIFY2(
@@ -291,13 +262,14 @@ private slots:
         const auto r = run("caught-twice");
         QCOMPARE(r->status, QProcess::NormalExit);
         QCOMPARE(r->exitCode, 0);
-        QCOMPARE(r->names().size(), 1);
-        const QString name = r->names().first();
+        QCOMPARE(r->reports.names().size(), 1);
+        const QString name = r->reports.names().first();
         QVERIFY(name.startsWith(QStringLiteral("erro-")));
-        QVERIFY(r->marker().isEmpty());
-        const QString text = r->text(name);
-        QCOMPARE(line(text, QStringLiteral("type")), QStringLiteral("exception-caught"));
-        QCOMPARE(line(text, QStringLiteral("what")),
+        QVERIFY(r->reports.marker().isEmpty());
+        const QString text = r->reports.text(name);
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("type")),
+                 QStringLiteral("exception-caught"));
+        QCOMPARE(CrashReportFolder::line(text, QStringLiteral("what")),
                  QStringLiteral("evento falhou para <email> (receiver: QObject)"));
         // Its recent events end with the critical message the dispatch logged just before.
         const QString recent = text.section(QStringLiteral("[recent]\r\n"), 1)

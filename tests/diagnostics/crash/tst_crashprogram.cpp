@@ -1,5 +1,6 @@
 #include "diagnostics/crash/crashtest.h"
-#include "diagnostics/crash/reportfiles.h"
+#include "support/crashreportfolder.h"
+#include "support/programbinary.h"
 
 #include <QtTest>
 
@@ -19,24 +20,9 @@ class TestCrashProgram : public QObject
         QTemporaryDir root;
         QProcess process;
         QString trace = root.filePath(QStringLiteral("trace.txt"));
+        CrashReportFolder reports{profile()};
 
         QString profile() const { return root.filePath(QStringLiteral("profile")); }
-        QDir reports() const { return QDir(profile() + QStringLiteral("/falhas")); }
-        QStringList names() const
-        {
-            QStringList out;
-            for (const QString &name : reports().entryList(QDir::Files)) {
-                if (crashreport::isReportName(name))
-                    out << name;
-            }
-            return out;
-        }
-        QString text(const QString &name) const
-        {
-            QFile f(reports().filePath(name));
-            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        }
-        bool hasMarker() const { return reports().exists(QStringLiteral("pendente")); }
         bool ready() const
         {
             QFile f(trace);
@@ -74,26 +60,15 @@ class TestCrashProgram : public QObject
         return owned;
     }
 
-    static QString line(const QString &text, const QString &key)
-    {
-        for (const QString &l : text.split(QStringLiteral("\r\n"))) {
-            if (l.startsWith(key + QStringLiteral(": ")))
-                return l.mid(key.size() + 2);
-        }
-        return QString();
-    }
-
     static double seconds(const QString &text)
     {
-        return line(text, QStringLiteral("duration-s")).toDouble();
+        return CrashReportFolder::line(text, QStringLiteral("duration-s")).toDouble();
     }
 
 private slots:
     void initTestCase()
     {
-        const QString dir = qEnvironmentVariable("ORVELLE_BINARY_DIR");
-        m_binary = QDir(dir.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : dir)
-                       .filePath(QStringLiteral("bin/orvelle"));
+        m_binary = programBinary();
         if (!QFileInfo(m_binary).isExecutable())
             QSKIP("the program is not built");
     }
@@ -108,33 +83,37 @@ private slots:
         for (Run *r : {av.get(), abort.get(), stack.get()}) {
             QVERIFY(r->process.waitForFinished(60000));
             QCOMPARE(r->process.exitStatus(), QProcess::CrashExit);
-            QCOMPARE(r->names().size(), 1);
-            QVERIFY(r->hasMarker());
-            QVERIFY(r->names().first().startsWith(QStringLiteral("falha-")));
+            QCOMPARE(r->reports.names().size(), 1);
+            QVERIFY(r->reports.hasMarker());
+            QVERIFY(r->reports.names().first().startsWith(QStringLiteral("falha-")));
         }
 
-        const QString avText = av->text(av->names().first());
-        QCOMPARE(line(avText, QStringLiteral("code")),
+        const QString avText = av->reports.text(av->reports.names().first());
+        QCOMPARE(CrashReportFolder::line(avText, QStringLiteral("code")),
                  QStringLiteral("0xC0000005 EXCEPTION_ACCESS_VIOLATION"));
-        QCOMPARE(line(avText, QStringLiteral("access")), QStringLiteral("write"));
-        QVERIFY(line(avText, QStringLiteral("target"))
+        QCOMPARE(CrashReportFolder::line(avText, QStringLiteral("access")),
+                 QStringLiteral("write"));
+        QVERIFY(CrashReportFolder::line(avText, QStringLiteral("target"))
                     .endsWith(QStringLiteral("(null pointer + 0x10)")));
         QVERIFY(avText.contains(
             QStringLiteral(" qCritical: ZU_TESTAR_FALHA: abrindo <text> em <path>\r\n")));
         QVERIFY(avText.startsWith(QStringLiteral("Relatório de falha do Orvelle.")));
-        QCOMPARE(line(abort->text(abort->names().first()), QStringLiteral("type")),
+        QCOMPARE(CrashReportFolder::line(abort->reports.text(abort->reports.names().first()),
+                                         QStringLiteral("type")),
                  QStringLiteral("abort"));
-        QCOMPARE(line(stack->text(stack->names().first()), QStringLiteral("code")),
+        QCOMPARE(CrashReportFolder::line(stack->reports.text(stack->reports.names().first()),
+                                         QStringLiteral("code")),
                  QStringLiteral("0xC00000FD EXCEPTION_STACK_OVERFLOW"));
 
         // The exception out of the timer slot is caught: a report, no marker, still running.
-        QTRY_COMPARE_WITH_TIMEOUT(caught->names().size(), 1, 30000);
-        const QString name = caught->names().first();
+        QTRY_COMPARE_WITH_TIMEOUT(caught->reports.names().size(), 1, 30000);
+        const QString name = caught->reports.names().first();
         QVERIFY(name.startsWith(QStringLiteral("erro-")));
         QTest::qWait(500);
         QCOMPARE(caught->process.state(), QProcess::Running);
-        QVERIFY(!caught->hasMarker());
-        const QString what = line(caught->text(name), QStringLiteral("what"));
+        QVERIFY(!caught->reports.hasMarker());
+        const QString what
+            = CrashReportFolder::line(caught->reports.text(name), QStringLiteral("what"));
         QCOMPARE(what,
                  QStringLiteral(
                      "ZU_TESTAR_FALHA terminate <path>, <email> (receiver: QSingleShotTimer)"));
@@ -144,8 +123,8 @@ private slots:
         // Next start: the notice takes the marker; the report stays for the help menu.
         start(QString(), av.get());
         QTRY_VERIFY_WITH_TIMEOUT(av->ready(), 30000);
-        QVERIFY(!av->hasMarker());
-        QCOMPARE(av->names().size(), 1);
+        QVERIFY(!av->reports.hasMarker());
+        QCOMPARE(av->reports.names().size(), 1);
         av->process.terminate();
         QVERIFY(av->process.waitForFinished(10000));
         QCOMPARE(av->process.exitCode(), 0);
@@ -154,24 +133,29 @@ private slots:
     void hangIsReportedThenRecovered()
     {
         auto r = start(QStringLiteral("trava"));
-        QTRY_COMPARE_WITH_TIMEOUT(r->names().size(), 1, 40000);
-        const QString name = r->names().first();
+        QTRY_COMPARE_WITH_TIMEOUT(r->reports.names().size(), 1, 40000);
+        const QString name = r->reports.names().first();
         QVERIFY(name.startsWith(QStringLiteral("travamento-")));
         QTRY_VERIFY_WITH_TIMEOUT(
-            line(r->text(name), QStringLiteral("type")) == QStringLiteral("hang"), 5000);
-        const QString hang = r->text(name);
-        QVERIFY(r->hasMarker());
+            CrashReportFolder::line(r->reports.text(name), QStringLiteral("type"))
+                == QStringLiteral("hang"),
+            5000);
+        const QString hang = r->reports.text(name);
+        QVERIFY(r->reports.hasMarker());
         QVERIFY2(seconds(hang) >= 10.0 && seconds(hang) < 13.0, qPrintable(hang));
-        QCOMPARE(line(hang, QStringLiteral("thread")).section(u' ', 0, 0), QStringLiteral("main"));
+        QCOMPARE(CrashReportFolder::line(hang, QStringLiteral("thread")).section(u' ', 0, 0),
+                 QStringLiteral("main"));
         // The stack of the stuck GUI thread, read while it sleeps.
         QVERIFY(hang.contains(QStringLiteral("\r\n[stack]\r\n00 libc.so")));
 
         QTRY_VERIFY_WITH_TIMEOUT(
-            line(r->text(name), QStringLiteral("type")) == QStringLiteral("hang-recovered"), 15000);
-        const QString recovered = r->text(name);
+            CrashReportFolder::line(r->reports.text(name), QStringLiteral("type"))
+                == QStringLiteral("hang-recovered"),
+            15000);
+        const QString recovered = r->reports.text(name);
         QVERIFY2(seconds(recovered) >= 14.5 && seconds(recovered) < 18.0, qPrintable(recovered));
-        QVERIFY(!r->hasMarker());
-        QCOMPARE(r->names(), QStringList{name});
+        QVERIFY(!r->reports.hasMarker());
+        QCOMPARE(r->reports.names(), QStringList{name});
         r->process.terminate();
         QVERIFY(r->process.waitForFinished(10000));
         QCOMPARE(r->process.exitCode(), 0);
