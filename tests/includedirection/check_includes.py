@@ -53,8 +53,8 @@ ALLOWED = {
     ("app/config/appconfig.cpp", "editors/code/snippets.h"): "stored list",
     ("app/config/appconfig.h", "ai/aiprovider.h"): "stored list",
     ("app/config/appconfig.h", "codeintel/codetoolentries.h"): "stored list",
-    # The record merge uses the line merge of the code text helpers.
-    ("app/store/syncmerge.cpp", "codeintel/linemerge.h"): "line merge",
+    # The sync merge of text files uses the three-way merge of the code text helpers.
+    ("app/store/syncmerge.cpp", "codeintel/text/textmerge.h"): "line merge",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
