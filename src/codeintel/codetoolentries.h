@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Records of the user's code tools, kept in the configuration and handed to the runner,
-// formatter, linter, language-server and snippet modules.
+// formatter, linter and language-server modules.
 
 struct RunnerEntry
 {
@@ -31,13 +31,4 @@ struct LanguageServerEntry
     QString command;
     bool enabled = true;
     bool operator==(const LanguageServerEntry &) const = default;
-};
-
-struct SnippetEntry
-{
-    QString prefix;
-    QString body;
-    QString description;
-    QStringList languages;
-    bool operator==(const SnippetEntry &) const = default;
 };

@@ -3090,6 +3090,9 @@ void MainWindow::afterSave(const QString &path, bool byUser)
 {
     Q_UNUSED(byUser);
     Q_UNUSED(path);
+    // The saved file may hold other symbols now; the rescan reads only files that changed.
+    m_symbolIndex.markStale();
+    m_symbolIndex.warm({});
     emit fileSaved();
 }
 

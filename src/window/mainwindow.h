@@ -6,6 +6,7 @@
 #include "window/menus/iwindowcommands.h"
 #include "window/session/iwindowhost.h"
 #include "window/fileops/memoryhost.h"
+#include "codeintel/symbols/projectsymbolindex.h"
 
 #include <QColor>
 #include <QDate>
@@ -97,6 +98,8 @@ public:
     bool isExplorer() const { return m_mode == Explorer; }
     // The root folder of the file tree; empty when there is none.
     QString rootPath() const override;
+    // The outline symbols of the window's project, for the pickers and the code editors.
+    ProjectSymbolIndex &projectSymbolIndex() { return m_symbolIndex; }
 
     // ---- IAppHost
     void openInTab(const QString &path, bool preview) override;
@@ -594,6 +597,7 @@ private:
     PaneManager *m_paneManager = nullptr;
     SessionController *m_session = nullptr;
     MainWindowMenus *m_menus = nullptr;
+    ProjectSymbolIndex m_symbolIndex;
     StatusBarController *m_status = nullptr;
     TabMruSwitcher *m_tabSwitcher = nullptr;
     QSplitter *m_terminalArea = nullptr;

@@ -50,11 +50,11 @@ ALLOWED = {
     # the feature that edits them.
     ("app/config/appconfig.cpp", "codeintel/lspservers.h"): "stored list",
     ("app/config/appconfig.cpp", "codeintel/scriptrundefaults.h"): "stored list",
-    ("app/config/appconfig.cpp", "editors/code/snippets.h"): "stored list",
     ("app/config/appconfig.h", "ai/aiprovider.h"): "stored list",
     ("app/config/appconfig.h", "codeintel/codetoolentries.h"): "stored list",
-    # The record merge uses the line merge of the code text helpers.
-    ("app/store/syncmerge.cpp", "codeintel/linemerge.h"): "line merge",
+    ("app/config/appconfig.h", "codeintel/snippets/snippets.h"): "stored list",
+    # The sync merge of text files uses the three-way merge of the code text helpers.
+    ("app/store/syncmerge.cpp", "codeintel/text/textmerge.h"): "line merge",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

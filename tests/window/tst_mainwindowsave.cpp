@@ -1,9 +1,10 @@
-#include "app/store/store.h"
 #include "app/config/configmigrations.h"
+#include "app/store/store.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
-#include "window/tabs/editortab.h"
 #include "window/mainwindow.h"
+#include "window/tabs/breadcrumbbar.h"
+#include "window/tabs/editortab.h"
 #include "window/tabs/panemanager.h"
 #include "window/tabs/tesseltabwidget.h"
 
@@ -159,6 +160,41 @@ private slots:
         w.openNoteBeside(root + QStringLiteral("/./b.md"));
         w.openNoteBeside(root + QStringLiteral("//b.md"));
         QCOMPARE(pane->count(), 1);
+    }
+
+    // A save marks the window's project symbols stale and rescans them in the background;
+    // the code tab's breadcrumb names the function around the caret from the same outline.
+    void saveRefreshesProjectSymbols()
+    {
+        const QString root = makeWorkspace();
+        const QString py = root + QStringLiteral("/tool.py");
+        writeFile(py, "def first():\n    pass\n");
+        MainWindow w(root);
+        quiet(w);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ProjectSymbolIndex &index = w.projectSymbolIndex();
+        index.setRoot(root);
+        QCOMPARE(index.definitions(QStringLiteral("first")).size(), 1);
+        QVERIFY(index.definitions(QStringLiteral("second")).isEmpty());
+
+        w.openInTab(py, false);
+        QWidget *page = w.mainTabWidget()->currentWidget();
+        auto *tab = qobject_cast<EditorTab *>(page);
+        if (!tab)
+            tab = page->findChild<EditorTab *>();
+        auto *editor = qobject_cast<CodeEditor *>(EditorTab::codeEditorOf(page));
+        QVERIFY(tab && editor);
+        editor->setAllText(QStringLiteral("def first():\n    pass\n\ndef second():\n    pass\n"));
+        editor->goToLineColumn(4, 4);
+        QTRY_COMPARE(tab->breadcrumbs()->symbol(), QStringLiteral("second"));
+
+        QVERIFY(w.saveCurrent());
+        QVERIFY(!index.isReady());
+        QTRY_VERIFY(index.isReady());
+        QCOMPARE(index.currentSymbols().size(), 2);
+        QCOMPARE(index.definitions(QStringLiteral("second")).size(), 1);
     }
 };
 

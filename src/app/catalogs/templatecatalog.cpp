@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace templatecatalog {
 
 namespace {
@@ -15,22 +17,22 @@ bool badNameChar(QChar c)
 
 } // namespace
 
-QString fileForLocale(const QString &language)
+QString fileNameFor(const QString &id)
 {
-    if (language.isEmpty())
+    if (id.isEmpty())
         return QString();
-    for (QChar c : language) {
+    for (QChar c : id) {
         const char16_t u = c.unicode();
         const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
         if (!ok)
             return QString();
     }
-    return language + QStringLiteral(".json");
+    return id + QStringLiteral(".json");
 }
 
-QList<Entry> parse(const QByteArray &body)
+QList<Template> parse(const QByteArray &body)
 {
-    QList<Entry> out;
+    QList<Template> out;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject())
         return out;
@@ -38,7 +40,7 @@ QList<Entry> parse(const QByteArray &body)
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();
-        Entry e;
+        Template e;
         e.name = o.value(QLatin1String("name")).toString().trimmed();
         e.description = o.value(QLatin1String("description")).toString().trimmed();
         e.group = o.value(QLatin1String("group")).toString().trimmed();

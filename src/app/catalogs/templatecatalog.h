@@ -4,10 +4,11 @@
 #include <QList>
 #include <QString>
 
-// The note templates of the catalogue server, one document per interface language.
+// The note templates that the program's site publishes, one document per catalogue id.
+// Pure functions, callable from any thread.
 namespace templatecatalog {
 
-struct Entry
+struct Template
 {
     QString name;
     QString description;
@@ -15,8 +16,10 @@ struct Entry
     QString body;
 };
 
-// "pt_BR" gives "pt_BR.json"; a language with anything but ASCII letters and "_" gives "".
-QString fileForLocale(const QString &language);
-QList<Entry> parse(const QByteArray &body);
+// "tcc" gives "tcc.json"; an id that is empty or holds anything but ASCII letters and "_"
+// is refused with an empty text.
+QString fileNameFor(const QString &id);
+// The usable templates of a document, in its order; a broken document gives none.
+QList<Template> parse(const QByteArray &body);
 
 } // namespace templatecatalog

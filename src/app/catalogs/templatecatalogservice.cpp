@@ -43,7 +43,7 @@ bool TemplateCatalogService::acceptProfiles(const QByteArray &body)
 
 RemoteCatalog *TemplateCatalogService::catalogFor(const QString &language)
 {
-    const QString file = templatecatalog::fileForLocale(language);
+    const QString file = templatecatalog::fileNameFor(language);
     if (file.isEmpty())
         return nullptr;
     if (RemoteCatalog *existing = m_catalogs.value(language))
@@ -68,7 +68,7 @@ QByteArray TemplateCatalogService::cachedJson(const QString &language) const
 {
     if (const RemoteCatalog *catalog = m_catalogs.value(language))
         return catalog->cachedJson();
-    if (templatecatalog::fileForLocale(language).isEmpty())
+    if (templatecatalog::fileNameFor(language).isEmpty())
         return QByteArray();
     return Store::instance()
         .value(m_keyPrefix + language + QStringLiteral(":json"))
@@ -78,7 +78,7 @@ QByteArray TemplateCatalogService::cachedJson(const QString &language) const
 
 bool TemplateCatalogService::hasFetched(const QString &language) const
 {
-    if (templatecatalog::fileForLocale(language).isEmpty())
+    if (templatecatalog::fileNameFor(language).isEmpty())
         return false;
     return Store::instance()
                .value(m_keyPrefix + language + QStringLiteral(":fetchedAt"))
@@ -86,7 +86,7 @@ bool TemplateCatalogService::hasFetched(const QString &language) const
            > 0;
 }
 
-QList<templatecatalog::Entry> TemplateCatalogService::templates(const QString &language) const
+QList<templatecatalog::Template> TemplateCatalogService::templates(const QString &language) const
 {
     return templatecatalog::parse(cachedJson(language));
 }

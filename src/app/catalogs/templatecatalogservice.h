@@ -27,7 +27,7 @@ public:
     void refresh(const QString &language, bool force);
     QByteArray cachedJson(const QString &language) const;
     bool hasFetched(const QString &language) const;
-    QList<templatecatalog::Entry> templates(const QString &language) const;
+    QList<templatecatalog::Template> templates(const QString &language) const;
 
     static bool acceptTemplates(const QByteArray &body);
     static bool acceptProfiles(const QByteArray &body);

@@ -6,7 +6,6 @@
 #include "app/catalogs/toolcatalog.h"
 #include "codeintel/lspservers.h"
 #include "codeintel/scriptrundefaults.h"
-#include "editors/code/snippets.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -290,7 +289,7 @@ AppConfig::AppConfig(Store &store, const QString &legacyPath)
     terminalShells = defaultTerminalShells();
     aiClis = defaultAiClis();
     interpreters = scriptrun::defaultRunners();
-    snippets = snippets::defaults();
+    snippets = snippets::builtins();
     formatters = scriptrun::defaultFormatters();
     linters = scriptrun::defaultLinters();
     languageServers = lsp::defaultServers();
@@ -300,7 +299,7 @@ AppConfig::AppConfig(Store &store, const QString &legacyPath)
 void AppConfig::handListsToModules()
 {
     scriptrun::setRunners(interpreters);
-    snippets::setCurrent(snippets);
+    snippets::setActive(snippets);
     scriptrun::setFormatters(formatters);
     scriptrun::setLinters(linters);
     lsp::setServers(languageServers);
@@ -468,21 +467,11 @@ void AppConfig::fromJson(const QJsonObject &doc)
         }
     }
 
-    // Snippets.
-    snippets.clear();
-    for (const QJsonValue &v : doc.value(QLatin1String("snippets")).toArray()) {
-        const QJsonObject o = v.toObject();
-        SnippetEntry s;
-        s.prefix = text(o, "prefix");
-        if (s.prefix.isEmpty())
-            continue;
-        s.languages = trimmedTexts(o.value(QLatin1String("languages")));
-        s.body = text(o, "body");
-        s.description = text(o, "description");
-        snippets.append(s);
-    }
+    // Snippets, read by the rules of snippet files.
+    snippets = snippets::fromJson(QJsonDocument(doc.value(QLatin1String("snippets")).toArray())
+                                      .toJson(QJsonDocument::Compact));
     if (snippets.isEmpty()) {
-        snippets = snippets::defaults();
+        snippets = snippets::builtins();
     } else {
         int seed = 1;
         readInt(doc.value(QLatin1String("snippetSeed")), &seed);
@@ -683,15 +672,7 @@ QJsonObject AppConfig::toJson() const
                        QStringLiteral("workdir"),
                        QStringLiteral("env")}));
 
-    QJsonArray snips;
-    for (const SnippetEntry &s : snippets) {
-        QJsonObject o{{QStringLiteral("prefix"), s.prefix}, {QStringLiteral("body"), s.body}};
-        if (!s.description.isEmpty())
-            o.insert(QLatin1String("description"), s.description);
-        if (!s.languages.isEmpty())
-            o.insert(QLatin1String("languages"), QJsonArray::fromStringList(s.languages));
-        snips.append(o);
-    }
+    const QJsonArray snips = QJsonDocument::fromJson(snippets::toJson(snippets)).array();
     doc.insert(QLatin1String("snippets"),
                merged("snippets",
                       snips,
@@ -700,7 +681,7 @@ QJsonObject AppConfig::toJson() const
                        QStringLiteral("body"),
                        QStringLiteral("description"),
                        QStringLiteral("languages")}));
-    doc.insert(QLatin1String("snippetSeed"), 2);
+    doc.insert(QLatin1String("snippetSeed"), snippets::kCurrentSeed);
 
     const QStringList toolIds = {QStringLiteral("suffix"), QStringLiteral("name")};
     const QSet<QString> toolKnown
@@ -1270,9 +1251,9 @@ void AppConfig::setLanguageServers(const QList<LanguageServerEntry> &list)
     commit();
 }
 
-void AppConfig::setSnippets(const QList<SnippetEntry> &list)
+void AppConfig::setSnippets(const QList<snippets::Snippet> &list)
 {
-    snippets = list.isEmpty() ? snippets::defaults() : list;
-    snippets::setCurrent(snippets);
+    snippets = list.isEmpty() ? snippets::builtins() : list;
+    snippets::setActive(snippets);
     commit();
 }

@@ -3,6 +3,7 @@
 #include "ai/aiprovider.h"
 #include "app/config/features.h"
 #include "codeintel/codetoolentries.h"
+#include "codeintel/snippets/snippets.h"
 
 #include <QColor>
 #include <QHash>
@@ -157,7 +158,7 @@ public:
     void setLinters(const QList<ToolCommandEntry> &list);
     void setInterpreters(const QList<RunnerEntry> &list);
     void setLanguageServers(const QList<LanguageServerEntry> &list);
-    void setSnippets(const QList<SnippetEntry> &list);
+    void setSnippets(const QList<snippets::Snippet> &list);
 
     // Setters of one value, taken as given.
     void setAgendaStatusBar(bool v) { change(featureAgendaStatusBar, v); }
@@ -286,7 +287,7 @@ public:
     QString defaultAiCli;
     QList<ApiProvider> apiProviders;
     QList<RunnerEntry> interpreters;
-    QList<SnippetEntry> snippets;
+    QList<snippets::Snippet> snippets;
     QList<ToolCommandEntry> formatters;
     QList<ToolCommandEntry> linters;
     int sqlResultPageSize = 1000;

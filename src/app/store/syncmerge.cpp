@@ -2,7 +2,7 @@
 
 #include "app/store/records.h"
 #include "app/text/textcodec.h"
-#include "codeintel/linemerge.h"
+#include "codeintel/text/textmerge.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -158,15 +158,17 @@ MergeOutcome mergeForSync(const QString &relativePath,
 
     const QString oursText = QString::fromUtf8(ours);
     const QString theirsText = QString::fromUtf8(theirs);
-    const linemerge::Result r = linemerge::threeWay(
+    // The caller's flag turns on both halves of the merge's option: a side that only lost the
+    // final line feed merges, and lines both devices inserted at one place are both kept.
+    const textmerge::Result r = textmerge::merge3(
         QString::fromUtf8(base), oursText, theirsText, tolerateMissingFinalNewline);
-    if (r.completed && r.clean) {
+    if (r.ok && r.clean) {
         int ending = textcodec::Lf;
         if (oursText.contains(QLatin1Char('\n')))
             ending = textcodec::detectLineEnding(oursText);
         else if (theirsText.contains(QLatin1Char('\n')))
             ending = textcodec::detectLineEnding(theirsText);
-        return {true, textcodec::convertLineEndings(r.merged, ending).toUtf8()};
+        return {true, textcodec::convertLineEndings(r.text, ending).toUtf8()};
     }
     if (ignoreFile)
         return {true, unionLines(ours, theirs)};

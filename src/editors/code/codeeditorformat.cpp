@@ -4,8 +4,8 @@
 
 #include "app/text/textcodec.h"
 #include "app/text/textxform.h"
-#include "codeintel/editorconfig.h"
-#include "codeintel/indentdetect.h"
+#include "codeintel/editorconfig/editorconfig.h"
+#include "codeintel/editorconfig/indentation.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ void CodeEditor::applyIndentation()
         const long length = sci::length(this);
         const QString head
             = QString::fromUtf8(sci::textRange(this, 0, qMin<long>(length, 4L * kDetectMaxChars)));
-        const indentdetect::Result found
-            = indentdetect::detect(head, kDetectMaxLines, kDetectMaxChars);
-        if (found.found) {
+        const editorconfig::IndentGuess found
+            = editorconfig::detectIndentation(head, kDetectMaxLines, kDetectMaxChars);
+        if (found.detected) {
             useTabs = found.useTabs;
             if (!found.useTabs)
                 width = found.width;
@@ -47,14 +47,14 @@ void CodeEditor::applyIndentation()
     if (m_editorConfigApplied) {
         if (ec.indentSize >= 1)
             width = ec.indentSize;
-        if (ec.indentStyleGiven)
-            useTabs = ec.indentStyleTab;
+        if (ec.hasIndentStyle)
+            useTabs = ec.useTabs;
         tabWidth = ec.tabWidth >= 1 ? ec.tabWidth : width;
     }
-    m_trimTrailingValue = ec.trimTrailing;
-    m_trimTrailingSet = ec.trimTrailingGiven;
-    m_finalNewlineValue = ec.finalNewline;
-    m_finalNewlineSet = ec.finalNewlineGiven;
+    m_trimTrailingValue = ec.trimTrailingWhitespace.value_or(false);
+    m_trimTrailingSet = ec.trimTrailingWhitespace.has_value();
+    m_finalNewlineValue = ec.insertFinalNewline.value_or(false);
+    m_finalNewlineSet = ec.insertFinalNewline.has_value();
     m_indentationLocked = false;
     send(SCI_SETUSETABS, useTabs ? 1 : 0);
     send(SCI_SETTABWIDTH, useTabs ? width : tabWidth);
@@ -66,10 +66,10 @@ void CodeEditor::refreshEditorConfig()
 {
     const editorconfig::Settings ec = editorConfigSettings();
     m_editorConfigApplied = !ec.isEmpty();
-    m_trimTrailingValue = ec.trimTrailing;
-    m_trimTrailingSet = ec.trimTrailingGiven;
-    m_finalNewlineValue = ec.finalNewline;
-    m_finalNewlineSet = ec.finalNewlineGiven;
+    m_trimTrailingValue = ec.trimTrailingWhitespace.value_or(false);
+    m_trimTrailingSet = ec.trimTrailingWhitespace.has_value();
+    m_finalNewlineValue = ec.insertFinalNewline.value_or(false);
+    m_finalNewlineSet = ec.insertFinalNewline.has_value();
 }
 
 void CodeEditor::applyEditorConfigEncoding()
@@ -108,7 +108,7 @@ void CodeEditor::applySaveCleanup()
     if (!trim && !finalNewline)
         return;
     const QString text = allText();
-    const QString cleaned = editorconfig::cleanupText(text, trim, finalNewline, eolString());
+    const QString cleaned = editorconfig::cleanForSave(text, trim, finalNewline, eolString());
     if (cleaned == text)
         return;
     int line = 0;
@@ -209,9 +209,10 @@ bool CodeEditor::detectIndentation()
 {
     const long length = sci::length(this);
     const QString head
-        = QString::fromUtf8(sci::textRange(this, 0, qMin<long>(length, kDetectMaxChars)));
-    const indentdetect::Result found = indentdetect::detect(head, kDetectMaxLines, kDetectMaxChars);
-    if (!found.found)
+        = QString::fromUtf8(sci::textRange(this, 0, qMin<long>(length, 4L * kDetectMaxChars)));
+    const editorconfig::IndentGuess found
+        = editorconfig::detectIndentation(head, kDetectMaxLines, kDetectMaxChars);
+    if (!found.detected)
         return false;
     setIndentation(found.useTabs, found.useTabs ? sci::indentWidth(this) : found.width);
     return true;

@@ -3,7 +3,7 @@
 #include "app/config/appconfig.h"
 #include "app/runtime/askaction.h"
 #include "app/text/textcodec.h"
-#include "codeintel/linemerge.h"
+#include "codeintel/text/textmerge.h"
 #include "git/diskconflictbar.h"
 #include "platform/pathcase.h"
 #include "window/history/localhistory.h"
@@ -329,9 +329,9 @@ MemoryController::DiskCheck MemoryController::checkBeforeSave(const QString &pat
         return DiskCheck::Reloaded;
     }
 
-    const linemerge::Result merge = linemerge::threeWay(base, mine, disk, false);
-    if (merge.completed && merge.clean) {
-        QString merged = merge.merged;
+    const textmerge::Result merge = textmerge::merge(base, mine, disk);
+    if (merge.ok && merge.clean) {
+        QString merged = merge.text;
         if (kind == MemoryHost::PageKind::Code && mineRaw.contains(QLatin1String("\r\n")))
             merged.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         m_host->applyMergedText(page, merged);

@@ -109,7 +109,7 @@ void CodeHostedEditor::setFocusToEditor()
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
-bool CodeHostedEditor::symbolsOverride(QList<breadcrumbpath::Symbol> *symbols) const
+bool CodeHostedEditor::symbolsOverride(QList<codeoutline::Symbol> *symbols) const
 {
     Q_UNUSED(symbols);
     return false;

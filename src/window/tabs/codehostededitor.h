@@ -37,7 +37,7 @@ public:
     void ensureLineVisible(int line) override;
     void insertAtCaret(const QString &text) override;
     void setFocusToEditor() override;
-    bool symbolsOverride(QList<breadcrumbpath::Symbol> *symbols) const override;
+    bool symbolsOverride(QList<codeoutline::Symbol> *symbols) const override;
     qint64 caretPosition() const override;
     qint64 anchorPosition() const override;
     qint64 firstVisibleLine() const override;

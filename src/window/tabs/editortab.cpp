@@ -5,9 +5,10 @@
 #include "ai/aicontext.h"
 #include "app/config/appconfig.h"
 #include "editors/code/iaiedittarget.h"
-#include "window/tabs/breadcrumbbar.h"
-#include "window/viewapi/ihostededitor.h"
 #include "window/icons/tabicons.h"
+#include "window/tabs/breadcrumbbar.h"
+#include "window/viewapi/breadcrumbpath.h"
+#include "window/viewapi/ihostededitor.h"
 #include "window/viewapi/zoomstate.h"
 
 #include <QAction>
@@ -391,7 +392,7 @@ void EditorTab::refreshBreadcrumbs()
 {
     m_breadcrumbs->setVisible(breadcrumbsOn());
     const QString path = m_editor->filePath();
-    const QStringList segments = breadcrumbpath::pathSegments(m_editor->workspaceRoot(), path);
+    const QStringList segments = codeoutline::pathSegments(m_editor->workspaceRoot(), path);
     const QString absolute = path.isEmpty()
                                  ? QString()
                                  : QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -410,20 +411,19 @@ void EditorTab::refreshSymbolSegment()
         return;
     }
     if (m_symbolsDirty) {
-        QList<breadcrumbpath::Symbol> override;
+        QList<codeoutline::Symbol> override;
         if (m_editor->symbolsOverride(&override)) {
             m_symbols = override;
         } else {
             const QString text = m_editor->allText();
-            const Services &hooks = services();
-            if (text.size() > kOutlineTextLimit || !hooks.extractOutline)
+            if (text.size() > kOutlineTextLimit)
                 m_symbols.clear();
             else
-                m_symbols = hooks.extractOutline(text, QFileInfo(path).suffix());
+                m_symbols = codeoutline::extract(text, QFileInfo(path).suffix());
         }
         m_symbolsDirty = false;
     }
-    m_breadcrumbs->setSymbol(breadcrumbpath::enclosingSymbol(m_symbols, m_editor->caretLine()));
+    m_breadcrumbs->setSymbol(codeoutline::symbolAt(m_symbols, m_editor->caretLine()));
 }
 
 void EditorTab::onSymbolsToggled(bool on)

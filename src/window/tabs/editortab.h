@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/viewapi/breadcrumbpath.h"
+#include "codeintel/symbols/codeoutline.h"
 #include "window/viewapi/iaisurface.h"
 #include "window/viewapi/ifiletab.h"
 #include "window/viewapi/iprintable.h"
@@ -30,7 +30,7 @@ class EditorTab : public QWidget, public IFileTab, public IPrintable, public IAi
 
 public:
     // What the tab takes from services that live elsewhere in the program; the window
-    // installs them once. Missing entries leave the feature out (no panel, no outline) and
+    // installs them once. Missing entries leave the feature out (no panel) and
     // the flags at their defaults (breadcrumbs on, minimap off).
     struct Services
     {
@@ -39,8 +39,6 @@ public:
         std::function<void(bool)> setMinimapEnabled;
         // Calls back after every configuration change while the context lives.
         std::function<void(QObject *context, std::function<void()> callback)> onConfigChanged;
-        std::function<QList<breadcrumbpath::Symbol>(const QString &text, const QString &suffix)>
-            extractOutline;
         std::function<QWidget *(QWidget *parent, std::function<void(int line)> activated)>
             makeSymbolPanel;
         // Hands the panel the editor widget to follow, or null.
@@ -141,6 +139,6 @@ private:
     QAction *m_symbolsAction = nullptr;
     QAction *m_asciiAction = nullptr;
     QAction *m_minimapAction = nullptr;
-    QList<breadcrumbpath::Symbol> m_symbols;
+    QList<codeoutline::Symbol> m_symbols;
     bool m_symbolsDirty = true;
 };

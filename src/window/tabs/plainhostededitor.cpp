@@ -27,8 +27,7 @@ bool PlainHostedEditor::loadFile(const QString &path, QString *error)
     return true;
 }
 
-void PlainHostedEditor::setSymbolsOverride(bool active,
-                                           const QList<breadcrumbpath::Symbol> &symbols)
+void PlainHostedEditor::setSymbolsOverride(bool active, const QList<codeoutline::Symbol> &symbols)
 {
     m_overrideActive = active;
     m_override = symbols;
@@ -98,7 +97,7 @@ void PlainHostedEditor::insertAtCaret(const QString &text)
     setTextCursor(cursor);
 }
 
-bool PlainHostedEditor::symbolsOverride(QList<breadcrumbpath::Symbol> *symbols) const
+bool PlainHostedEditor::symbolsOverride(QList<codeoutline::Symbol> *symbols) const
 {
     if (m_overrideActive && symbols)
         *symbols = m_override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codeintel/symbols/codeoutline.h"
 #include "window/viewapi/ihostededitor.h"
 #include "window/viewapi/izoomable.h"
 
@@ -16,7 +17,7 @@ public:
 
     bool loadFile(const QString &path, QString *error = nullptr);
     void setWorkspaceRoot(const QString &root) { m_root = root; }
-    void setSymbolsOverride(bool active, const QList<breadcrumbpath::Symbol> &symbols);
+    void setSymbolsOverride(bool active, const QList<codeoutline::Symbol> &symbols);
 
     // IHostedEditor
     QWidget *editorWidget() override { return this; }
@@ -36,7 +37,7 @@ public:
     void ensureLineVisible(int line) override;
     void insertAtCaret(const QString &text) override;
     void setFocusToEditor() override { setFocus(); }
-    bool symbolsOverride(QList<breadcrumbpath::Symbol> *symbols) const override;
+    bool symbolsOverride(QList<codeoutline::Symbol> *symbols) const override;
     qint64 caretPosition() const override;
     qint64 anchorPosition() const override;
     qint64 firstVisibleLine() const override;
@@ -72,5 +73,5 @@ private:
     int m_zoom = 100;
     int m_basePointSize = 0;
     bool m_overrideActive = false;
-    QList<breadcrumbpath::Symbol> m_override;
+    QList<codeoutline::Symbol> m_override;
 };

@@ -1,25 +1,8 @@
 #include "window/viewapi/breadcrumbpath.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace breadcrumbpath {
-
-QStringList pathSegments(const QString &root, const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    const QString absolute = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QString relative = absolute;
-    if (!root.isEmpty()) {
-        const QString base = QDir::fromNativeSeparators(QDir::cleanPath(root));
-        if (absolute.compare(base, Qt::CaseInsensitive) == 0)
-            relative = QString();
-        else if (absolute.startsWith(base + u'/', Qt::CaseInsensitive))
-            relative = absolute.mid(base.size() + 1);
-    }
-    return relative.split(u'/', Qt::SkipEmptyParts);
-}
 
 QStringList folderPaths(const QString &absolutePath, const QStringList &segments)
 {
@@ -33,19 +16,6 @@ QStringList folderPaths(const QString &absolutePath, const QStringList &segments
     for (qsizetype i = 0; i < segments.size(); ++i)
         paths << prefix + parts.mid(0, d + i + 1).join(u'/');
     return paths;
-}
-
-QString enclosingSymbol(const QList<Symbol> &symbols, int line)
-{
-    const Symbol *best = nullptr;
-    for (const Symbol &symbol : symbols) {
-        if (symbol.line > line || (symbol.endLine != -1 && symbol.endLine < line))
-            continue;
-        if (!best || symbol.line > best->line
-            || (symbol.line == best->line && symbol.level > best->level))
-            best = &symbol;
-    }
-    return best ? best->name : QString();
 }
 
 } // namespace breadcrumbpath

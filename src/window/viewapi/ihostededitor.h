@@ -1,11 +1,13 @@
 #pragma once
 
-#include "window/viewapi/breadcrumbpath.h"
-
 #include <QList>
 #include <QString>
 
 #include <functional>
+
+namespace codeoutline {
+struct Symbol;
+}
 
 class IAiEditTarget;
 class IPrintable;
@@ -41,7 +43,7 @@ public:
     virtual void insertAtCaret(const QString &text) = 0;
     virtual void setFocusToEditor() = 0;
     // True with the list when a symbol list was set on the editor from outside.
-    virtual bool symbolsOverride(QList<breadcrumbpath::Symbol> *symbols) const = 0;
+    virtual bool symbolsOverride(QList<codeoutline::Symbol> *symbols) const = 0;
 
     virtual qint64 caretPosition() const = 0;
     virtual qint64 anchorPosition() const = 0;

@@ -191,7 +191,7 @@ private slots:
     void templateCatalogues()
     {
         TemplateCatalogService &service = TemplateCatalogService::instance();
-        QCOMPARE(templatecatalog::fileForLocale(QStringLiteral("pt_BR")),
+        QCOMPARE(templatecatalog::fileNameFor(QStringLiteral("pt_BR")),
                  QStringLiteral("pt_BR.json"));
         QVERIFY(!service.catalogFor(QStringLiteral("pt-BR")));
         QVERIFY(!service.catalogFor(QString()));

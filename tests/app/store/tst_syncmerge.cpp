@@ -52,6 +52,13 @@ private slots:
         // conflicting text edits: no merge
         QVERIFY(!mergeForSync("n.md", "a\n", "b\n", "c\n", false).ok);
 
+        // lines both devices appended: a conflict, unless the caller asks for the tolerant
+        // merge, which keeps theirs and then ours; that merge also forgives a lost final break
+        QVERIFY(!mergeForSync("n.md", "a\n", "a\nmine\n", "a\nyours\n", false).ok);
+        const MergeOutcome both = mergeForSync("n.md", "a\n", "a\nmine", "a\nyours\n", true);
+        QVERIFY(both.ok);
+        QCOMPARE(both.merged, QByteArray("a\nyours\nmine"));
+
         // the ignore file falls back to the union of both rule lists
         const MergeOutcome ign
             = mergeForSync(".orvelle/sync-ignore", "/a\n", "/b\n", "/c\n", false);

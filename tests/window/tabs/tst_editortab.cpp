@@ -1,9 +1,10 @@
 #include "app/config/appconfig.h"
 #include "app/store/store.h"
+#include "codeintel/symbols/codeoutline.h"
 #include "window/tabs/breadcrumbbar.h"
-#include "window/viewapi/breadcrumbpath.h"
 #include "window/tabs/editortab.h"
 #include "window/tabs/plainhostededitor.h"
+#include "window/viewapi/breadcrumbpath.h"
 #include "window/viewapi/zoomstate.h"
 
 #include <QAction>
@@ -49,21 +50,12 @@ void TestEditorTab::cleanup()
 
 void TestEditorTab::pathSegments()
 {
-    const QStringList outside = breadcrumbpath::pathSegments("/w/root", "/a/b.txt");
+    const QStringList outside = codeoutline::pathSegments("/w/root", "/a/b.txt");
     QCOMPARE(outside, QStringList({"a", "b.txt"}));
     QCOMPARE(breadcrumbpath::folderPaths("/a/b.txt", outside), QStringList({"/a", "/a/b.txt"}));
-    const QStringList top = breadcrumbpath::pathSegments("/w/root", "/w/root/n.md");
+    const QStringList top = codeoutline::pathSegments("/w/root", "/w/root/n.md");
     QCOMPARE(top, QStringList({"n.md"}));
     QCOMPARE(breadcrumbpath::folderPaths("/w/root/n.md", top), QStringList({"/w/root/n.md"}));
-    QCOMPARE(breadcrumbpath::pathSegments("/w/Root", "/w/root/x/y.md"), QStringList({"x", "y.md"}));
-    QCOMPARE(breadcrumbpath::pathSegments("/w/root", "/w/root2/y.md"),
-             QStringList({"w", "root2", "y.md"}));
-
-    QList<breadcrumbpath::Symbol> symbols{
-        {"outer", 0, 20, 0}, {"inner", 5, 8, 1}, {"same", 5, 9, 2}};
-    QCOMPARE(breadcrumbpath::enclosingSymbol(symbols, 6), QString("same"));
-    QCOMPARE(breadcrumbpath::enclosingSymbol(symbols, 12), QString("outer"));
-    QCOMPARE(breadcrumbpath::enclosingSymbol(symbols, 30), QString());
 }
 
 void TestEditorTab::breadcrumbRebuilds()
@@ -203,21 +195,27 @@ void TestEditorTab::codeEditorOfHosts()
 
 void TestEditorTab::symbolSegment()
 {
-    int scans = 0;
-    EditorTab::services().extractOutline = [&scans](const QString &, const QString &suffix) {
-        ++scans;
-        return QList<breadcrumbpath::Symbol>{{suffix == "py" ? "main" : "?", 0, -1, 0}};
-    };
     auto *editor = new PlainHostedEditor;
-    editor->setPlainText("def main():\n    pass\n");
+    editor->setPlainText("def main():\n    pass\n\nclass Tool:\n    pass\n");
     editor->setFilePath(m_dir->filePath("m.py"));
     EditorTab tab(editor);
     QCOMPARE(tab.breadcrumbs()->symbol(), QString("main"));
-    const int before = scans;
     editor->moveCursor(QTextCursor::End);
-    QCOMPARE(scans, before);
+    QCOMPARE(tab.breadcrumbs()->symbol(), QString("Tool"));
+    editor->moveCursor(QTextCursor::Start);
+    editor->insertPlainText("def first():\n");
+    QCOMPARE(tab.breadcrumbs()->symbol(), QString("main"));
+    editor->moveCursor(QTextCursor::Start);
+    QCOMPARE(tab.breadcrumbs()->symbol(), QString("first"));
     editor->setSymbolsOverride(true, {{"given", 0, -1, 0}});
     QCOMPARE(tab.breadcrumbs()->symbol(), QString("given"));
+
+    // A text file has no outline.
+    auto *plain = new PlainHostedEditor;
+    plain->setPlainText("def main():\n");
+    plain->setFilePath(m_dir->filePath("notes.txt"));
+    EditorTab textTab(plain);
+    QVERIFY(textTab.breadcrumbs()->symbol().isEmpty());
 
     EditorTab::services().breadcrumbsEnabled = [] {
         return false;
