@@ -1,9 +1,8 @@
-#include "app/config/configmigrations.h"
-#include "app/store/store.h"
 #include "app/text/textcodec.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 #include "window/tabs/editortab.h"
 #include "window/tabs/tesseltabwidget.h"
@@ -42,15 +41,7 @@ class TestEncodingConversion : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_tmp.isValid());
-        qputenv("ORVELLE_PROFILE_DIR", m_tmp.filePath("profile").toLocal8Bit());
-        QDir().mkpath(m_tmp.filePath("xdg-data"));
-        qputenv("XDG_DATA_HOME", m_tmp.filePath("xdg-data").toLocal8Bit());
-        QVERIFY(Store::instance().isOpen());
-        QVERIFY(configmigrations::run(Store::instance()));
-    }
+    void initTestCase() { QVERIFY(useTemporaryProfile(m_tmp)); }
 
     void savedInTheChosenEncoding_data()
     {
