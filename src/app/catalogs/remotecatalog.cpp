@@ -5,6 +5,7 @@
 #include "app/runtime/inflight.h"
 #include "app/store/store.h"
 #include "app/catalogs/updatefeed.h"
+#include "app/catalogs/catalogsignature.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -67,7 +68,7 @@ QString RemoteCatalog::url() const
 QString RemoteCatalog::feedChecksum(const QString &fileName)
 {
     const QByteArray feed = Store::instance().value(QLatin1String(kFeedKey)).toString().toUtf8();
-    return updatefeed::catalogChecksums(feed).value(fileName);
+    return updatefeed::catalogHashes(feed).value(fileName);
 }
 
 void RemoteCatalog::setPublishedSha(const QString &sha)
@@ -78,6 +79,11 @@ void RemoteCatalog::setPublishedSha(const QString &sha)
 QByteArray RemoteCatalog::cachedJson() const
 {
     return Store::instance().value(key(":json")).toString().toUtf8();
+}
+
+QByteArray RemoteCatalog::cachedSignature() const
+{
+    return QByteArray::fromBase64(Store::instance().value(key(":sig")).toString().toLatin1());
 }
 
 void RemoteCatalog::refresh(bool force)
@@ -103,48 +109,63 @@ void RemoteCatalog::refresh(bool force)
         QMetaObject::invokeMethod(
             this,
             [this, target] {
-                finish(-1, {}, {}, QStringLiteral("not an https address: %1").arg(target));
+                finish(-1, {}, {}, {}, QStringLiteral("not an https address: %1").arg(target));
             },
             Qt::QueuedConnection);
         return;
     }
 
-    const bool started
-        = inflight::start("RemoteCatalog::refresh", [guard, target, etag, timeoutMs] {
-              int status = -1;
-              QByteArray body;
-              QString tag;
-              QString detail;
-              inflight::runLabelled("RemoteCatalog::refresh", [&] {
-                  QStringList headers;
-                  if (!etag.isEmpty())
-                      headers << QStringLiteral("If-None-Match: %1").arg(etag);
-                  const HttpResponse r = HttpClient::send(QStringLiteral("GET"),
-                                                          target,
-                                                          headers,
-                                                          QString(),
-                                                          nullptr,
-                                                          timeoutMs,
-                                                          false,
-                                                          HttpEngine::Automatic);
-                  if (!r.ok) {
-                      detail = r.error;
-                      return;
-                  }
-                  status = r.status;
-                  tag = etagFromHeaders(r.headers);
-                  body = r.body.toUtf8();
-              });
-              QMetaObject::invokeMethod(
-                  QCoreApplication::instance(),
-                  [guard, status, body, tag, detail] {
-                      if (guard)
-                          guard->finish(status, body, tag, detail);
-                  },
-                  Qt::QueuedConnection);
-          });
+    const bool withSignature = m_fetchesSignature;
+    const bool started = inflight::start(
+        "RemoteCatalog::refresh", [guard, target, etag, timeoutMs, withSignature] {
+            int status = -1;
+            QByteArray body;
+            QByteArray signature;
+            QString tag;
+            QString detail;
+            inflight::runLabelled("RemoteCatalog::refresh", [&] {
+                QStringList headers;
+                if (!etag.isEmpty())
+                    headers << QStringLiteral("If-None-Match: %1").arg(etag);
+                const HttpResponse r = HttpClient::send(QStringLiteral("GET"),
+                                                        target,
+                                                        headers,
+                                                        QString(),
+                                                        nullptr,
+                                                        timeoutMs,
+                                                        false,
+                                                        HttpEngine::Automatic);
+                if (!r.ok) {
+                    detail = r.error;
+                    return;
+                }
+                status = r.status;
+                tag = etagFromHeaders(r.headers);
+                body = r.body.toUtf8();
+                if (status != 200 || !withSignature)
+                    return;
+                // A missing signature is no failure: the body then counts as unsigned.
+                const HttpResponse s = HttpClient::send(QStringLiteral("GET"),
+                                                        target + QLatin1String(".sig"),
+                                                        {},
+                                                        QString(),
+                                                        nullptr,
+                                                        timeoutMs,
+                                                        false,
+                                                        HttpEngine::Automatic);
+                if (s.ok && s.status == 200)
+                    signature = catalogsignature::decode(s.rawBody);
+            });
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, status, body, tag, signature, detail] {
+                    if (guard)
+                        guard->finish(status, body, tag, signature, detail);
+                },
+                Qt::QueuedConnection);
+        });
     if (!started)
-        finish(-1, {}, {}, QStringLiteral("could not start the request"));
+        finish(-1, {}, {}, {}, QStringLiteral("could not start the request"));
 }
 
 QString RemoteCatalog::etagFromHeaders(const QString &headers)
@@ -163,14 +184,18 @@ QString RemoteCatalog::etagFromHeaders(const QString &headers)
 void RemoteCatalog::finish(int status,
                            const QByteArray &body,
                            const QString &etag,
+                           const QByteArray &signature,
                            const QString &detail)
 {
     if (!detail.isEmpty())
         qWarning("RemoteCatalog: %s: %s", qPrintable(m_name), qPrintable(detail));
-    applyResult(status, body, etag);
+    applyResult(status, body, etag, signature);
 }
 
-void RemoteCatalog::applyResult(int status, const QByteArray &body, const QString &etag)
+void RemoteCatalog::applyResult(int status,
+                                const QByteArray &body,
+                                const QString &etag,
+                                const QByteArray &signature)
 {
     m_inFlight = false;
     Store &store = Store::instance();
@@ -199,6 +224,8 @@ void RemoteCatalog::applyResult(int status, const QByteArray &body, const QStrin
         return;
     }
     store.setValue(key(":json"), QString::fromUtf8(body));
+    // Checked where the body is read; a signature of an older body never stays beside it.
+    store.setValue(key(":sig"), QString::fromLatin1(signature.toBase64()));
     if (!etag.isEmpty())
         store.setValue(key(":etag"), etag);
     store.setValue(key(":sha"), sha);

@@ -7,9 +7,10 @@
 #include <functional>
 
 // One JSON document of the catalogue server, fetched conditionally on a background job and
-// cached in the settings database under its name followed by ":json", ":etag", ":fetchedAt"
-// and ":sha". A body is cached only when it matches the checksum the update feed published
-// for it (when there is one) and the checker approves it; anything else keeps the old copy.
+// cached in the settings database under its name followed by ":json", ":etag", ":fetchedAt",
+// ":sha" and, for a signed document, ":sig". A body is cached only when it matches the checksum the
+// update feed published for it (when there is one) and the checker approves it; anything else keeps
+// the old copy.
 class RemoteCatalog : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,11 @@ public:
     void refresh(bool force);
     void syncToSha(const QString &sha);
     QByteArray cachedJson() const;
+    // The detached signature fetched with the cached body (raw bytes), empty when the server
+    // had none.
+    QByteArray cachedSignature() const;
+    // Fetch the body's detached signature (its address followed by ".sig") with every body.
+    void setFetchesSignature(bool on) { m_fetchesSignature = on; }
 
     QString name() const { return m_name; }
     QString url() const;
@@ -40,7 +46,10 @@ public:
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     // Applies the result of a fetch on the GUI thread; for the background job only.
-    void applyResult(int status, const QByteArray &body, const QString &etag);
+    void applyResult(int status,
+                     const QByteArray &body,
+                     const QString &etag,
+                     const QByteArray &signature = QByteArray());
 
     // The configured origin of the catalogue server, without a trailing slash.
     static QString origin();
@@ -59,7 +68,11 @@ signals:
 
 private:
     QString key(const char *suffix) const;
-    void finish(int status, const QByteArray &body, const QString &etag, const QString &detail);
+    void finish(int status,
+                const QByteArray &body,
+                const QString &etag,
+                const QByteArray &signature,
+                const QString &detail);
 
     QString m_url;
     QString m_name;
@@ -68,4 +81,5 @@ private:
     bool m_inFlight = false;
     QString m_publishedSha;
     int m_timeoutMs = 60000;
+    bool m_fetchesSignature = false;
 };

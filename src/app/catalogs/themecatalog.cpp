@@ -1,27 +1,26 @@
 #include "app/catalogs/themecatalog.h"
 
-#include "app/catalogs/themecatalogmerge.h"
+#include "app/catalogs/keyedcatalog.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace themecatalog {
 
-std::optional<Theme> Catalog::find(const QString &key) const
+const Theme *Catalog::find(const QString &key) const
 {
-    return themecatalogmerge::find<Theme>(themes, key);
+    return keyedcatalog::find<Theme>(themes, &Theme::key, key);
 }
 
-Catalog parse(const QByteArray &body)
+Catalog parse(const QByteArray &document)
 {
     Catalog cat;
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonDocument doc = QJsonDocument::fromJson(document);
     if (!doc.isObject())
         return cat;
     const QJsonObject root = doc.object();
-    cat.schema = root.value(QLatin1String("schema")).toInt(0);
+    cat.schema = catalogjson::wholeInt32(root.value(QLatin1String("schema")));
     cat.updatedAt = root.value(QLatin1String("updatedAt")).toString();
     const QJsonArray themes = root.value(QLatin1String("themes")).toArray();
     for (const QJsonValue &v : themes) {
@@ -33,7 +32,7 @@ Catalog parse(const QByteArray &body)
         t.name = o.value(QLatin1String("name")).toString();
         if (t.name.isEmpty())
             t.name = t.key;
-        t.styleGroup = o.value(QLatin1String("styleGroup")).toInt(0);
+        t.styleGroup = catalogjson::wholeInt32(o.value(QLatin1String("styleGroup")));
         const QJsonObject colors = o.value(QLatin1String("colors")).toObject();
         for (auto it = colors.begin(); it != colors.end(); ++it)
             t.colors.insert(it.key(), it.value().toString());
@@ -42,10 +41,15 @@ Catalog parse(const QByteArray &body)
     return cat;
 }
 
-Catalog load(const QByteArray &remoteBody)
+Catalog merge(const Catalog &builtIn, const Catalog &override)
 {
-    return themecatalogmerge::load<Catalog>(
-        QStringLiteral(":/catalog/themes.json"), remoteBody, parse);
+    return keyedcatalog::merge(builtIn, override, &Catalog::themes, &Theme::key);
+}
+
+Catalog load(const QByteArray &overrideDocument)
+{
+    return keyedcatalog::load<Catalog>(
+        QStringLiteral(":/catalog/themes.json"), overrideDocument, parse, merge, &Catalog::themes);
 }
 
 } // namespace themecatalog

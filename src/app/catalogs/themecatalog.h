@@ -1,22 +1,22 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 
-#include <optional>
-
-// Application themes beyond the built-in modes: ":/catalog/themes.json" plus a remote copy.
+// Application themes beyond the built-in modes: ":/catalog/themes.json" with the server's
+// cached copy laid over it.
 namespace themecatalog {
 
 struct Theme
 {
     QString key;
     QString name;
-    // 1 marks a dark theme.
+    // 0 for a light theme, 1 for a dark one.
     int styleGroup = 0;
-    QHash<QString, QString> colors;
+    // Colour text by role name ("windowBg", "accent", ...), unchecked.
+    QMap<QString, QString> colors;
 };
 
 struct Catalog
@@ -25,11 +25,11 @@ struct Catalog
     QString updatedAt;
     QList<Theme> themes;
 
-    std::optional<Theme> find(const QString &key) const;
+    const Theme *find(const QString &key) const;
 };
 
-Catalog parse(const QByteArray &body);
-// The built-in catalogue, with the themes of a non-empty remote body replacing or extending it.
-Catalog load(const QByteArray &remoteBody);
+Catalog load(const QByteArray &overrideDocument);
+Catalog parse(const QByteArray &document);
+Catalog merge(const Catalog &builtIn, const Catalog &override);
 
 } // namespace themecatalog

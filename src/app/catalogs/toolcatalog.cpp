@@ -1,154 +1,140 @@
 #include "app/catalogs/toolcatalog.h"
 
-#include "app/files/scriptrun.h"
-#include "app/files/workspacefiles.h"
-#include "platform/executables.h"
+#include "app/catalogs/aiprovidercatalog.h"
+#include "app/catalogs/catalogjson.h"
+#include "platform/osrelease.h"
+#include "platform/pathcase.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace toolcatalog {
 
 namespace {
 
-// The resolver mutex: user paths, the installed tool list and the confirmations.
-QMutex g_mutex;
-QHash<QString, QString> g_userPaths;
-QList<ExternalTool> g_tools;
-bool g_loaded = false;
-QList<ExternalTool> g_builtInTools;
-bool g_builtInLoaded = false;
-QSet<QString> g_confirmed;
-
-QString localized(const QJsonValue &v, const QString &language)
+QString text(const QJsonObject &o, const char *key)
 {
-    if (v.isString())
-        return v.toString();
-    if (!v.isObject())
-        return QString();
-    const QJsonObject o = v.toObject();
-    for (const QString &lang : {language, QStringLiteral("en"), QStringLiteral("pt_BR")}) {
-        const QJsonValue t = o.value(lang);
-        if (t.isString())
-            return t.toString();
-    }
-    return o.isEmpty() ? QString() : o.begin().value().toString();
+    return o.value(QLatin1String(key)).toString();
 }
 
-QStringList texts(const QJsonValue &v)
+// Program locations compare as this system compares file names: lowercased only where case
+// does not matter, so a Linux path keeps the case that the disk needs.
+QStringList pathList(const QJsonValue &value)
 {
+    if (pathcase::sensitivity() == Qt::CaseInsensitive)
+        return lowercaseList(value);
     QStringList out;
-    for (const QJsonValue &e : v.toArray()) {
-        if (e.isString())
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &e : array) {
+        if (e.isString() && !e.toString().isEmpty())
             out.append(e.toString());
     }
     return out;
 }
 
-QList<CodeTool> codeTools(const QJsonArray &array, const QString &language)
+SuffixTool readSuffixTool(const QJsonObject &o, const QString &language)
 {
-    QList<CodeTool> out;
-    for (const QJsonValue &v : array) {
-        const QJsonObject o = v.toObject();
-        CodeTool t;
-        t.name = o.value(QLatin1String("name")).toString();
-        t.suffix = o.value(QLatin1String("suffix")).toString();
-        t.command = o.value(QLatin1String("command")).toString();
-        t.description = localized(o.value(QLatin1String("description")), language);
-        t.homepage = o.value(QLatin1String("homepage")).toString();
-        t.installHint = localized(o.value(QLatin1String("installHint")), language);
-        t.install = o.value(QLatin1String("install"));
-        t.platforms = texts(o.value(QLatin1String("platforms")));
-        out.append(t);
+    SuffixTool t;
+    const QString suffix = text(o, "suffix");
+    t.name = text(o, "name");
+    if (t.name.isEmpty())
+        t.name = suffix;
+    t.suffix = suffix.toLower();
+    t.command = text(o, "command");
+    t.description
+        = aiprovidercatalog::localizedText(o.value(QLatin1String("description")), language);
+    t.homepage = text(o, "homepage");
+    t.installHint = text(o, "installHint");
+    t.install = toolinstall::readRecipe(o.value(QLatin1String("install")), language);
+    t.platforms = lowercaseList(o.value(QLatin1String("platforms")));
+    return t;
+}
+
+QList<SuffixTool>
+readSuffixTools(const QJsonObject &root, const char *section, const QString &language)
+{
+    QList<SuffixTool> out;
+    const QJsonArray rows = root.value(QLatin1String(section)).toArray();
+    for (const QJsonValue &v : rows) {
+        const SuffixTool t = readSuffixTool(v.toObject(), language);
+        if (!t.suffix.isEmpty() && !t.command.isEmpty())
+            out.append(t);
     }
     return out;
 }
 
-bool forPlatform(const QStringList &platforms, const QString &platform)
+// The install fields that only a signed copy may change: the command, the prerequisite and
+// the portable download.
+void keepInstall(toolinstall::Recipe &row, const toolinstall::Recipe &trusted)
 {
-    return platforms.isEmpty() || platforms.contains(platform);
+    row.command = trusted.command;
+    row.requiresKey = trusted.requiresKey;
+    row.portableUrl = trusted.portableUrl;
+}
+
+void keepProgram(AiCli &row, const AiCli &trusted)
+{
+    row.exe = trusted.exe;
+    row.command = trusted.command;
+    row.oneShot = trusted.oneShot;
+    row.resumeCommand = trusted.resumeCommand;
+    row.installHint = trusted.installHint;
+    keepInstall(row.install, trusted.install);
+}
+
+void keepProgram(Terminal &row, const Terminal &trusted)
+{
+    row.command = trusted.command;
+    row.installHint = trusted.installHint;
+    keepInstall(row.install, trusted.install);
+}
+
+void keepProgram(SuffixTool &row, const SuffixTool &trusted)
+{
+    row.command = trusted.command;
+    row.installHint = trusted.installHint;
+    keepInstall(row.install, trusted.install);
+}
+
+void keepProgram(ExternalTool &row, const ExternalTool &trusted)
+{
+    row.exe = trusted.exe;
+    row.fallbackPaths = trusted.fallbackPaths;
+    row.installHint = trusted.installHint;
+    keepInstall(row.install, trusted.install);
+}
+
+// Each override row replaces the first row with its key, or is appended. Without trust a row
+// keeps the program fields of the row it replaces, and a row that would bring a new program
+// is left out.
+template<class Row, class Same>
+void mergeRows(QList<Row> &rows,
+               const QList<Row> &override,
+               catalogsignature::Trust trust,
+               Same same)
+{
+    for (Row o : override) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return same(r, o); });
+        if (it == rows.end()) {
+            if (trust == catalogsignature::Trust::Full)
+                rows.append(o);
+            continue;
+        }
+        if (trust != catalogsignature::Trust::Full)
+            keepProgram(o, *it);
+        *it = o;
+    }
 }
 
 } // namespace
 
-Catalog parseTools(const QByteArray &body, const QString &language)
+bool Catalog::isEmpty() const
 {
-    Catalog cat;
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (!doc.isObject())
-        return cat;
-    const QJsonObject root = doc.object();
-    cat.schema = root.value(QLatin1String("schema")).toInt(0);
-    cat.updatedAt = root.value(QLatin1String("updatedAt")).toString();
-
-    for (const QJsonValue &v : root.value(QLatin1String("aiClis")).toArray()) {
-        const QJsonObject o = v.toObject();
-        AiCli a;
-        a.id = o.value(QLatin1String("id")).toString();
-        a.label = o.value(QLatin1String("label")).toString();
-        a.exe = o.value(QLatin1String("exe")).toString();
-        a.command = o.value(QLatin1String("command")).toString();
-        a.oneShot = o.value(QLatin1String("oneShot")).toString();
-        a.resumeCommand = o.value(QLatin1String("resumeCommand")).toString();
-        a.stripAnsi = o.value(QLatin1String("stripAnsi")).toBool(true);
-        a.description = localized(o.value(QLatin1String("description")), language);
-        a.homepage = o.value(QLatin1String("homepage")).toString();
-        a.installHint = localized(o.value(QLatin1String("installHint")), language);
-        a.install = o.value(QLatin1String("install"));
-        a.platforms = texts(o.value(QLatin1String("platforms")));
-        cat.aiClis.append(a);
-    }
-    for (const QJsonValue &v : root.value(QLatin1String("terminals")).toArray()) {
-        const QJsonObject o = v.toObject();
-        Terminal t;
-        t.label = o.value(QLatin1String("label")).toString();
-        t.command = o.value(QLatin1String("command")).toString();
-        t.description = localized(o.value(QLatin1String("description")), language);
-        t.homepage = o.value(QLatin1String("homepage")).toString();
-        t.installHint = localized(o.value(QLatin1String("installHint")), language);
-        t.platforms = texts(o.value(QLatin1String("platforms")));
-        cat.terminals.append(t);
-    }
-    cat.interpreters = codeTools(root.value(QLatin1String("interpreters")).toArray(), language);
-    cat.formatters = codeTools(root.value(QLatin1String("formatters")).toArray(), language);
-    cat.linters = codeTools(root.value(QLatin1String("linters")).toArray(), language);
-    cat.languageServers
-        = codeTools(root.value(QLatin1String("languageServers")).toArray(), language);
-    for (const QJsonValue &v : root.value(QLatin1String("externalTools")).toArray()) {
-        const QJsonObject o = v.toObject();
-        ExternalTool t;
-        t.id = o.value(QLatin1String("id")).toString();
-        t.name = o.value(QLatin1String("name")).toString();
-        t.exe = o.value(QLatin1String("exe")).toString();
-        t.description = localized(o.value(QLatin1String("description")), language);
-        t.homepage = o.value(QLatin1String("homepage")).toString();
-        t.installHint = localized(o.value(QLatin1String("installHint")), language);
-        t.install = o.value(QLatin1String("install"));
-        t.fallbackPaths = texts(o.value(QLatin1String("fallbackPaths")));
-        t.platforms = texts(o.value(QLatin1String("platforms")));
-        cat.externalTools.append(t);
-    }
-    cat.databases = root.value(QLatin1String("databases")).toArray();
-    cat.searchProviders = root.value(QLatin1String("searchProviders")).toArray();
-    cat.aiProviders = root.value(QLatin1String("aiProviders")).toArray();
-    cat.localModels = root.value(QLatin1String("localModels")).toArray();
-    cat.localRuntimes = root.value(QLatin1String("localRuntimes")).toArray();
-    return cat;
-}
-
-Catalog readBuiltIn(const QString &language)
-{
-    QFile f(QStringLiteral(":/catalog/tools.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return Catalog();
-    return parseTools(f.readAll(), language);
+    return aiClis.isEmpty() && terminals.isEmpty() && interpreters.isEmpty() && formatters.isEmpty()
+           && linters.isEmpty() && externalTools.isEmpty() && languageServers.isEmpty();
 }
 
 QString platformKey()
@@ -162,266 +148,164 @@ QString platformKey()
 #endif
 }
 
-QList<AiCli> aiClisFor(const Catalog &catalog, const QString &platform)
+QStringList platformKeys()
 {
-    QList<AiCli> out;
-    for (const AiCli &a : catalog.aiClis) {
-        if (forPlatform(a.platforms, platform))
-            out.append(a);
+    QStringList keys = osrelease::distributionKeys();
+    keys.removeAll(platformKey());
+    keys.append(platformKey());
+    return keys;
+}
+
+QStringList lowercaseList(const QJsonValue &value)
+{
+    QStringList out;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &e : array) {
+        if (e.isString() && !e.toString().isEmpty())
+            out.append(e.toString().toLower());
     }
     return out;
 }
 
-QList<Terminal> terminalsFor(const Catalog &catalog, const QString &platform)
+Catalog parseTools(const QByteArray &document, const QString &language)
 {
-    QList<Terminal> out;
-    for (const Terminal &t : catalog.terminals) {
-        if (forPlatform(t.platforms, platform))
-            out.append(t);
+    Catalog cat;
+    const QJsonDocument doc = QJsonDocument::fromJson(document);
+    if (!doc.isObject())
+        return cat;
+    const QJsonObject root = doc.object();
+    cat.schema = catalogjson::wholeInt32(root.value(QLatin1String("schema")));
+    cat.updatedAt = root.value(QLatin1String("updatedAt")).toString();
+
+    const QJsonArray clis = root.value(QLatin1String("aiClis")).toArray();
+    for (const QJsonValue &v : clis) {
+        const QJsonObject o = v.toObject();
+        AiCli a;
+        a.exe = text(o, "exe");
+        a.command = text(o, "command");
+        if (a.exe.isEmpty() || a.command.isEmpty())
+            continue;
+        a.id = text(o, "id");
+        if (a.id.isEmpty())
+            a.id = a.exe;
+        a.label = text(o, "label");
+        if (a.label.isEmpty())
+            a.label = a.id;
+        a.oneShot = text(o, "oneShot");
+        const QJsonValue strip = o.value(QLatin1String("stripAnsi"));
+        a.stripAnsi = strip.isBool() ? strip.toBool() : true;
+        a.resumeCommand = text(o, "resumeCommand");
+        a.description
+            = aiprovidercatalog::localizedText(o.value(QLatin1String("description")), language);
+        a.homepage = text(o, "homepage");
+        a.installHint = text(o, "installHint");
+        a.install = toolinstall::readRecipe(o.value(QLatin1String("install")), language);
+        a.platforms = lowercaseList(o.value(QLatin1String("platforms")));
+        cat.aiClis.append(a);
     }
-    return out;
-}
 
-void setUserPaths(const QHash<QString, QString> &paths)
-{
-    QMutexLocker lock(&g_mutex);
-    g_userPaths = paths;
-}
-
-QHash<QString, QString> userPaths()
-{
-    QMutexLocker lock(&g_mutex);
-    return g_userPaths;
-}
-
-namespace {
-
-template<class Row, class Same>
-void mergeRows(QList<Row> &rows, const QList<Row> &override, Same same)
-{
-    for (const Row &o : override) {
-        auto it = std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return same(r, o); });
-        if (it != rows.end())
-            *it = o;
-        else
-            rows.append(o);
+    const QJsonArray terminals = root.value(QLatin1String("terminals")).toArray();
+    for (const QJsonValue &v : terminals) {
+        const QJsonObject o = v.toObject();
+        Terminal t;
+        t.label = text(o, "label");
+        t.command = text(o, "command");
+        if (t.label.isEmpty() || t.command.isEmpty())
+            continue;
+        t.description
+            = aiprovidercatalog::localizedText(o.value(QLatin1String("description")), language);
+        t.homepage = text(o, "homepage");
+        t.installHint = text(o, "installHint");
+        t.install = toolinstall::readRecipe(o.value(QLatin1String("install")), language);
+        t.platforms = lowercaseList(o.value(QLatin1String("platforms")));
+        cat.terminals.append(t);
     }
-}
 
-ExternalTool findIn(const QList<ExternalTool> &tools, const QString &id)
-{
-    for (const ExternalTool &t : tools) {
-        if (t.id == id)
-            return t;
+    cat.interpreters = readSuffixTools(root, "interpreters", language);
+
+    const QJsonArray tools = root.value(QLatin1String("externalTools")).toArray();
+    for (const QJsonValue &v : tools) {
+        const QJsonObject o = v.toObject();
+        ExternalTool t;
+        t.id = text(o, "id");
+        if (t.id.isEmpty())
+            continue;
+        t.name = text(o, "name");
+        if (t.name.isEmpty())
+            t.name = t.id;
+        t.exe = text(o, "exe");
+        if (t.exe.isEmpty())
+            t.exe = t.id;
+        t.description
+            = aiprovidercatalog::localizedText(o.value(QLatin1String("description")), language);
+        t.homepage = text(o, "homepage");
+        t.installHint = text(o, "installHint");
+        t.install = toolinstall::readRecipe(o.value(QLatin1String("install")), language);
+        t.fallbackPaths = pathList(o.value(QLatin1String("fallbackPaths")));
+        t.platforms = lowercaseList(o.value(QLatin1String("platforms")));
+        cat.externalTools.append(t);
     }
-    return ExternalTool();
+
+    cat.formatters = readSuffixTools(root, "formatters", language);
+    cat.linters = readSuffixTools(root, "linters", language);
+    cat.languageServers = readSuffixTools(root, "languageServers", language);
+    return cat;
 }
 
-void ensureLoadedLocked()
+Catalog loadBundledTools(const QString &language)
 {
-    if (!g_builtInLoaded) {
-        g_builtInTools = readBuiltIn(QStringLiteral("en")).externalTools;
-        g_builtInLoaded = true;
-    }
-    if (!g_loaded) {
-        g_tools = g_builtInTools;
-        g_loaded = true;
-    }
+    return parseTools(catalogjson::readResource(QStringLiteral(":/catalog/tools.json")), language);
 }
 
-bool trustedLocked(const ExternalTool &tool)
+Catalog mergeTools(const Catalog &embedded, const Catalog &override, catalogsignature::Trust trust)
 {
-    const ExternalTool own = findIn(g_builtInTools, tool.id);
-    if (!own.id.isEmpty() && own.exe == tool.exe && own.fallbackPaths == tool.fallbackPaths)
-        return true;
-    return g_confirmed.contains(locationFingerprint(tool));
-}
-
-bool isProgramName(const QString &exe)
-{
-    return !exe.isEmpty() && !exe.contains(QLatin1Char('/')) && !exe.contains(QLatin1Char('\\'))
-           && !exe.contains(QLatin1Char(':'));
-}
-
-} // namespace
-
-Catalog mergeTools(const Catalog &embedded, const Catalog &override)
-{
+    using catalogsignature::Trust;
+    if (override.isEmpty())
+        return embedded;
+    if (embedded.isEmpty() && trust == Trust::Full)
+        return override;
     Catalog out = embedded;
     if (override.schema != 0)
         out.schema = override.schema;
     if (!override.updatedAt.isEmpty())
         out.updatedAt = override.updatedAt;
-    mergeRows(
-        out.aiClis, override.aiClis, [](const AiCli &a, const AiCli &b) { return a.id == b.id; });
-    mergeRows(out.terminals, override.terminals, [](const Terminal &a, const Terminal &b) {
+    mergeRows(out.aiClis, override.aiClis, trust, [](const AiCli &a, const AiCli &b) {
+        return a.id == b.id;
+    });
+    mergeRows(out.terminals, override.terminals, trust, [](const Terminal &a, const Terminal &b) {
         return a.label == b.label;
     });
-    mergeRows(out.interpreters, override.interpreters, [](const CodeTool &a, const CodeTool &b) {
-        return a.name == b.name;
-    });
-    auto bySuffix = [](const CodeTool &a, const CodeTool &b) {
+    mergeRows(out.interpreters,
+              override.interpreters,
+              trust,
+              [](const SuffixTool &a, const SuffixTool &b) { return a.name == b.name; });
+    auto bySuffix = [](const SuffixTool &a, const SuffixTool &b) {
         return a.suffix == b.suffix;
     };
-    mergeRows(out.formatters, override.formatters, bySuffix);
-    mergeRows(out.linters, override.linters, bySuffix);
-    mergeRows(
-        out.languageServers, override.languageServers, [](const CodeTool &a, const CodeTool &b) {
-            return a.suffix == b.suffix && a.name == b.name;
-        });
+    mergeRows(out.formatters, override.formatters, trust, bySuffix);
+    mergeRows(out.linters, override.linters, trust, bySuffix);
+    mergeRows(out.languageServers,
+              override.languageServers,
+              trust,
+              [](const SuffixTool &a, const SuffixTool &b) {
+                  return a.suffix == b.suffix && a.name == b.name;
+              });
     mergeRows(out.externalTools,
               override.externalTools,
+              trust,
               [](const ExternalTool &a, const ExternalTool &b) { return a.id == b.id; });
-    // The other sections belong to their own readers; a server copy replaces them whole.
-    if (!override.databases.isEmpty())
-        out.databases = override.databases;
-    if (!override.searchProviders.isEmpty())
-        out.searchProviders = override.searchProviders;
-    if (!override.aiProviders.isEmpty())
-        out.aiProviders = override.aiProviders;
-    if (!override.localModels.isEmpty())
-        out.localModels = override.localModels;
-    if (!override.localRuntimes.isEmpty())
-        out.localRuntimes = override.localRuntimes;
     return out;
 }
 
-bool hasToolRows(const Catalog &c)
+Catalog
+loadTools(const QByteArray &overrideDocument, const QString &language, const QByteArray &signature)
 {
-    return !c.aiClis.isEmpty() || !c.terminals.isEmpty() || !c.interpreters.isEmpty()
-           || !c.externalTools.isEmpty() || !c.formatters.isEmpty() || !c.linters.isEmpty()
-           || !c.languageServers.isEmpty();
-}
-
-Catalog loadTools(const QByteArray &overrideBody, const QString &language)
-{
-    const Catalog embedded = readBuiltIn(language);
-    if (overrideBody.isEmpty())
+    const Catalog embedded = loadBundledTools(language);
+    if (overrideDocument.isEmpty())
         return embedded;
-    const Catalog override = parseTools(overrideBody, language);
-    if (!hasToolRows(override))
-        return embedded;
-    return mergeTools(embedded, override);
-}
-
-QString userPath(const QString &id)
-{
-    QMutexLocker lock(&g_mutex);
-    const QString path = g_userPaths.value(id);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        return path;
-    return QString();
-}
-
-void setCurrent(const Catalog &catalog)
-{
-    QMutexLocker lock(&g_mutex);
-    ensureLoadedLocked();
-    g_tools = catalog.externalTools;
-    g_loaded = true;
-}
-
-ExternalTool findExternalTool(const QString &id)
-{
-    QMutexLocker lock(&g_mutex);
-    ensureLoadedLocked();
-    return findIn(g_tools, id);
-}
-
-QString expandEnvVars(const QString &pathTemplate)
-{
-    static const QRegularExpression percent(QStringLiteral("%([^%]+)%"));
-#ifdef Q_OS_WIN
-    const QRegularExpression &pattern = percent;
-#else
-    // Unix templates write variables as $NAME or ${NAME}; the Windows form is read too.
-    static const QRegularExpression pattern(
-        QStringLiteral("%([^%]+)%|\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}|\\$([A-Za-z_][A-Za-z0-9_]*)"));
-#endif
-    Q_UNUSED(percent)
-    QString out;
-    qsizetype last = 0;
-    auto it = pattern.globalMatch(pathTemplate);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        QString name;
-        for (int g = 1; g <= m.lastCapturedIndex() && name.isEmpty(); ++g)
-            name = m.captured(g);
-        const QString value = qEnvironmentVariable(name.toLocal8Bit().constData());
-        if (value.isEmpty())
-            return QString();
-        out += pathTemplate.mid(last, m.capturedStart() - last);
-        out += value;
-        last = m.capturedEnd();
-    }
-    out += pathTemplate.mid(last);
-    return out;
-}
-
-bool isUsablePath(const QString &path)
-{
-    if (path.isEmpty() || workspacefiles::isNetworkLocation(path) || QDir::isRelativePath(path))
-        return false;
-    return !path.contains(QLatin1String(".."));
-}
-
-QString firstExistingPath(const QStringList &templates)
-{
-    for (const QString &t : templates) {
-        const QString path = expandEnvVars(t);
-        if (isUsablePath(path) && executables::isRunnable(path))
-            return path;
-    }
-    return QString();
-}
-
-QString resolveExecutable(const QString &id)
-{
-    QString program = id;
-    QStringList fallbacks;
-    {
-        QMutexLocker lock(&g_mutex);
-        const QString own = g_userPaths.value(id);
-        if (!own.isEmpty() && QFileInfo(own).isFile())
-            return own;
-        ensureLoadedLocked();
-        ExternalTool entry = findIn(g_tools, id);
-        if (!entry.id.isEmpty() && !trustedLocked(entry))
-            entry = findIn(g_builtInTools, id);
-        if (isProgramName(entry.exe))
-            program = entry.exe;
-        fallbacks = entry.fallbackPaths;
-    }
-    const QString found = firstExistingPath(fallbacks);
-    if (!found.isEmpty())
-        return found;
-    return scriptrun::findExecutable(program);
-}
-
-QString locationFingerprint(const ExternalTool &tool)
-{
-    QByteArray text = tool.id.toUtf8() + '\n' + tool.exe.toUtf8();
-    for (const QString &p : tool.fallbackPaths)
-        text += '\n' + p.toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
-}
-
-void setConfirmedLocations(const QSet<QString> &fingerprints)
-{
-    QMutexLocker lock(&g_mutex);
-    g_confirmed = fingerprints;
-}
-
-QList<ExternalTool> unconfirmedTools()
-{
-    QMutexLocker lock(&g_mutex);
-    ensureLoadedLocked();
-    QList<ExternalTool> out;
-    for (const ExternalTool &t : std::as_const(g_tools)) {
-        if (!trustedLocked(t))
-            out.append(t);
-    }
-    return out;
+    return mergeTools(embedded,
+                      parseTools(overrideDocument, language),
+                      catalogsignature::trustOf(overrideDocument, signature));
 }
 
 } // namespace toolcatalog

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "app/catalogs/catalogsignature.h"
+#include "app/catalogs/toolinstallrecipe.h"
+
 #include <QByteArray>
-#include <QHash>
-#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
-// The tool catalogue (":/catalog/tools.json"): AI command-line tools, terminals, code tools
-// and external programs, and the user's own paths of those programs.
+// The outside programs of the tool catalogue (":/catalog/tools.json"): command-line AI agents,
+// terminals, interpreters, formatters, linters and language servers by file suffix, and the
+// supporting programs that features run. The server's cached copy is laid over the built-in
+// one at every load.
 namespace toolcatalog {
 
 struct AiCli
@@ -19,13 +21,14 @@ struct AiCli
     QString label;
     QString exe;
     QString command;
+    // Runs one request with the prompt on standard input; empty when the agent has no such mode.
     QString oneShot;
     bool stripAnsi = true;
     QString resumeCommand;
     QString description;
     QString homepage;
     QString installHint;
-    QJsonValue install;
+    toolinstall::Recipe install;
     QStringList platforms;
 };
 
@@ -36,19 +39,22 @@ struct Terminal
     QString description;
     QString homepage;
     QString installHint;
+    toolinstall::Recipe install;
     QStringList platforms;
 };
 
-// Interpreters, formatters, linters and language servers.
-struct CodeTool
+// An interpreter, formatter, linter or language server of one file suffix. Its command may
+// hold "{arquivo}", "{pasta}" and "{nome}", filled per argument by the code that runs it.
+struct SuffixTool
 {
     QString name;
+    // Without the dot, lowercased.
     QString suffix;
     QString command;
     QString description;
     QString homepage;
     QString installHint;
-    QJsonValue install;
+    toolinstall::Recipe install;
     QStringList platforms;
 };
 
@@ -60,7 +66,9 @@ struct ExternalTool
     QString description;
     QString homepage;
     QString installHint;
-    QJsonValue install;
+    toolinstall::Recipe install;
+    // Full paths where the program is usually installed, with environment variables written
+    // between percent signs.
     QStringList fallbackPaths;
     QStringList platforms;
 };
@@ -71,55 +79,33 @@ struct Catalog
     QString updatedAt;
     QList<AiCli> aiClis;
     QList<Terminal> terminals;
-    QList<CodeTool> interpreters;
-    QList<CodeTool> formatters;
-    QList<CodeTool> linters;
-    QList<CodeTool> languageServers;
+    QList<SuffixTool> interpreters;
+    QList<SuffixTool> formatters;
+    QList<SuffixTool> linters;
     QList<ExternalTool> externalTools;
-    // Sections read by their own subsystems, kept as they stand.
-    QJsonArray databases;
-    QJsonArray searchProviders;
-    QJsonArray aiProviders;
-    QJsonArray localModels;
-    QJsonArray localRuntimes;
+    QList<SuffixTool> languageServers;
+
+    // No row in any of the seven lists.
+    bool isEmpty() const;
 };
 
-Catalog parseTools(const QByteArray &body, const QString &language);
-Catalog readBuiltIn(const QString &language);
-// The built-in catalogue with the rows of an override body (the cached server copy) put in
-// place of the rows with the same key, or appended.
-Catalog loadTools(const QByteArray &overrideBody, const QString &language);
-Catalog mergeTools(const Catalog &embedded, const Catalog &override);
-// Whether a body holds a row in one of the seven tool lists.
-bool hasToolRows(const Catalog &catalog);
-// The platform key of catalogue entries on this system.
+// The key of this system in the "platforms" lists of rows.
 QString platformKey();
-QList<AiCli> aiClisFor(const Catalog &catalog, const QString &platform);
-QList<Terminal> terminalsFor(const Catalog &catalog, const QString &platform);
+// The keys tried in order where the document gives values per platform: on Linux the
+// distribution's own keys first, then "linux".
+QStringList platformKeys();
+// Non-empty string elements, lowercased.
+QStringList lowercaseList(const QJsonValue &value);
 
-// The executable paths the user chose, by tool id.
-void setUserPaths(const QHash<QString, QString> &paths);
-QHash<QString, QString> userPaths();
-
-// Executable resolution. Every function may be called from any thread.
-// The path of the program the catalogue knows by `id`: the user's path, then the entry's
-// likely install locations, then the entry's program name on the search path.
-QString resolveExecutable(const QString &id);
-QString userPath(const QString &id);
-// Installs the external programs of `catalog` in the resolver.
-void setCurrent(const Catalog &catalog);
-// The resolver's entry for `id`, or an empty entry; callers outside hold no lock.
-ExternalTool findExternalTool(const QString &id);
-QString expandEnvVars(const QString &pathTemplate);
-bool isUsablePath(const QString &path);
-QString firstExistingPath(const QStringList &templates);
-
-// A downloaded catalogue is not signed, so where it points a program (exe and install
-// locations) differently from the built-in catalogue, the resolver follows it only once the
-// user has confirmed that location; until then it keeps to the built-in entry.
-QString locationFingerprint(const ExternalTool &tool);
-void setConfirmedLocations(const QSet<QString> &fingerprints);
-// The installed entries whose locations differ from the built-in ones and are unconfirmed.
-QList<ExternalTool> unconfirmedTools();
+Catalog parseTools(const QByteArray &document, const QString &language);
+Catalog loadBundledTools(const QString &language);
+// The built-in catalogue with the override (the cached server copy) laid over it. Without a
+// valid `signature`, the override changes descriptive data only.
+Catalog loadTools(const QByteArray &overrideDocument,
+                  const QString &language,
+                  const QByteArray &signature = QByteArray());
+Catalog mergeTools(const Catalog &embedded,
+                   const Catalog &override,
+                   catalogsignature::Trust trust = catalogsignature::Trust::DataOnly);
 
 } // namespace toolcatalog

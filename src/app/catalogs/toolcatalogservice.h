@@ -6,8 +6,7 @@
 
 class RemoteCatalog;
 
-// Keeps the server copy of the tool catalogue ("toolCatalog") and the user's confirmations of
-// the program locations that copy names.
+// Keeps the server copy of the tool catalogue ("toolCatalog") with its detached signature.
 class ToolCatalogService : public QObject
 {
     Q_OBJECT
@@ -19,10 +18,7 @@ public:
     // The built-in catalogue with the cached server copy on top.
     toolcatalog::Catalog catalog(const QString &language) const;
 
-    // Records that the user agreed to run the programs where these entries point, and hands
-    // the confirmations to the executable resolver.
-    void confirmLocations(const QList<toolcatalog::ExternalTool> &tools);
-
+    // A fetched copy is kept only when it holds at least one tool row.
     static bool acceptBody(const QByteArray &body);
 
 signals:

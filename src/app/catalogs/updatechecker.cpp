@@ -32,20 +32,20 @@ bool UpdateChecker::acceptBody(const QByteArray &body)
 
 void UpdateChecker::evaluate()
 {
-    const updatefeed::Release release = updatefeed::parse(m_remote->cachedJson());
+    const updatefeed::Entry release = updatefeed::parse(m_remote->cachedJson());
     if (!release.version.isEmpty()
         && updatefeed::isNewer(QString::fromLatin1(kCurrentVersion), release.version)) {
         m_latest = release;
         emit updateAvailable(release.version, release.url);
         return;
     }
-    m_latest = updatefeed::Release();
+    m_latest = updatefeed::Entry();
 }
 
 void UpdateChecker::syncCatalogs()
 {
-    const QMap<QString, QString> sums
-        = updatefeed::catalogChecksums(instance().remote()->cachedJson());
+    const QHash<QString, QString> sums
+        = updatefeed::catalogHashes(instance().remote()->cachedJson());
     ToolCatalogService::instance().remote()->syncToSha(sums.value(QStringLiteral("tools.json")));
     DictionaryService::instance().remote()->syncToSha(
         sums.value(QStringLiteral("dictionaries.json")));

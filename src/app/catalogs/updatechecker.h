@@ -18,7 +18,7 @@ public:
 
     RemoteCatalog *remote() const { return m_remote; }
     bool hasUpdate() const { return !m_latest.version.isEmpty(); }
-    updatefeed::Release latest() const { return m_latest; }
+    updatefeed::Entry latest() const { return m_latest; }
     void evaluate();
 
     // Hands the checksums of the cached feed to the five catalogues, which fetch only what
@@ -35,5 +35,5 @@ private:
     UpdateChecker();
 
     RemoteCatalog *m_remote = nullptr;
-    updatefeed::Release m_latest;
+    updatefeed::Entry m_latest;
 };

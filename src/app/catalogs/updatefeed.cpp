@@ -23,9 +23,9 @@ long long leadingNumber(const QString &part)
 
 } // namespace
 
-Release parse(const QByteArray &body)
+Entry parse(const QByteArray &body)
 {
-    Release r;
+    Entry r;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject())
         return r;
@@ -53,9 +53,9 @@ bool isNewer(const QString &current, const QString &candidate)
     return false;
 }
 
-QMap<QString, QString> catalogChecksums(const QByteArray &body)
+QHash<QString, QString> catalogHashes(const QByteArray &body)
 {
-    QMap<QString, QString> out;
+    QHash<QString, QString> out;
     const QJsonObject catalogs
         = QJsonDocument::fromJson(body).object().value(QLatin1String("catalogs")).toObject();
     for (auto it = catalogs.begin(); it != catalogs.end(); ++it) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMap>
+#include <QHash>
 #include <QString>
 
 // The release feed "latest.json": the newest version and the catalogues' checksums.
 namespace updatefeed {
 
-struct Release
+struct Entry
 {
     QString version;
     QString name;
@@ -15,8 +15,9 @@ struct Release
     QString notes;
 };
 
-Release parse(const QByteArray &body);
+Entry parse(const QByteArray &body);
 bool isNewer(const QString &current, const QString &candidate);
-QMap<QString, QString> catalogChecksums(const QByteArray &body);
+// Per catalogue file name ("tools.json", ...), its lowercase SHA-256.
+QHash<QString, QString> catalogHashes(const QByteArray &body);
 
 } // namespace updatefeed

@@ -3,7 +3,8 @@
 #include "app/store/apppaths.h"
 #include "app/config/chromeside.h"
 #include "app/store/store.h"
-#include "app/catalogs/toolcatalog.h"
+#include "app/catalogs/toolcataloglookups.h"
+#include "app/catalogs/toolresolver.h"
 #include "codeintel/lspservers.h"
 #include "codeintel/scriptrundefaults.h"
 
@@ -771,7 +772,7 @@ void AppConfig::commit()
 
 QList<TerminalShell> AppConfig::defaultTerminalShells()
 {
-    const toolcatalog::Catalog cat = toolcatalog::readBuiltIn(QStringLiteral("en"));
+    const toolcatalog::Catalog cat = toolcatalog::loadBundledTools(QStringLiteral("en"));
     QList<TerminalShell> out;
     for (const toolcatalog::Terminal &t :
          toolcatalog::terminalsFor(cat, toolcatalog::platformKey()))
@@ -787,7 +788,7 @@ QList<TerminalShell> AppConfig::defaultTerminalShells()
 
 QList<AiCliEntry> AppConfig::defaultAiClis()
 {
-    const toolcatalog::Catalog cat = toolcatalog::readBuiltIn(QStringLiteral("en"));
+    const toolcatalog::Catalog cat = toolcatalog::loadBundledTools(QStringLiteral("en"));
     QList<AiCliEntry> out;
     for (const toolcatalog::AiCli &a : toolcatalog::aiClisFor(cat, toolcatalog::platformKey()))
         out.append({a.id, a.label, a.exe, a.command, a.oneShot, a.stripAnsi, a.resumeCommand});

@@ -61,12 +61,12 @@ DictionaryService::DictionaryService()
 
 bool DictionaryService::acceptBody(const QByteArray &body)
 {
-    return !dictcatalog::parse(body).dictionaries.isEmpty();
+    return !dictionarycatalog::parse(body).dictionaries.isEmpty();
 }
 
-dictcatalog::Manifest DictionaryService::manifest() const
+dictionarycatalog::Catalog DictionaryService::catalog() const
 {
-    return dictcatalog::manifest(m_remote->cachedJson());
+    return dictionarycatalog::load(m_remote->cachedJson());
 }
 
 QString DictionaryService::installDir() const
@@ -99,7 +99,8 @@ void DictionaryService::download(const QString &code)
 {
     if (m_inProgress.contains(code))
         return;
-    const std::optional<dictcatalog::Entry> entry = manifest().find(code);
+    const dictionarycatalog::Catalog known = catalog();
+    const dictionarycatalog::Dictionary *entry = known.find(code);
     if (!entry || entry->url.isEmpty()) {
         emit downloadFinished(code, false, tr("Idioma sem download disponível."));
         return;
@@ -200,7 +201,7 @@ QString DictionaryService::installPackage(const QString &packagePath,
 bool DictionaryService::remove(const QString &code)
 {
     // The code becomes a file name: anything but a dictionary code could reach other files.
-    if (!dictcatalog::isValidCode(code) || isBuiltIn(code))
+    if (!dictionarycatalog::isValidCode(code) || isBuiltIn(code))
         return false;
     bool removed = false;
     const QDir dir(installDir());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/catalogs/dictcatalog.h"
+#include "app/catalogs/dictionarycatalog.h"
 
 #include <QObject>
 #include <QSet>
@@ -17,7 +17,7 @@ public:
     static DictionaryService &instance();
 
     RemoteCatalog *remote() const { return m_remote; }
-    dictcatalog::Manifest manifest() const;
+    dictionarycatalog::Catalog catalog() const;
     QString installDir() const;
     QString builtinDir() const;
     // Codes with both files in the install folder, the built-in folder or a system folder.

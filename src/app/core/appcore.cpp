@@ -17,8 +17,8 @@
 #include "app/store/records.h"
 #include "app/catalogs/remotecatalog.h"
 #include "app/store/store.h"
-#include "app/catalogs/toolcatalog.h"
 #include "app/catalogs/toolcatalogservice.h"
+#include "app/catalogs/toolresolver.h"
 #include "app/catalogs/updatechecker.h"
 #include "app/files/workspacefiles.h"
 #include "platform/localsocket.h"
@@ -211,8 +211,8 @@ bool AppCore::startSingleInstance(const QStringList &messages)
 void AppCore::wireCatalogs()
 {
     auto reloadTools = [] {
-        toolcatalog::setCurrent(toolcatalog::loadTools(
-            ToolCatalogService::instance().remote()->cachedJson(), AppConfig::instance().language));
+        toolcatalog::setExternalTools(
+            ToolCatalogService::instance().catalog(AppConfig::instance().language).externalTools);
     };
     reloadTools();
     connect(

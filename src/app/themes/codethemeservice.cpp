@@ -14,7 +14,7 @@ CodeThemeService::CodeThemeService()
     : m_remote(new RemoteCatalog(
         QStringLiteral("/catalog/code-themes.json"),
         QStringLiteral("codeThemeCatalog"),
-        [](const QByteArray &body) { return !codethemes::parse(body).themes.isEmpty(); },
+        [](const QByteArray &body) { return !codethemecatalog::parse(body).themes.isEmpty(); },
         604800000,
         this))
 {
@@ -22,21 +22,23 @@ CodeThemeService::CodeThemeService()
     connect(m_remote, &RemoteCatalog::updated, this, &CodeThemeService::catalogUpdated);
 }
 
-codethemes::Catalog CodeThemeService::catalog() const
+codethemecatalog::Catalog CodeThemeService::catalog() const
 {
-    return codethemes::load(m_remote->cachedJson());
+    return codethemecatalog::load(m_remote->cachedJson());
 }
 
-QList<codethemes::Theme> CodeThemeService::userPresets() const
+QList<codethemecatalog::Theme> CodeThemeService::userPresets() const
 {
-    return themepresets::read<codethemes::Theme>(QStringLiteral("codeStyle/userPresets"),
-                                                 codethemes::parse);
+    return themepresets::read<codethemecatalog::Theme>(QStringLiteral("codeStyle/userPresets"),
+                                                       codethemecatalog::parse);
 }
 
-void CodeThemeService::saveUserPreset(const codethemes::Theme &theme)
+void CodeThemeService::saveUserPreset(const codethemecatalog::Theme &theme)
 {
-    themepresets::save(
-        QStringLiteral("codeStyle/userPresets"), theme, codethemes::parse, codethemes::themeToJson);
+    themepresets::save(QStringLiteral("codeStyle/userPresets"),
+                       theme,
+                       codethemecatalog::parse,
+                       codethemecatalog::themeToJson);
 }
 
 QString CodeThemeService::selectedName() const
@@ -57,23 +59,26 @@ bool CodeThemeService::colorsFor(const QString &key,
 {
     if (key.isEmpty())
         return false;
-    std::optional<codethemes::Theme> theme;
-    for (const codethemes::Theme &p : userPresets()) {
+    // The user's presets before the catalogue.
+    const QList<codethemecatalog::Theme> presets = userPresets();
+    const codethemecatalog::Catalog known = catalog();
+    const codethemecatalog::Theme *theme = nullptr;
+    for (const codethemecatalog::Theme &p : presets) {
         if (p.key == key) {
-            theme = p;
+            theme = &p;
             break;
         }
     }
     if (!theme)
-        theme = catalog().find(key);
+        theme = known.find(key);
     if (!theme)
         return false;
     const FontConfig &fc = FontConfig::instance();
     if (text)
-        *text = codethemes::colorOr(theme->text, fc.textColor(2));
+        *text = codethemecatalog::colorOr(theme->colors.text, fc.textColor(2));
     if (paper)
-        *paper = codethemes::colorOr(theme->paper, fc.paperColor(2));
+        *paper = codethemecatalog::colorOr(theme->colors.paper, fc.paperColor(2));
     if (syntax)
-        syntax->colors = codethemes::syntaxColors(*theme, fc.syntaxColors(2).colors);
+        syntax->colors = codethemecatalog::syntaxColors(*theme, fc.syntaxColors(2).colors);
     return true;
 }

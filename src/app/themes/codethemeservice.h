@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/catalogs/codethemes.h"
+#include "app/catalogs/codethemecatalog.h"
 #include "app/config/fontconfig.h"
 
 #include <QObject>
@@ -16,9 +16,9 @@ public:
     static CodeThemeService &instance();
 
     RemoteCatalog *remote() const { return m_remote; }
-    codethemes::Catalog catalog() const;
-    QList<codethemes::Theme> userPresets() const;
-    void saveUserPreset(const codethemes::Theme &theme);
+    codethemecatalog::Catalog catalog() const;
+    QList<codethemecatalog::Theme> userPresets() const;
+    void saveUserPreset(const codethemecatalog::Theme &theme);
     QString selectedName() const;
     void select(const QString &key);
     bool colorsFor(const QString &key, SyntaxColors *syntax, QColor *paper, QColor *text) const;

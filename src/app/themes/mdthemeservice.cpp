@@ -17,7 +17,7 @@ MdThemeService::MdThemeService()
     : m_remote(new RemoteCatalog(
         QStringLiteral("/catalog/markdown-themes.json"),
         QStringLiteral("mdThemeCatalog"),
-        [](const QByteArray &body) { return !mdthemes::parse(body).themes.isEmpty(); },
+        [](const QByteArray &body) { return !mdthemecatalog::parse(body).themes.isEmpty(); },
         604800000,
         this))
 {
@@ -25,21 +25,23 @@ MdThemeService::MdThemeService()
     connect(m_remote, &RemoteCatalog::updated, this, &MdThemeService::catalogUpdated);
 }
 
-mdthemes::Catalog MdThemeService::catalog() const
+mdthemecatalog::Catalog MdThemeService::catalog() const
 {
-    return mdthemes::load(m_remote->cachedJson());
+    return mdthemecatalog::load(m_remote->cachedJson());
 }
 
-QList<mdthemes::Theme> MdThemeService::userPresets() const
+QList<mdthemecatalog::Theme> MdThemeService::userPresets() const
 {
-    return themepresets::read<mdthemes::Theme>(QStringLiteral("markdownStyle/userPresets"),
-                                               mdthemes::parse);
+    return themepresets::read<mdthemecatalog::Theme>(QStringLiteral("markdownStyle/userPresets"),
+                                                     mdthemecatalog::parse);
 }
 
-void MdThemeService::saveUserPreset(const mdthemes::Theme &theme)
+void MdThemeService::saveUserPreset(const mdthemecatalog::Theme &theme)
 {
-    themepresets::save(
-        QStringLiteral("markdownStyle/userPresets"), theme, mdthemes::parse, mdthemes::themeToJson);
+    themepresets::save(QStringLiteral("markdownStyle/userPresets"),
+                       theme,
+                       mdthemecatalog::parse,
+                       mdthemecatalog::themeToJson);
 }
 
 QString MdThemeService::selectedName() const
@@ -68,28 +70,31 @@ bool MdThemeService::themeFor(const QString &key, MarkdownColors *colors, QFont 
 {
     if (key.isEmpty())
         return false;
-    std::optional<mdthemes::Theme> theme;
-    for (const mdthemes::Theme &p : userPresets()) {
+    // The user's presets before the catalogue.
+    const QList<mdthemecatalog::Theme> presets = userPresets();
+    const mdthemecatalog::Catalog known = catalog();
+    const mdthemecatalog::Theme *theme = nullptr;
+    for (const mdthemecatalog::Theme &p : presets) {
         if (p.key == key) {
-            theme = p;
+            theme = &p;
             break;
         }
     }
     if (!theme)
-        theme = catalog().find(key);
+        theme = known.find(key);
     if (!theme)
         return false;
     const MarkdownStyle &style = MarkdownStyle::instance();
     if (colors)
-        *colors = mdthemes::colorsFrom(*theme, style.colors(2));
+        *colors = mdthemecatalog::colorsFrom(*theme, style.colors(2));
     if (font)
-        *font = mdthemes::fontFor(*theme, style.font);
+        *font = mdthemecatalog::fontFor(*theme, style.font);
     return true;
 }
 
 bool MdThemeService::applyTo(int kind,
                              const QString &key,
-                             const mdthemes::Theme &inlineTheme,
+                             const mdthemecatalog::Theme &inlineTheme,
                              MarkdownColors *colors,
                              QFont *font) const
 {
@@ -105,11 +110,11 @@ bool MdThemeService::applyTo(int kind,
         return true;
     }
     if (kind == 2) {
-        MarkdownColors c = mdthemes::colorsFrom(inlineTheme, *colors);
+        MarkdownColors c = mdthemecatalog::colorsFrom(inlineTheme, *colors);
         c.canvasLight = colors->canvasLight;
         c.canvasDark = colors->canvasDark;
         *colors = c;
-        *font = mdthemes::fontFor(inlineTheme, *font);
+        *font = mdthemecatalog::fontFor(inlineTheme, *font);
         return true;
     }
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/catalogs/mdthemes.h"
+#include "app/catalogs/mdthemecatalog.h"
 
 #include <QObject>
 #include <QSet>
@@ -16,9 +16,9 @@ public:
     static MdThemeService &instance();
 
     RemoteCatalog *remote() const { return m_remote; }
-    mdthemes::Catalog catalog() const;
-    QList<mdthemes::Theme> userPresets() const;
-    void saveUserPreset(const mdthemes::Theme &theme);
+    mdthemecatalog::Catalog catalog() const;
+    QList<mdthemecatalog::Theme> userPresets() const;
+    void saveUserPreset(const mdthemecatalog::Theme &theme);
     QString selectedName() const;
     void select(const QString &key);
     static QString builtinDisplayName(const QString &key, const QString &fallback);
@@ -26,7 +26,7 @@ public:
     // Applies a theme named by key (kind 1) or written inline (kind 2).
     bool applyTo(int kind,
                  const QString &key,
-                 const mdthemes::Theme &inlineTheme,
+                 const mdthemecatalog::Theme &inlineTheme,
                  MarkdownColors *colors,
                  QFont *font) const;
     bool requestTheme(const QString &key);

@@ -89,7 +89,7 @@ ThemePalette ThemePalette::forMode(int mode, const QColor &accent)
     }
 }
 
-ThemePalette ThemePalette::fromMap(const QHash<QString, QString> &map, bool dark)
+ThemePalette ThemePalette::fromMap(const QMap<QString, QString> &map, bool dark)
 {
     ThemePalette p = column(dark ? 1 : 0);
     for (int r = 0; r < RoleCount; ++r) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
+#include <QMap>
 #include <QString>
 
 #include <array>
@@ -54,7 +54,7 @@ struct ThemePalette
     // 5 solarized-light, 6 catppuccin-latte); unknown ids give light.
     static ThemePalette forMode(int mode, const QColor &accent);
     // A catalogue theme's colour map laid over the light or dark base.
-    static ThemePalette fromMap(const QHash<QString, QString> &map, bool dark);
+    static ThemePalette fromMap(const QMap<QString, QString> &map, bool dark);
 
     bool operator==(const ThemePalette &other) const
     {

@@ -89,7 +89,8 @@ ThemePalette ThemeService::themeColors(const QString &key) const
         p.dark = isDarkMode(mode, config.themeStyleBase);
         return p;
     }
-    if (const auto theme = catalog().find(wanted)) {
+    const themecatalog::Catalog themes = catalog();
+    if (const themecatalog::Theme *theme = themes.find(wanted)) {
         ThemePalette p = ThemePalette::fromMap(theme->colors, theme->styleGroup == 1);
         p.dark = theme->styleGroup == 1;
         return p;

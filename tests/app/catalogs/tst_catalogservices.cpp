@@ -11,6 +11,7 @@
 #include "app/catalogs/toolcatalogservice.h"
 #include "app/catalogs/updatechecker.h"
 #include "support/testhttpsserver.h"
+#include "support/catalogsigning.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -66,7 +67,7 @@ private slots:
         UpdateChecker &checker = UpdateChecker::instance();
         QVERIFY(checker.hasUpdate());
         QCOMPARE(checker.latest().version, QStringLiteral("0.12"));
-        const auto sums = updatefeed::catalogChecksums(checker.remote()->cachedJson());
+        const auto sums = updatefeed::catalogHashes(checker.remote()->cachedJson());
         QCOMPARE(sums.value(QStringLiteral("themes.json")), QStringLiteral("abc"));
         QVERIFY(!sums.contains(QStringLiteral("code-themes.json")));
         // Each service knows what the feed vouches for from the start.
@@ -149,13 +150,27 @@ private slots:
         QCOMPARE(failed.first().first().toInt(), 0);
         QVERIFY(tools.remote()->cachedJson().isEmpty());
         QCOMPARE(tools.catalog(QStringLiteral("en")).externalTools.size(),
-                 toolcatalog::readBuiltIn(QStringLiteral("en")).externalTools.size());
+                 toolcatalog::loadBundledTools(QStringLiteral("en")).externalTools.size());
 
         TestHttpsServer::Reply good;
         good.body = m_tools;
         m_server.setRoute("/catalog/tools.json", good);
         tools.remote()->syncToSha(sha(m_tools));
         QVERIFY(updated.wait(20000));
+        // Unsigned, the copy may not add a program.
+        QVERIFY(tools.remote()->cachedSignature().isEmpty());
+        QCOMPARE(tools.catalog(QStringLiteral("en")).externalTools.size(),
+                 toolcatalog::loadBundledTools(QStringLiteral("en")).externalTools.size());
+
+        // With the detached signature beside it, the copy counts whole.
+        TestCatalogKey key;
+        TestHttpsServer::Reply signature;
+        signature.body = key.sign(m_tools).toBase64();
+        m_server.setRoute("/catalog/tools.json.sig", signature);
+        tools.remote()->refresh(true);
+        QVERIFY(updated.wait(20000));
+        QCOMPARE(m_server.requests.last().path, QByteArray("/catalog/tools.json.sig"));
+        QCOMPARE(tools.remote()->cachedSignature(), key.sign(m_tools));
         QCOMPARE(tools.catalog(QStringLiteral("en")).externalTools.last().id,
                  QStringLiteral("zig"));
 
@@ -185,7 +200,7 @@ private slots:
         QCOMPARE(m_server.requests.size(), before + 4);
         // The server has none of them (404): the built-in catalogues still serve.
         QVERIFY(!ThemeService::instance().catalog().themes.isEmpty());
-        QCOMPARE(DictionaryService::instance().manifest().dictionaries.size(), 8);
+        QCOMPARE(DictionaryService::instance().catalog().dictionaries.size(), 8);
     }
 
     void templateCatalogues()

@@ -164,7 +164,7 @@ private slots:
             "{'code':'n l','name':'space'},{'code':'x','name':'short'}]}");
         Store::instance().setValue(QStringLiteral("dictCatalog:json"),
                                    QString(body).replace(QLatin1Char('\''), QLatin1Char('"')));
-        const dictcatalog::Manifest m = DictionaryService::instance().manifest();
+        const dictionarycatalog::Catalog m = DictionaryService::instance().catalog();
         QCOMPARE(m.updatedAt, QStringLiteral("2027-01-01"));
         QCOMPARE(m.dictionaries.size(), 9);
         QCOMPARE(m.dictionaries.at(3).code, QStringLiteral("fr_FR"));

@@ -1,5 +1,6 @@
 #include "app/files/scriptrun.h"
-#include "app/catalogs/toolcatalog.h"
+#include "app/catalogs/toolresolver.h"
+#include "support/catalogsigning.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,7 @@ private slots:
     {
         QCOMPARE(toolcatalog::resolveExecutable(QStringLiteral("curl")),
                  m_dir.filePath(QStringLiteral("bin/curl")));
-        QCOMPARE(toolcatalog::findExternalTool(QStringLiteral("ripgrep")).exe,
-                 QStringLiteral("rg"));
+        QCOMPARE(toolcatalog::resolveExecutable(QStringLiteral("ripgrep")), QString());
         // Not in the catalogue: searched under its id.
         QCOMPARE(toolcatalog::resolveExecutable(QStringLiteral("mytool")),
                  m_dir.filePath(QStringLiteral("bin/mytool")));
@@ -113,74 +113,44 @@ private slots:
     void fallbacksAndProgramNames()
     {
         qputenv("ZU_OPT", m_dir.filePath(QStringLiteral("opt")).toUtf8());
-        toolcatalog::Catalog cat = toolcatalog::readBuiltIn(QStringLiteral("en"));
+        toolcatalog::Catalog cat = toolcatalog::loadBundledTools(QStringLiteral("en"));
         for (auto &t : cat.externalTools) {
-            // The built-in rows keep their own locations; only their order of trust matters.
             if (t.id == QLatin1String("pandoc"))
                 t.fallbackPaths = {QStringLiteral("%ZU_UNSET%/pandoc"),
                                    QStringLiteral("relative/pandoc"),
                                    QStringLiteral("%ZU_OPT%/../opt/Pandoc/pandoc"),
-                                   QStringLiteral("%ZU_OPT%/Pandoc/pandoc")};
+                                   QStringLiteral("$ZU_OPT/Pandoc/pandoc")};
         }
         cat.externalTools.append(tool(QStringLiteral("mytool"), QStringLiteral("/abs/other")));
-        toolcatalog::setCurrent(cat);
-        // Changed locations of a downloaded catalogue count only once confirmed.
-        const auto pending = toolcatalog::unconfirmedTools();
-        QCOMPARE(pending.size(), 2);
-        QSet<QString> confirmed;
-        for (const auto &t : pending)
-            confirmed.insert(toolcatalog::locationFingerprint(t));
-        toolcatalog::setConfirmedLocations(confirmed);
-        QVERIFY(toolcatalog::unconfirmedTools().isEmpty());
-
+        toolcatalog::setExternalTools(cat.externalTools);
+        // The first usable location wins, in the case it was written.
         QCOMPARE(toolcatalog::resolveExecutable(QStringLiteral("pandoc")),
                  m_dir.filePath(QStringLiteral("opt/Pandoc/pandoc")));
         // An exe naming a folder is searched under the id.
         QCOMPARE(toolcatalog::resolveExecutable(QStringLiteral("mytool")),
                  m_dir.filePath(QStringLiteral("bin/mytool")));
-        toolcatalog::setConfirmedLocations({});
+        toolcatalog::setExternalTools(
+            toolcatalog::loadBundledTools(QStringLiteral("en")).externalTools);
     }
 
-    // A downloaded catalogue that points "git" at another program is not followed until the
-    // user confirms it.
-    void unconfirmedLocationsKeepTheBuiltInEntry()
+    // A downloaded catalogue that points "curl" at another program is followed only when the
+    // release key signed it.
+    void onlyASignedCatalogueMovesAProgram()
     {
-        toolcatalog::Catalog cat = toolcatalog::loadTools(
-            R"({"externalTools":[{"id":"curl","exe":"gitlike","fallbackPaths":[]}]})",
-            QStringLiteral("en"));
-        QCOMPARE(toolcatalog::findExternalTool(QStringLiteral("curl")).exe, QStringLiteral("curl"));
-        toolcatalog::setCurrent(cat);
-        QCOMPARE(toolcatalog::findExternalTool(QStringLiteral("curl")).exe,
-                 QStringLiteral("gitlike"));
+        const QByteArray body
+            = R"({"externalTools":[{"id":"curl","exe":"gitlike","fallbackPaths":[]}]})";
+        toolcatalog::setExternalTools(
+            toolcatalog::loadTools(body, QStringLiteral("en")).externalTools);
         QCOMPARE(toolcatalog::resolveExecutable(QStringLiteral("curl")),
                  m_dir.filePath(QStringLiteral("bin/curl")));
-        const auto pending = toolcatalog::unconfirmedTools();
-        QCOMPARE(pending.size(), 1);
-        QCOMPARE(pending.first().id, QStringLiteral("curl"));
 
-        toolcatalog::setConfirmedLocations({toolcatalog::locationFingerprint(pending.first())});
+        TestCatalogKey key;
+        toolcatalog::setExternalTools(
+            toolcatalog::loadTools(body, QStringLiteral("en"), key.sign(body)).externalTools);
         QCOMPARE(toolcatalog::resolveExecutable(QStringLiteral("curl")),
                  m_dir.filePath(QStringLiteral("bin/gitlike")));
-        toolcatalog::setConfirmedLocations({});
-        toolcatalog::setCurrent(toolcatalog::readBuiltIn(QStringLiteral("en")));
-    }
-
-    void mergeTools()
-    {
-        const toolcatalog::Catalog cat = toolcatalog::loadTools(
-            R"({"schema":2,"externalTools":[{"id":"pandoc","exe":"pandoc2"},{"id":"new","exe":"n"},
-                {"id":"new","exe":"n2"}],"formatters":[]})",
-            QStringLiteral("en"));
-        const toolcatalog::Catalog builtIn = toolcatalog::readBuiltIn(QStringLiteral("en"));
-        QCOMPARE(cat.schema, 2);
-        QCOMPARE(cat.externalTools.size(), builtIn.externalTools.size() + 1);
-        QCOMPARE(cat.externalTools.first().exe, QStringLiteral("pandoc2"));
-        QCOMPARE(cat.externalTools.last().exe, QStringLiteral("n2"));
-        QCOMPARE(cat.aiClis.size(), builtIn.aiClis.size());
-        // Only other sections: the built-in catalogue unchanged.
-        QCOMPARE(toolcatalog::loadTools(R"({"databases":[{"key":"x"}]})", QStringLiteral("en"))
-                     .databases,
-                 builtIn.databases);
+        toolcatalog::setExternalTools(
+            toolcatalog::loadBundledTools(QStringLiteral("en")).externalTools);
     }
 };
 

@@ -81,9 +81,9 @@ private slots:
 
     void paletteRules()
     {
-        QHash<QString, QString> map{{QStringLiteral("accent"), QStringLiteral("#ff0000")},
-                                    {QStringLiteral("text"), QStringLiteral("#123456")},
-                                    {QStringLiteral("baseBg"), QStringLiteral("#80ffffff")}};
+        QMap<QString, QString> map{{QStringLiteral("accent"), QStringLiteral("#ff0000")},
+                                   {QStringLiteral("text"), QStringLiteral("#123456")},
+                                   {QStringLiteral("baseBg"), QStringLiteral("#80ffffff")}};
         const ThemePalette p = ThemePalette::fromMap(map, true);
         const ThemePalette dark = ThemePalette::forMode(1, QColor());
         QCOMPARE(p.color(ThemePalette::Accent), QColor(QStringLiteral("#ff0000")));

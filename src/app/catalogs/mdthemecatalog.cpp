@@ -1,6 +1,6 @@
-#include "app/catalogs/mdthemes.h"
+#include "app/catalogs/mdthemecatalog.h"
 
-#include "app/catalogs/themecatalogmerge.h"
+#include "app/catalogs/keyedcatalog.h"
 
 #include "app/config/fonts.h"
 
@@ -10,25 +10,21 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-namespace mdthemes {
+namespace mdthemecatalog {
 
-std::optional<Theme> Catalog::find(const QString &key) const
+const Theme *Catalog::find(const QString &key) const
 {
-    return themecatalogmerge::find<Theme>(themes, key);
+    return keyedcatalog::find<Theme>(themes, &Theme::key, key);
 }
 
-QStringList parseCanvasColors(const QJsonValue &value)
+QStringList readCanvasColors(const QJsonValue &value)
 {
     static const QRegularExpression re(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    if (!value.isArray())
-        return {};
     const QJsonArray arr = value.toArray();
     if (arr.size() != 6)
         return {};
     QStringList out;
     for (const QJsonValue &v : arr) {
-        if (!v.isString())
-            return {};
         const QString t = v.toString().trimmed();
         if (!re.match(t).hasMatch())
             return {};
@@ -40,7 +36,7 @@ QStringList parseCanvasColors(const QJsonValue &value)
 Theme themeFromJson(const QJsonObject &o)
 {
     Theme t;
-    t.json = o;
+    t.source = o;
     t.key = o.value(QLatin1String("key")).toString();
     t.name = o.value(QLatin1String("name")).toString();
     if (t.name.isEmpty())
@@ -53,51 +49,61 @@ Theme themeFromJson(const QJsonObject &o)
             continue;
         t.fonts.append(f);
     }
-    t.fontSize = o.value(QLatin1String("fontSize")).toInt(0);
+    t.fontSize = catalogjson::wholeInt32(o.value(QLatin1String("fontSize")));
     const QJsonObject c = o.value(QLatin1String("colors")).toObject();
     auto s = [&c](const char *k) {
         return c.value(QLatin1String(k)).toString();
     };
-    t.text = s("text");
-    t.heading = s("heading");
-    t.link = s("link");
-    t.code = s("code");
-    t.codeBg = s("codeBg");
-    t.quote = s("quote");
-    t.markupDim = s("markupDim");
-    t.markupActive = s("markupActive");
+    t.colors = Colors{s("text"),
+                      s("heading"),
+                      s("link"),
+                      s("code"),
+                      s("codeBg"),
+                      s("quote"),
+                      s("markupDim"),
+                      s("markupActive")};
     const QJsonObject canvas = o.value(QLatin1String("canvasColors")).toObject();
-    t.canvasLight = parseCanvasColors(canvas.value(QLatin1String("light")));
-    t.canvasDark = parseCanvasColors(canvas.value(QLatin1String("dark")));
+    t.canvasColors.light = readCanvasColors(canvas.value(QLatin1String("light")));
+    t.canvasColors.dark = readCanvasColors(canvas.value(QLatin1String("dark")));
     return t;
 }
 
-Catalog parse(const QByteArray &body)
+Catalog parse(const QByteArray &document)
 {
     Catalog cat;
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonDocument doc = QJsonDocument::fromJson(document);
     if (!doc.isObject())
         return cat;
     const QJsonObject root = doc.object();
-    cat.schema = root.value(QLatin1String("schema")).toInt(0);
+    cat.schema = catalogjson::wholeInt32(root.value(QLatin1String("schema")));
     cat.updatedAt = root.value(QLatin1String("updatedAt")).toString();
-    for (const QJsonValue &v : root.value(QLatin1String("themes")).toArray()) {
-        const Theme t = themeFromJson(v.toObject());
-        if (!t.key.isEmpty())
-            cat.themes.append(t);
+    const QJsonArray themes = root.value(QLatin1String("themes")).toArray();
+    for (const QJsonValue &v : themes) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QLatin1String("key")).toString().isEmpty())
+            continue;
+        cat.themes.append(themeFromJson(o));
     }
     return cat;
 }
 
-Catalog load(const QByteArray &remoteBody)
+Catalog merge(const Catalog &builtIn, const Catalog &override)
 {
-    return themecatalogmerge::load<Catalog>(
-        QStringLiteral(":/catalog/markdown-themes.json"), remoteBody, parse);
+    return keyedcatalog::merge(builtIn, override, &Catalog::themes, &Theme::key);
+}
+
+Catalog load(const QByteArray &overrideDocument)
+{
+    return keyedcatalog::load<Catalog>(QStringLiteral(":/catalog/markdown-themes.json"),
+                                       overrideDocument,
+                                       parse,
+                                       merge,
+                                       &Catalog::themes);
 }
 
 QJsonObject themeToJson(const Theme &t)
 {
-    QJsonObject o = t.json;
+    QJsonObject o = t.source;
     o.insert(QLatin1String("key"), t.key);
     o.insert(QLatin1String("name"), t.name);
     o.insert(QLatin1String("dark"), t.dark);
@@ -107,26 +113,28 @@ QJsonObject themeToJson(const Theme &t)
     else
         o.insert(QLatin1String("fonts"), QJsonArray::fromStringList(t.fonts));
     o.insert(QLatin1String("fontSize"), t.fontSize);
+    const Colors &c = t.colors;
     QJsonObject colors = o.value(QLatin1String("colors")).toObject();
-    colors.insert(QLatin1String("text"), t.text);
-    colors.insert(QLatin1String("heading"), t.heading);
-    colors.insert(QLatin1String("link"), t.link);
-    colors.insert(QLatin1String("code"), t.code);
-    colors.insert(QLatin1String("codeBg"), t.codeBg);
-    colors.insert(QLatin1String("quote"), t.quote);
-    colors.insert(QLatin1String("markupDim"), t.markupDim);
-    colors.insert(QLatin1String("markupActive"), t.markupActive);
+    colors.insert(QLatin1String("text"), c.text);
+    colors.insert(QLatin1String("heading"), c.heading);
+    colors.insert(QLatin1String("link"), c.link);
+    colors.insert(QLatin1String("code"), c.code);
+    colors.insert(QLatin1String("codeBg"), c.codeBg);
+    colors.insert(QLatin1String("quote"), c.quote);
+    colors.insert(QLatin1String("markupDim"), c.markupDim);
+    colors.insert(QLatin1String("markupActive"), c.markupActive);
     o.insert(QLatin1String("colors"), colors);
-    if (!t.canvasLight.isEmpty() || !t.canvasDark.isEmpty()) {
+    const CanvasColors &canvasColors = t.canvasColors;
+    if (!canvasColors.light.isEmpty() || !canvasColors.dark.isEmpty()) {
         QJsonObject canvas = o.value(QLatin1String("canvasColors")).toObject();
-        if (t.canvasLight.isEmpty())
+        if (canvasColors.light.isEmpty())
             canvas.remove(QLatin1String("light"));
         else
-            canvas.insert(QLatin1String("light"), QJsonArray::fromStringList(t.canvasLight));
-        if (t.canvasDark.isEmpty())
+            canvas.insert(QLatin1String("light"), QJsonArray::fromStringList(canvasColors.light));
+        if (canvasColors.dark.isEmpty())
             canvas.remove(QLatin1String("dark"));
         else
-            canvas.insert(QLatin1String("dark"), QJsonArray::fromStringList(t.canvasDark));
+            canvas.insert(QLatin1String("dark"), QJsonArray::fromStringList(canvasColors.dark));
         o.insert(QLatin1String("canvasColors"), canvas);
     }
     return o;
@@ -158,17 +166,18 @@ QList<QColor> canvasList(const QStringList &texts)
 
 MarkdownColors colorsFrom(const Theme &t, const MarkdownColors &d)
 {
+    const Colors &own = t.colors;
     MarkdownColors c;
-    c.text = colorOr(t.text, d.text);
-    c.heading = colorOr(t.heading, d.heading);
-    c.link = colorOr(t.link, d.link);
-    c.code = colorOr(t.code, d.code);
-    c.codeBg = colorOr(t.codeBg, d.codeBg);
-    c.quote = colorOr(t.quote, d.quote);
-    c.markupDim = colorOr(t.markupDim, d.markupDim);
-    c.markupActive = colorOr(t.markupActive, d.markupActive);
-    c.canvasLight = canvasList(t.canvasLight);
-    c.canvasDark = canvasList(t.canvasDark);
+    c.text = colorOr(own.text, d.text);
+    c.heading = colorOr(own.heading, d.heading);
+    c.link = colorOr(own.link, d.link);
+    c.code = colorOr(own.code, d.code);
+    c.codeBg = colorOr(own.codeBg, d.codeBg);
+    c.quote = colorOr(own.quote, d.quote);
+    c.markupDim = colorOr(own.markupDim, d.markupDim);
+    c.markupActive = colorOr(own.markupActive, d.markupActive);
+    c.canvasLight = canvasList(t.canvasColors.light);
+    c.canvasDark = canvasList(t.canvasColors.dark);
     return c;
 }
 
@@ -194,4 +203,4 @@ QFont fontFor(const Theme &t, const QFont &base)
     return f;
 }
 
-} // namespace mdthemes
+} // namespace mdthemecatalog

@@ -7,16 +7,13 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 
-// Code editor colour themes: ":/catalog/code-themes.json", a remote copy and user presets.
-namespace codethemes {
+// Colour themes of the code editor: ":/catalog/code-themes.json" with the server's cached copy
+// laid over it; the user's presets are documents of the same form.
+namespace codethemecatalog {
 
-struct Theme
+struct Colors
 {
-    QString key;
-    QString name;
-    bool dark = false;
     QString text;
     QString paper;
     QString comment;
@@ -27,21 +24,30 @@ struct Theme
     QString type;
 };
 
+struct Theme
+{
+    QString key;
+    QString name;
+    bool dark = false;
+    Colors colors;
+};
+
 struct Catalog
 {
     int schema = 0;
     QString updatedAt;
     QList<Theme> themes;
 
-    std::optional<Theme> find(const QString &key) const;
+    const Theme *find(const QString &key) const;
 };
 
-Catalog parse(const QByteArray &body);
-Catalog load(const QByteArray &remoteBody);
+Catalog load(const QByteArray &overrideDocument);
+Catalog parse(const QByteArray &document);
+Catalog merge(const Catalog &builtIn, const Catalog &override);
 QJsonObject themeToJson(const Theme &theme);
 
 QColor colorOr(const QString &text, const QColor &fallback);
 // Comment, keyword, string, number, preprocessor and type, each from the theme when it parses.
 std::array<QColor, 6> syntaxColors(const Theme &theme, const std::array<QColor, 6> &defaults);
 
-} // namespace codethemes
+} // namespace codethemecatalog
