@@ -12,22 +12,22 @@ namespace {
 struct ColourField
 {
     const char *name;
-    QString mdthemes::Theme::*field;
+    QString mdthemecatalog::Colors::*field;
 };
 
 constexpr ColourField kColours[] = {
-    {"text", &mdthemes::Theme::text},
-    {"heading", &mdthemes::Theme::heading},
-    {"link", &mdthemes::Theme::link},
-    {"code", &mdthemes::Theme::code},
-    {"codeBg", &mdthemes::Theme::codeBg},
-    {"quote", &mdthemes::Theme::quote},
-    {"markupDim", &mdthemes::Theme::markupDim},
-    {"markupActive", &mdthemes::Theme::markupActive},
+    {"text", &mdthemecatalog::Colors::text},
+    {"heading", &mdthemecatalog::Colors::heading},
+    {"link", &mdthemecatalog::Colors::link},
+    {"code", &mdthemecatalog::Colors::code},
+    {"codeBg", &mdthemecatalog::Colors::codeBg},
+    {"quote", &mdthemecatalog::Colors::quote},
+    {"markupDim", &mdthemecatalog::Colors::markupDim},
+    {"markupActive", &mdthemecatalog::Colors::markupActive},
 };
 
 // Applies one inline line to the theme; false when the line sets nothing.
-bool applyEntry(const QString &key, const QString &value, mdthemes::Theme *theme)
+bool applyEntry(const QString &key, const QString &value, mdthemecatalog::Theme *theme)
 {
     if (key == QLatin1String("font")) {
         theme->font = value;
@@ -43,7 +43,7 @@ bool applyEntry(const QString &key, const QString &value, mdthemes::Theme *theme
     }
     for (const ColourField &c : kColours) {
         if (key == QLatin1String(c.name)) {
-            theme->*c.field = value;
+            theme->colors.*c.field = value;
             return true;
         }
     }
@@ -147,7 +147,7 @@ NoteTheme fromFrontMatter(const QString &noteText)
         return result;
     }
 
-    mdthemes::Theme theme;
+    mdthemecatalog::Theme theme;
     bool applied = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QString key;
@@ -162,12 +162,12 @@ NoteTheme fromFrontMatter(const QString &noteText)
     return result;
 }
 
-QString writeFrontMatter(const QString &noteText, const mdthemes::Theme &theme)
+QString writeFrontMatter(const QString &noteText, const mdthemecatalog::Theme &theme)
 {
     const QString key = keyInUse(noteText);
     QStringList lines{key + QLatin1Char(':')};
     for (const ColourField &c : kColours) {
-        const QString &colour = theme.*c.field;
+        const QString &colour = theme.colors.*c.field;
         if (!colour.isEmpty())
             lines << indent() + QLatin1String(c.name) + QStringLiteral(": \"") + colour
                          + QLatin1Char('"');

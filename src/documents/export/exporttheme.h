@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/catalogs/mdthemes.h"
+#include "app/catalogs/mdthemecatalog.h"
 
 #include <QString>
 
@@ -15,14 +15,14 @@ struct NoteTheme
 
     quint32 kind = None;
     QString name;          // Named: the theme key, lower case
-    mdthemes::Theme theme; // Inline: font, fontSize and the eight colours read from the note
+    mdthemecatalog::Theme theme; // Inline: font, fontSize and the eight colours read from the note
 };
 
 NoteTheme fromFrontMatter(const QString &noteText);
 
 // The note with the theme's colours, font and size written inline under the key in use; a
 // theme with none of them removes the entry.
-QString writeFrontMatter(const QString &noteText, const mdthemes::Theme &theme);
+QString writeFrontMatter(const QString &noteText, const mdthemecatalog::Theme &theme);
 
 // The note naming the theme under the key in use; an invalid or empty name removes the entry,
 // so the note follows the workspace theme again.

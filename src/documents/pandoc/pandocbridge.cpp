@@ -1,6 +1,6 @@
 #include "documents/pandoc/pandocbridge.h"
 
-#include "app/catalogs/toolcatalog.h"
+#include "app/catalogs/toolresolver.h"
 #include "app/files/fileio.h"
 
 #include <QDir>

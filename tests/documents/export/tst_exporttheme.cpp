@@ -65,11 +65,11 @@ private slots:
         const NoteTheme theme = exporttheme::fromFrontMatter(note);
         QCOMPARE(theme.kind, quint32(NoteTheme::Inline));
         QVERIFY(theme.name.isEmpty());
-        QCOMPARE(theme.theme.text, QString("#333333"));
-        QCOMPARE(theme.theme.link, QString("#2222ff"));
+        QCOMPARE(theme.theme.colors.text, QString("#333333"));
+        QCOMPARE(theme.theme.colors.link, QString("#2222ff"));
         QCOMPARE(theme.theme.font, QString("Georgia"));
         QCOMPARE(theme.theme.fontSize, 15);
-        QVERIFY(theme.theme.heading.isEmpty());
+        QVERIFY(theme.theme.colors.heading.isEmpty());
         QVERIFY(theme.theme.key.isEmpty());
     }
 
@@ -96,15 +96,15 @@ private slots:
         const NoteTheme theme
             = exporttheme::fromFrontMatter("---\ntheme:\n  link: blue\ntext: red\n---\n");
         QCOMPARE(theme.kind, quint32(NoteTheme::Inline));
-        QCOMPARE(theme.theme.link, QString("blue"));
-        QVERIFY(theme.theme.text.isEmpty());
+        QCOMPARE(theme.theme.colors.link, QString("blue"));
+        QVERIFY(theme.theme.colors.text.isEmpty());
     }
 
     void writeInline()
     {
-        mdthemes::Theme theme;
-        theme.text = "#101010";
-        theme.link = "#0000ff";
+        mdthemecatalog::Theme theme;
+        theme.colors.text = "#101010";
+        theme.colors.link = "#0000ff";
         theme.font = "Georgia";
         theme.fontSize = 15;
         const QString out = exporttheme::writeFrontMatter("---\ntitle: a\n---\nbody\n", theme);
@@ -113,15 +113,15 @@ private slots:
                          "  font: Georgia\n  fontSize: 15\n---\nbody\n"));
         const NoteTheme back = exporttheme::fromFrontMatter(out);
         QCOMPARE(back.kind, quint32(NoteTheme::Inline));
-        QCOMPARE(back.theme.text, theme.text);
+        QCOMPARE(back.theme.colors.text, theme.colors.text);
         QCOMPARE(back.theme.font, theme.font);
         QCOMPARE(back.theme.fontSize, 15);
     }
 
     void writeKeepsTheKeyInUse()
     {
-        mdthemes::Theme theme;
-        theme.heading = "#aa0000";
+        mdthemecatalog::Theme theme;
+        theme.colors.heading = "#aa0000";
         QCOMPARE(exporttheme::writeFrontMatter("---\ntema: x\n---\n", theme),
                  QString("---\ntema:\n  heading: \"#aa0000\"\n---\n"));
         QCOMPARE(exporttheme::writeFrontMatter("---\ntheme: x\ntema: y\n---\n", theme),
@@ -133,14 +133,14 @@ private slots:
     void writeEmptyThemeRemovesBothEntries()
     {
         const QString out = exporttheme::writeFrontMatter(
-            "---\ntitle: a\ntheme: x\ntema: y\n---\nb", mdthemes::Theme());
+            "---\ntitle: a\ntheme: x\ntema: y\n---\nb", mdthemecatalog::Theme());
         QCOMPARE(out, QString("---\ntitle: a\n---\nb"));
-        QCOMPARE(exporttheme::writeFrontMatter("b\n", mdthemes::Theme()), QString("b\n"));
+        QCOMPARE(exporttheme::writeFrontMatter("b\n", mdthemecatalog::Theme()), QString("b\n"));
     }
 
     void fontNeedingQuotes()
     {
-        mdthemes::Theme theme;
+        mdthemecatalog::Theme theme;
         theme.font = "A: \"B\" #1";
         const QString out = exporttheme::writeFrontMatter(QString(), theme);
         QVERIFY2(out.contains("  font: \"A: \\\"B\\\" #1\""), qPrintable(out));

@@ -1,4 +1,4 @@
-#include "app/catalogs/toolcatalog.h"
+#include "app/catalogs/toolresolver.h"
 #include "app/files/scriptrun.h"
 #include "documents/pandoc/pandocbridge.h"
 #include "editors/markdown/markdownhost.h"
