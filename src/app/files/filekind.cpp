@@ -1,6 +1,5 @@
 #include "app/files/filekind.h"
 
-
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -10,19 +9,22 @@ namespace filekind {
 
 namespace {
 
-QString suffixOf(const QString &path)
-{
-    return QFileInfo(path).suffix().toLower();
-}
+constexpr qint64 kHeadBytes = 8192;
+constexpr qint64 kTextLikeMaxBytes = 1048576;
 
 QByteArray head(const QString &path, bool *ok)
 {
     QFile f(path);
     *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.read(8192) : QByteArray();
+    return *ok ? f.read(kHeadBytes) : QByteArray();
 }
 
 } // namespace
+
+QString suffixOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
 
 bool isAudioSuffix(const QString &suffix)
 {
@@ -63,6 +65,60 @@ bool isExecutableSuffix(const QString &suffix)
                                       QStringLiteral("scr"),
                                       QStringLiteral("cpl")};
     return exe.contains(suffix.toLower());
+}
+
+bool isImageSuffix(const QString &suffix)
+{
+    static const QSet<QString> images = {QStringLiteral("png"),
+                                         QStringLiteral("jpg"),
+                                         QStringLiteral("jpeg"),
+                                         QStringLiteral("gif"),
+                                         QStringLiteral("bmp"),
+                                         QStringLiteral("webp"),
+                                         QStringLiteral("ico"),
+                                         QStringLiteral("svg"),
+                                         QStringLiteral("tif"),
+                                         QStringLiteral("tiff"),
+                                         QStringLiteral("heic"),
+                                         QStringLiteral("avif"),
+                                         QStringLiteral("jxl")};
+    return images.contains(suffix);
+}
+
+bool isDocumentSuffix(const QString &suffix)
+{
+    static const QSet<QString> documents = {QStringLiteral("docx"),
+                                            QStringLiteral("odt"),
+                                            QStringLiteral("epub"),
+                                            QStringLiteral("pptx"),
+                                            QStringLiteral("rtf"),
+                                            QStringLiteral("odp"),
+                                            QStringLiteral("bib"),
+                                            QStringLiteral("ris")};
+    return documents.contains(suffix);
+}
+
+bool isArchive(const QString &path)
+{
+    if (suffixOf(path) == QLatin1String("zip"))
+        return true;
+    const QString name = QFileInfo(path).fileName().toLower();
+    static const char *const kinds[] = {".7z",
+                                        ".rar",
+                                        ".tar",
+                                        ".tgz",
+                                        ".tar.gz",
+                                        ".tar.bz2",
+                                        ".tbz2",
+                                        ".tar.xz",
+                                        ".txz",
+                                        ".cab",
+                                        ".iso"};
+    for (const char *kind : kinds) {
+        if (name.endsWith(QLatin1String(kind)))
+            return true;
+    }
+    return false;
 }
 
 bool isHtmlFile(const QString &path)
@@ -113,6 +169,37 @@ bool isBinaryFile(const QString &path)
     bool ok = false;
     const QByteArray bytes = head(path, &ok);
     return ok && bytes.contains('\0');
+}
+
+bool isTextLike(const QString &path)
+{
+    const QString suffix = suffixOf(path);
+    if (isImageSuffix(suffix) || suffix == QLatin1String("pdf"))
+        return false;
+    if (isExecutableSuffix(suffix) || isNonTextSuffix(suffix))
+        return false;
+    bool ok = false;
+    if (head(path, &ok).contains('\0'))
+        return false;
+    return QFileInfo(path).size() <= kTextLikeMaxBytes;
+}
+
+bool hasRunner(const QString &path)
+{
+    static const QSet<QString> runnable = {QStringLiteral("py"),
+                                           QStringLiteral("sh"),
+                                           QStringLiteral("bash"),
+                                           QStringLiteral("js"),
+                                           QStringLiteral("mjs"),
+                                           QStringLiteral("ts"),
+                                           QStringLiteral("rb"),
+                                           QStringLiteral("pl"),
+                                           QStringLiteral("php"),
+                                           QStringLiteral("lua"),
+                                           QStringLiteral("r"),
+                                           QStringLiteral("go"),
+                                           QStringLiteral("ps1")};
+    return runnable.contains(suffixOf(path));
 }
 
 bool looksTabular(const QString &path)
@@ -189,6 +276,17 @@ QString upgradeLegacyFile(const QString &path)
         return QFileInfo::exists(newPath) ? newPath : path;
     }
     return QFileInfo::exists(newPath) ? newPath : path;
+}
+
+Kind classify(const QString &path)
+{
+    Kind kind;
+    kind.textLike = isTextLike(path);
+    kind.markdown = isMarkdownFile(path);
+    kind.runnable = hasRunner(path);
+    kind.plainText = kind.textLike && !kind.markdown && !isHtmlFile(path)
+                     && suffixOf(path) != QLatin1String("zuc") && !isSqlFile(path);
+    return kind;
 }
 
 } // namespace filekind

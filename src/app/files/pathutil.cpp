@@ -55,7 +55,33 @@ QStringList components(const QString &canonical)
     return canonical.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+bool isInAppLink(const QString &path)
+{
+    return path.contains(QLatin1String("://"));
+}
+
 } // namespace
+
+QString cleanAbsolute(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::fromNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+QString cleanTarget(const QString &path)
+{
+    return isInAppLink(path) ? path : cleanAbsolute(path);
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (isInAppLink(a) || isInAppLink(b))
+        return a == b;
+    return pathcase::sameName(cleanAbsolute(a), cleanAbsolute(b));
+}
 
 QString canonicalForm(const QString &path)
 {

@@ -4,6 +4,18 @@
 
 namespace pathutil {
 
+// The path made absolute and cleaned by its letters alone: forward slashes, "." and ".."
+// folded, no link resolved. Empty for an empty path.
+QString cleanAbsolute(const QString &path);
+
+// A path about to be opened: an in-app link ("orvelle://graph") as it is, a file or folder in
+// its clean absolute form.
+QString cleanTarget(const QString &path);
+
+// Whether two paths name the same file: their clean absolute forms, compared under the
+// platform's case rule. An in-app link only names itself; an empty path names nothing.
+bool samePath(const QString &a, const QString &b);
+
 // The path as the file system resolves it: absolute, with forward slashes, every
 // existing link resolved and "." and ".." folded in the order the system folds them
 // (so "link/.." is the link target's parent). Parts past the first missing entry are

@@ -1,6 +1,7 @@
 #include "window/fileops/memorycontroller.h"
 
 #include "app/config/appconfig.h"
+#include "app/files/pathutil.h"
 #include "app/runtime/askaction.h"
 #include "app/text/textcodec.h"
 #include "codeintel/text/textmerge.h"
@@ -9,7 +10,6 @@
 #include "window/history/localhistory.h"
 
 #include <QBoxLayout>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -29,13 +29,6 @@ constexpr qint64 FreshStampMs = 3000;
 constexpr qint64 QuietSnapshotAgeMs = 600000;
 constexpr int IdleCheckMs = 60000;
 const QString GraphKey = QStringLiteral("orvelle://graph");
-
-QString cleanPath(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    return QDir::fromNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-}
 
 QString fileNameOf(const QString &path)
 {
@@ -94,13 +87,13 @@ void MemoryController::setClock(std::function<QDateTime()> clock)
 
 bool MemoryController::hasConflictBar(const QString &path) const
 {
-    return !m_bars.value(cleanPath(path)).isNull();
+    return !m_bars.value(pathutil::cleanAbsolute(path)).isNull();
 }
 
 MemoryController::DiskStamp MemoryController::stampOf(const QString &path)
 {
     DiskStamp s;
-    s.path = cleanPath(path);
+    s.path = pathutil::cleanAbsolute(path);
     const QFileInfo info(path);
     if (info.exists()) {
         s.modified = info.lastModified().toMSecsSinceEpoch();
@@ -113,7 +106,7 @@ MemoryController::DiskStamp MemoryController::stampOf(const QString &path)
 
 QWidget *MemoryController::findOpenTab(const QString &path, QTabWidget **tabs, bool includeUnloaded)
 {
-    const QString wanted = cleanPath(path);
+    const QString wanted = pathutil::cleanAbsolute(path);
     if (wanted.isEmpty())
         return nullptr;
     const QList<QTabWidget *> widgets = m_host->allTabWidgets();
@@ -123,7 +116,7 @@ QWidget *MemoryController::findOpenTab(const QString &path, QTabWidget **tabs, b
             if (!includeUnloaded && m_host->kindOf(page) == MemoryHost::PageKind::Placeholder)
                 continue;
             const QString own = m_host->filePathOf(page);
-            if (own.isEmpty() || !pathcase::sameName(cleanPath(own), wanted))
+            if (own.isEmpty() || !pathcase::sameName(pathutil::cleanAbsolute(own), wanted))
                 continue;
             if (tabs)
                 *tabs = widget;
@@ -145,7 +138,7 @@ QTabWidget *MemoryController::paneOf(QWidget *page)
 
 void MemoryController::watch(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     if (p.isEmpty())
         return;
     if (!m_watcher->files().contains(p) && QFileInfo::exists(p))
@@ -154,7 +147,7 @@ void MemoryController::watch(const QString &path)
 
 void MemoryController::forgetPath(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     if (p.isEmpty() || findOpenTab(p, nullptr, true))
         return;
     if (m_watcher->files().contains(p))
@@ -169,11 +162,11 @@ QStringList MemoryController::unwatchFolder(const QString &folder)
 {
     if (folder.isEmpty())
         return {};
-    const QString prefix = cleanPath(folder) + QLatin1Char('/');
+    const QString prefix = pathutil::cleanAbsolute(folder) + QLatin1Char('/');
     QStringList inside;
     const QStringList files = m_watcher->files();
     for (const QString &file : files) {
-        if (cleanPath(file).startsWith(prefix, pathcase::sensitivity()))
+        if (pathutil::cleanAbsolute(file).startsWith(prefix, pathcase::sensitivity()))
             inside << file;
     }
     if (!inside.isEmpty())
@@ -185,7 +178,7 @@ QStringList MemoryController::unwatchFolder(const QString &folder)
 
 void MemoryController::onFileChanged(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     if (m_deletedPrompts.contains(p))
         return;
     if (QFileInfo::exists(p)) {
@@ -215,7 +208,7 @@ void MemoryController::scheduleCheck(const QString &path, int delayMs)
         m_checkTimer->setSingleShot(true);
         connect(m_checkTimer, &QTimer::timeout, this, &MemoryController::runPendingChecks);
     }
-    m_pendingChecks.insert(cleanPath(path));
+    m_pendingChecks.insert(pathutil::cleanAbsolute(path));
     m_checkTimer->start(delayMs);
 }
 
@@ -280,7 +273,7 @@ void MemoryController::reloadKeepingView(QWidget *page)
 
 MemoryController::DiskCheck MemoryController::checkBeforeSave(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     QWidget *page = findOpenTab(p, nullptr, true);
     if (!page)
         return DiskCheck::NoFileTab;
@@ -423,7 +416,7 @@ void MemoryController::hideConflictBar(const QString &path)
 
 void MemoryController::compareWithDisk(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     QWidget *page = findOpenTab(p, nullptr, true);
     if (!page)
         return;
@@ -449,7 +442,7 @@ void MemoryController::compareWithDisk(const QString &path)
 
 void MemoryController::takeDiskVersion(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     QWidget *page = findOpenTab(p, nullptr, true);
     if (!page)
         return;
@@ -482,7 +475,7 @@ void MemoryController::takeDiskVersion(const QString &path)
 
 void MemoryController::keepMyVersion(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     QPointer<QWidget> page = findOpenTab(p, nullptr, true);
     if (!page || m_host->filePathOf(page).isEmpty())
         return;
@@ -525,7 +518,7 @@ void MemoryController::keepMyVersion(const QString &path)
 
 void MemoryController::handleDeletedFile(const QString &path)
 {
-    const QString p = cleanPath(path);
+    const QString p = pathutil::cleanAbsolute(path);
     if (m_deletedPrompts.contains(p))
         return;
     QPointer<QWidget> page = findOpenTab(p, nullptr, true);
@@ -643,7 +636,7 @@ bool MemoryController::saveView(QWidget *page, bool explicitSave)
     const QString path = m_host->filePathOf(page);
     const bool present = !path.isEmpty() && QFileInfo::exists(path);
     auto blockedByDisk = [&] {
-        if (m_bars.contains(cleanPath(path)))
+        if (m_bars.contains(pathutil::cleanAbsolute(path)))
             return true;
         const DiskCheck check = checkBeforeSave(path);
         return check == DiskCheck::Conflict || check == DiskCheck::Busy
@@ -717,7 +710,8 @@ bool MemoryController::saveView(QWidget *page, bool explicitSave)
 bool MemoryController::stampUnchanged(QWidget *page, const QString &path)
 {
     const auto it = m_viewStamps.constFind(page);
-    if (it == m_viewStamps.constEnd() || it->path != cleanPath(path) || stampOf(path) == *it)
+    if (it == m_viewStamps.constEnd() || it->path != pathutil::cleanAbsolute(path)
+        || stampOf(path) == *it)
         return true;
     m_host->showStatus(tr("\"%1\" mudou fora do Orvelle: o auto-salvar não gravou por cima "
                           "(Ctrl+S grava a sua versão)")
@@ -737,7 +731,7 @@ void MemoryController::trackView(QWidget *page)
     if (path.isEmpty() || m_host->isModified(page))
         return;
     const auto it = m_viewStamps.constFind(page);
-    if (it == m_viewStamps.constEnd() || it->path != cleanPath(path))
+    if (it == m_viewStamps.constEnd() || it->path != pathutil::cleanAbsolute(path))
         rememberViewStamp(page, path);
 }
 

@@ -1,8 +1,8 @@
 #include "window/fileops/newfiletracker.h"
 
+#include "app/files/pathutil.h"
 #include "platform/pathcase.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,7 +14,7 @@ QString NewFileTracker::keyFor(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString clean = pathutil::cleanAbsolute(path);
     return pathcase::sensitivity() == Qt::CaseInsensitive ? clean.toLower() : clean;
 }
 

@@ -41,6 +41,64 @@ private slots:
         QVERIFY(filekind::isBinaryFile(write(d, "early.xyz", QByteArray("ab\0c", 4))));
     }
 
+    // Every question of what a file is has its answer here; the window asks nowhere else.
+    void kinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("textLike");
+        QTest::addColumn<bool>("markdown");
+        QTest::addColumn<bool>("runnable");
+        QTest::addColumn<bool>("plainText");
+        QTest::newRow("text") << "a.txt" << QByteArray("um\n") << true << false << false << true;
+        QTest::newRow("note") << "a.md" << QByteArray("# A\n") << true << true << false << false;
+        QTest::newRow("html") << "a.HTM" << QByteArray("<p>") << true << false << false << false;
+        QTest::newRow("sql") << "a.sql" << QByteArray("select 1") << true << false << false
+                             << false;
+        QTest::newRow("connection") << "a.zuc" << QByteArray("{}") << true << false << false
+                                    << false;
+        QTest::newRow("script") << "a.py" << QByteArray("print(1)") << true << false << true
+                                << true;
+        QTest::newRow("script with NUL") << "b.py" << QByteArray("x\0y", 3) << false << false
+                                         << true << false;
+        QTest::newRow("picture") << "a.PNG" << QByteArray("png") << false << false << false
+                                 << false;
+        QTest::newRow("pdf") << "a.pdf" << QByteArray("%PDF") << false << false << false << false;
+        QTest::newRow("program") << "a.exe" << QByteArray("MZ") << false << false << false
+                                 << false;
+        QTest::newRow("too large") << "big.log" << QByteArray(1048577, 'a') << false << false
+                                   << false << false;
+        QTest::newRow("just fits") << "fits.log" << QByteArray(1048576, 'a') << true << false
+                                   << false << true;
+    }
+    void kinds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir d;
+        const QString path = write(d, name, bytes);
+        const filekind::Kind kind = filekind::classify(path);
+        QTEST(kind.textLike, "textLike");
+        QTEST(kind.markdown, "markdown");
+        QTEST(kind.runnable, "runnable");
+        QTEST(kind.plainText, "plainText");
+        QCOMPARE(filekind::isTextLike(path), kind.textLike);
+        QCOMPARE(filekind::hasRunner(path), kind.runnable);
+    }
+
+    void viewerKinds()
+    {
+        QVERIFY(filekind::isImageSuffix("jxl"));
+        QVERIFY(!filekind::isImageSuffix("txt"));
+        QVERIFY(filekind::isDocumentSuffix("epub"));
+        QVERIFY(!filekind::isDocumentSuffix("md"));
+        for (const char *name : {"a.zip", "a.tar.gz", "A.TGZ", "disk.iso", "x.7z"})
+            QVERIFY2(filekind::isArchive(QLatin1String(name)), name);
+        QVERIFY(!filekind::isArchive("a.gz.txt"));
+        QCOMPARE(filekind::suffixOf("/a/b.Tar.GZ"), QStringLiteral("gz"));
+        QCOMPARE(filekind::suffixOf("/a.d/b"), QString());
+    }
+
     void tabular_data()
     {
         QTest::addColumn<QByteArray>("bytes");

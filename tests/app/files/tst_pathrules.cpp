@@ -96,6 +96,46 @@ private slots:
         QCOMPARE(pathutil::canonicalForm(m_root + "/loop"), QString());
     }
 
+    // The clean form works on the letters alone: a link is kept, not followed.
+    void cleanAbsoluteAndSamePath_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("dot-dot") << "/ROOT/sub/../notes" << "/ROOT/notes" << true;
+        QTest::newRow("dot and double slash") << "/ROOT/./sub//inside.md"
+                                              << "/ROOT/sub/inside.md" << true;
+        QTest::newRow("link not followed") << "/ROOT/inside/inside.md" << "/ROOT/sub/inside.md"
+                                           << false;
+        QTest::newRow("relative") << "." << QDir::currentPath() << true;
+        QTest::newRow("empty") << QString() << QString() << false;
+        QTest::newRow("in-app link") << "orvelle://graph" << "orvelle://graph" << true;
+        QTest::newRow("in-app link and a file") << "orvelle://graph" << "/ROOT/graph" << false;
+    }
+    void cleanAbsoluteAndSamePath()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        for (QString *path : {&a, &b})
+            path->replace("/ROOT", m_root).replace("/BASE", m_base);
+        QCOMPARE(pathutil::samePath(a, b), same);
+        QCOMPARE(pathutil::samePath(b, a), same);
+        if (!a.contains("://"))
+            QCOMPARE(pathutil::cleanTarget(a), pathutil::cleanAbsolute(a));
+        else
+            QCOMPARE(pathutil::cleanTarget(a), a);
+    }
+
+    void cleanAbsoluteSpelling()
+    {
+        QCOMPARE(pathutil::cleanAbsolute(QString()), QString());
+        QCOMPARE(pathutil::cleanAbsolute(m_root + "/inside/../x/"), m_root + "/x");
+        QCOMPARE(pathutil::cleanAbsolute("sub/./a.md"), QDir::currentPath() + "/sub/a.md");
+        QCOMPARE(pathutil::cleanTarget("orvelle://dbobject?x=1"),
+                 QStringLiteral("orvelle://dbobject?x=1"));
+    }
+
     void jail_data()
     {
         QTest::addColumn<QString>("path");
