@@ -20,9 +20,6 @@
 #include "diagnostics/notice/crashreports.h"
 #include "platform/sessionend.h"
 #include "platform/shellregister.h"
-#include "tasks/activitycenter.h"
-#include "tasks/activityhooks.h"
-#include "tasks/storefeedstorage.h"
 #include "window/mainwindow.h"
 
 #include <QFontDatabase>
@@ -112,9 +109,8 @@ int main(int argc, char *argv[])
     QString error;
     if (!configmigrations::run(store, &error))
         qWarning("%s", error.toLocal8Bit().constData());
-    ActivityCenter::instance()->setFeedStorage(std::make_shared<StoreFeedStorage>());
+    core->runStartSteps();
     editorservices::install();
-    activityhooks::install();
     if (store.isOpen() && !store.isReadOnly())
         pendingservices::checkPortableDrive();
     memtrace::mark("main: Store e migracoes");

@@ -3,10 +3,11 @@
 #include "ai/companion/companioncli.h"
 #include "ai/companion/mcpjson.h"
 #include "app/config/appconfig.h"
-#include "app/runtime/askaction.h"
 #include "app/config/features.h"
-#include "app/runtime/memtrace.h"
+#include "app/files/filekind.h"
 #include "app/files/pathutil.h"
+#include "app/runtime/askaction.h"
+#include "app/runtime/memtrace.h"
 #include "app/store/store.h"
 #include "editors/code/codeeditor.h"
 #include "editors/code/iedittarget.h"
@@ -18,34 +19,34 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "platform/pathcase.h"
 #include "platform/shell.h"
+#include "window/fileops/explorernavcontroller.h"
+#include "window/fileops/memorycontroller.h"
+#include "window/fileops/newfiletracker.h"
+#include "window/history/localhistory.h"
+#include "window/icons/icons.h"
+#include "window/icons/tabicons.h"
+#include "window/menus/agentcontextcommand.h"
+#include "window/menus/mainwindowmenus.h"
+#include "window/seams/sidebarpages.h"
+#include "window/seams/windowcommands.h"
+#include "window/session/sessioncontroller.h"
+#include "window/status/statusbarcontroller.h"
+#include "window/status/zustatusbar.h"
 #include "window/tabs/breadcrumbbar.h"
 #include "window/tabs/codehostededitor.h"
 #include "window/tabs/edgedropzone.h"
 #include "window/tabs/editortab.h"
-#include "window/fileops/explorernavcontroller.h"
-#include "app/files/filekind.h"
-#include "window/tree/filetreecontroller.h"
-#include "window/tree/filetreedelegate.h"
-#include "window/tree/flatfilemodel.h"
-#include "window/icons/icons.h"
-#include "window/viewapi/ifiletab.h"
 #include "window/tabs/lazytab.h"
-#include "window/history/localhistory.h"
-#include "window/history/localhistorydialog.h"
-#include "window/menus/agentcontextcommand.h"
-#include "window/menus/mainwindowmenus.h"
-#include "window/fileops/memorycontroller.h"
-#include "window/fileops/newfiletracker.h"
 #include "window/tabs/panemanager.h"
-#include "window/session/sessioncontroller.h"
-#include "window/status/statusbarcontroller.h"
-#include "window/icons/tabicons.h"
 #include "window/tabs/tabmruswitcher.h"
 #include "window/tabs/tesseltabbar.h"
 #include "window/tabs/tesseltabwidget.h"
-#include "window/views/viewfactory.h"
+#include "window/tree/filetreecontroller.h"
+#include "window/tree/filetreedelegate.h"
+#include "window/tree/flatfilemodel.h"
+#include "window/viewapi/ifiletab.h"
 #include "window/viewapi/zoomstate.h"
-#include "window/status/zustatusbar.h"
+#include "window/views/viewfactory.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -90,55 +91,11 @@
 namespace {
 
 constexpr int kTipMs = 12000;
-constexpr int kTextLikeHead = 8192;
-constexpr qint64 kPreviewMaxBytes = 1048576;
 constexpr int kSessionEndQuietMs = 60000;
 constexpr int kStatusRefreshMs = 2000;
 const char *const kTabPath = "zuTabPath";
 const char *const kDiskText = "zuDiskText";
 const char *const kDiskTextBase = "zuDiskTextBase";
-const QString kGraphPath = QStringLiteral("orvelle://graph");
-
-QString cleanAbsolute(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// Two paths name the same file when their cleaned absolute forms match under the
-// platform's case rule.
-bool samePath(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    if (a.contains(QLatin1String("://")) || b.contains(QLatin1String("://")))
-        return a == b;
-    return pathcase::sameName(cleanAbsolute(a), cleanAbsolute(b));
-}
-
-QString suffixOf(const QString &path)
-{
-    return QFileInfo(path).suffix().toLower();
-}
-
-bool hasRunner(const QString &path)
-{
-    static const QStringList runnable = {QStringLiteral("py"),
-                                         QStringLiteral("sh"),
-                                         QStringLiteral("bash"),
-                                         QStringLiteral("js"),
-                                         QStringLiteral("mjs"),
-                                         QStringLiteral("ts"),
-                                         QStringLiteral("rb"),
-                                         QStringLiteral("pl"),
-                                         QStringLiteral("php"),
-                                         QStringLiteral("lua"),
-                                         QStringLiteral("r"),
-                                         QStringLiteral("go"),
-                                         QStringLiteral("ps1")};
-    return runnable.contains(suffixOf(path));
-}
 
 // The tree's sort: folders first, then the chosen key; hidden names filtered on demand.
 class TreeSortProxy : public QSortFilterProxyModel
@@ -347,7 +304,7 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
         folder = Store::instance().value(QStringLiteral("lastFolder")).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::currentPath();
-    session()->setWorkspaceRoot(cleanAbsolute(folder));
+    session()->setWorkspaceRoot(pathutil::cleanAbsolute(folder));
     memtrace::mark("janela: setRootPath");
 
     if (m_mode == Explorer) {
@@ -827,6 +784,8 @@ QWidget *MainWindow::buildActivityBar()
 
 QString MainWindow::sidebarPageTitle(int page) const
 {
+    if (page >= kOwnSidebarPages && page - kOwnSidebarPages < m_seamPages.size())
+        return m_seamPages.at(page - kOwnSidebarPages).title;
     switch (page) {
     case 1:
         return tr("BUSCAR");
@@ -840,8 +799,6 @@ QString MainWindow::sidebarPageTitle(int page) const
         return tr("FAVORITOS");
     case 6:
         return tr("ETIQUETAS");
-    case 7:
-        return tr("CONEXÕES");
     default:
         return tr("EXPLORADOR");
     }
@@ -864,7 +821,8 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
         QString tip;
         QString icon;
     };
-    const QList<PageInfo> pages = {
+    // The window's own pages, then those the subsystems registered.
+    QList<PageInfo> pages = {
         {tr("Explorador"), QStringLiteral("folder-open")},
         {tr("Buscar"), QStringLiteral("magnifier")},
         {tr("Versionamento (Git)"), QStringLiteral("arrow-split")},
@@ -872,8 +830,12 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
         {tr("Pendências (TODO/FIXME e tarefas de notas)"), QStringLiteral("clipboard-task")},
         {tr("Favoritos (fixados e recentes)"), QStringLiteral("star")},
         {tr("Etiquetas das notas"), QStringLiteral("tags")},
-        {tr("Conexões de banco de dados"), QStringLiteral("database")},
     };
+    Q_ASSERT(pages.size() == kOwnSidebarPages);
+    for (const sidebarpages::Page &page : sidebarpages::pages()) {
+        pages.append({QCoreApplication::translate(page.context, page.tip), page.icon});
+        m_seamPages.append({QCoreApplication::translate(page.context, page.title), page.create});
+    }
     m_sidebarGroup = new QButtonGroup(this);
     m_sidebarGroup->setExclusive(true);
     for (int i = 0; i < pages.size(); ++i) {
@@ -901,9 +863,9 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
     explorerBox->addWidget(m_rootRow);
     explorerBox->addWidget(m_fileTree, 1);
     m_sidebarStack->addWidget(explorerPage);
-    for (int page = 1; page <= 7; ++page)
+    for (int page = 1; page < pages.size(); ++page)
         m_sidebarStack->addWidget(makeSidebarPlaceholder(page));
-    m_prebuiltPanels = QList<QWidget *>(8, nullptr);
+    m_prebuiltPanels = QList<QWidget *>(pages.size(), nullptr);
 
     connect(m_sidebarGroup, &QButtonGroup::idClicked, this, [this](int id) {
         ensureSidebarPanel(id);
@@ -954,11 +916,24 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
         stripBox->addWidget(tab);
     stripBox->addStretch(1);
 
-    features::bindVisible(m_sidebarTabs.at(7), Feature::Databases);
-    connect(&AppConfig::instance(), &AppConfig::changed, this, [this] {
-        if (!features::isEnabled(Feature::Databases) && m_sidebarTabs.at(7)->isChecked())
-            m_sidebarTabs.at(0)->click();
-    });
+    int index = kOwnSidebarPages;
+    for (const sidebarpages::Page &page : sidebarpages::pages()) {
+        QToolButton *tab = m_sidebarTabs.at(index++);
+        if (m_mode == Explorer && !page.inExplorerWindow) {
+            tab->hide();
+            continue;
+        }
+        if (!page.feature)
+            continue;
+        // The tab follows its feature group; an open page of a group switched off gives way
+        // to the explorer.
+        const Feature feature = *page.feature;
+        features::bindVisible(tab, feature);
+        connect(&AppConfig::instance(), &AppConfig::changed, this, [this, tab, feature] {
+            if (!features::isEnabled(feature) && tab->isChecked())
+                m_sidebarTabs.at(0)->click();
+        });
+    }
 
     auto *headerRow = new QWidget(side);
     headerRow->setObjectName(QStringLiteral("sidebarHeaderRow"));
@@ -1177,9 +1152,19 @@ int MainWindow::sidebarWidth() const
 
 void MainWindow::ensureSidebarPanel(int page)
 {
-    if (page < 1 || page > 7 || !m_sidebarStack)
+    if (!m_sidebarStack || page < 1 || page >= m_sidebarStack->count())
         return;
     QWidget *current = m_sidebarStack->widget(page);
+    // A registered page builds its panel the first time it opens.
+    const int seam = page - kOwnSidebarPages;
+    if (seam >= 0 && seam < m_seamPages.size() && m_seamPages.at(seam).create
+        && !m_prebuiltPanels.value(page)) {
+        const auto create = std::exchange(m_seamPages[seam].create, nullptr);
+        if (QWidget *built = create(m_sidebarStack, *this)) {
+            built->hide();
+            m_prebuiltPanels[page] = built;
+        }
+    }
     QWidget *panel = m_prebuiltPanels.value(page);
     if (!panel || !current || !current->property("zuSidebarPlaceholder").isValid())
         return;
@@ -1247,7 +1232,7 @@ QString MainWindow::workspaceRoot() const
 // folder; the explorer navigation calls it alone, so the root row and title follow here.
 void MainWindow::setTreeRoot(const QString &folder)
 {
-    const QString absolute = folder.isEmpty() ? QString() : cleanAbsolute(folder);
+    const QString absolute = folder.isEmpty() ? QString() : pathutil::cleanAbsolute(folder);
     m_rootPath = absolute;
     m_loadedFolders.clear();
     m_fsModel->setRootPath(absolute);
@@ -1260,7 +1245,7 @@ void MainWindow::setTreeRoot(const QString &folder)
 
 void MainWindow::setCurrentRoot(const QString &folder)
 {
-    m_rootPath = folder.isEmpty() ? QString() : cleanAbsolute(folder);
+    m_rootPath = folder.isEmpty() ? QString() : pathutil::cleanAbsolute(folder);
 }
 
 void MainWindow::setTreeDelegateRoot(const QString &text)
@@ -1279,7 +1264,7 @@ void MainWindow::refreshExplorerNav()
 
 bool MainWindow::switchWorkspace(const QString &folder)
 {
-    const QString target = cleanAbsolute(folder);
+    const QString target = pathutil::cleanAbsolute(folder);
     if (target.isEmpty())
         return true;
     // The explorer window keeps its loose files and no folder session: it only moves.
@@ -1477,40 +1462,21 @@ const WindowActions &MainWindow::windowActions() const
 
 // ---- opening paths
 
-bool MainWindow::isTextLike(const QString &path) const
-{
-    const QString suffix = suffixOf(path);
-    if (viewfactory::isImageSuffix(suffix) || suffix == QLatin1String("pdf"))
-        return false;
-    if (filekind::isExecutableSuffix(suffix) || filekind::isNonTextSuffix(suffix))
-        return false;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (file.read(kTextLikeHead).contains('\0'))
-            return false;
-    }
-    return QFileInfo(path).size() <= kPreviewMaxBytes;
-}
-
+// The road of a path to a tab: the path is cleaned, looked up among the open tabs, classified,
+// handed to the view factory (or to the preview tab of plain text) and placed in a pane.
 void MainWindow::openInTab(const QString &rawPath, bool preview)
 {
     if (rawPath == QLatin1String("orvelle://chat"))
         return; // the assistant's chat tab arrives with the AI subsystems
     if (rawPath.startsWith(QLatin1String("orvelle://dbobject?")))
         return; // database objects arrive with the database subsystems
-    QString path = rawPath;
-    if (!path.contains(QLatin1String("://")))
-        path = cleanAbsolute(path);
-    const QString upgraded = filekind::upgradeLegacyFile(path);
-    if (upgraded != path) {
-        openInTab(upgraded, preview);
-        return;
-    }
+    // A file of an older format opens under its current name.
+    const QString path = filekind::upgradeLegacyFile(pathutil::cleanTarget(rawPath));
     addRecentFile(path);
 
     // Already open: the same file, by the platform's case rule, never gets a second tab.
     if (QWidget *page = activateTabWhere(
-            [this, &path](QWidget *p) { return samePath(tabDocumentPath(p), path); })) {
+            [this, &path](QWidget *p) { return pathutil::samePath(tabDocumentPath(p), path); })) {
         if (!preview) {
             if (QTabWidget *tabs = paneOf(page)) {
                 if (TesselTabBar *bar = TesselTabWidget::barOf(tabs))
@@ -1525,50 +1491,54 @@ void MainWindow::openInTab(const QString &rawPath, bool preview)
         && editorPanes().contains(m_activePane.data()))
         target = m_activePane;
 
-    const bool textLike = isTextLike(path);
-    if (!target && preview && textLike && !filekind::isMarkdownFile(path)
-        && !filekind::isHtmlFile(path) && suffixOf(path) != QLatin1String("zuc")
-        && !filekind::isSqlFile(path)) {
-        if (reusePreviewTab(path))
-            return;
-    }
+    const filekind::Kind kind = filekind::classify(path);
+    if (!target && preview && kind.plainText && reusePreviewTab(path, kind))
+        return;
 
-    QWidget *view = createViewFor(path);
+    QWidget *view = viewFactory()->create(path);
     if (!view) {
         showStatus(tr("Falha ao abrir: %1").arg(path), kStatusMs);
         return;
     }
-    TesselTabWidget *tabs = target ? target : m_mainTabs;
+    addViewTab(view, path, target ? target : m_mainTabs, kind.textLike, preview);
+    announceOpenedPath(path);
+    showOpeningTip(kind);
+}
+
+void MainWindow::addViewTab(
+    QWidget *view, const QString &path, TesselTabWidget *tabs, bool textLike, bool preview)
+{
     const int index = tabs->addTab(view, QFileInfo(path).fileName());
     tabs->setTabPath(index, path);
     view->setProperty(kTabPath, path);
-    if (textLike && tabs == m_mainTabs) {
-        if (TesselTabBar *bar = TesselTabWidget::barOf(tabs))
-            bar->setPreview(index, preview);
-    }
+    TesselTabBar *bar = TesselTabWidget::barOf(tabs);
+    // Only a text tab of the main pane can be the reusable preview tab.
+    if (textLike && tabs == m_mainTabs && bar)
+        bar->setPreview(index, preview);
     const QColor colour = m_fileTreeController->fileColor(path);
-    if (colour.isValid()) {
-        if (TesselTabBar *bar = TesselTabWidget::barOf(tabs))
-            bar->setTabColor(index, colour);
-    }
+    if (colour.isValid() && bar)
+        bar->setTabColor(index, colour);
     tabs->setCurrentIndex(index);
     if (m_activePane != tabs) {
         m_activePane = tabs;
         updateActionStates();
         refreshStatusForTab();
     }
-    announceOpenedPath(path);
-    if (filekind::isMarkdownFile(path)) {
+}
+
+void MainWindow::showOpeningTip(const filekind::Kind &kind)
+{
+    if (kind.markdown) {
         showTipOnce(QStringLiteral("markdownAi"),
                     tr("Dica: selecione um trecho e tecle Ctrl+K para pedir à IA; Ctrl+Alt+G abre "
                        "o grafo de conexões."));
-    } else if (textLike && hasRunner(path)) {
+    } else if (kind.textLike && kind.runnable) {
         showTipOnce(QStringLiteral("codeRun"),
                     tr("Dica: tecle F5 para executar este arquivo no terminal."));
     }
 }
 
-bool MainWindow::reusePreviewTab(const QString &path)
+bool MainWindow::reusePreviewTab(const QString &path, const filekind::Kind &kind)
 {
     TesselTabBar *bar = TesselTabWidget::barOf(m_mainTabs);
     const int index = bar ? bar->previewIndex() : -1;
@@ -1585,7 +1555,7 @@ bool MainWindow::reusePreviewTab(const QString &path)
     // A file that cannot be read goes the way of a new tab, which says so.
     if (!editor->loadFile(path))
         return false;
-    if (!samePath(oldPath, path)) {
+    if (!pathutil::samePath(oldPath, path)) {
         onTabClosed(oldPath);
         trackOpenedPath(path);
     }
@@ -1603,18 +1573,18 @@ bool MainWindow::reusePreviewTab(const QString &path)
     }
     updateTitle();
     announceOpenedPath(path);
-    if (hasRunner(path)) {
-        showTipOnce(QStringLiteral("codeRun"),
-                    tr("Dica: tecle F5 para executar este arquivo no terminal."));
-    }
+    showOpeningTip(kind);
     return true;
 }
 
 QWidget *MainWindow::createViewFor(const QString &path)
 {
-    if (filekind::isGraphPath(path))
-        return nullptr; // the note graph arrives with the link index
     return viewFactory()->create(path);
+}
+
+bool MainWindow::activatePage(QWidget *page)
+{
+    return page && activateTabWhere([page](QWidget *p) { return p == page; });
 }
 
 QWidget *MainWindow::activateTabWhere(const std::function<bool(QWidget *)> &predicate)
@@ -1733,7 +1703,7 @@ void MainWindow::openPath(const QString &path)
         showStatus(tr("Caminho não encontrado: %1").arg(path), kStatusMs);
         return;
     }
-    const QString absolute = cleanAbsolute(path);
+    const QString absolute = pathutil::cleanAbsolute(path);
     if (info.isDir()) {
         if (features::isEnabledBundle(absolute))
             openInTab(absolute, false);
@@ -1921,7 +1891,7 @@ void MainWindow::openNoteBeside(const QString &path)
     addRecentFile(path);
     TesselTabWidget *pane = paneManager()->secondPane();
     for (int i = 0; i < pane->count(); ++i) {
-        if (samePath(tabDocumentPath(pane->widget(i)), path)) {
+        if (pathutil::samePath(tabDocumentPath(pane->widget(i)), path)) {
             pane->setCurrentIndex(i);
             return;
         }
@@ -1930,7 +1900,7 @@ void MainWindow::openNoteBeside(const QString &path)
     const int preview = bar ? bar->previewIndex() : -1;
     if (auto *note = qobject_cast<MarkdownView *>(preview >= 0 ? pane->widget(preview) : nullptr)) {
         const QString old = note->filePath();
-        if (samePath(old, path)) {
+        if (pathutil::samePath(old, path)) {
             pane->setCurrentIndex(preview);
             announceOpenedPath(path);
             return;
@@ -2231,7 +2201,7 @@ bool MainWindow::isPathOpenElsewhere(const QString &path, QWidget *except)
     for (QTabWidget *tabs : allTabWidgets()) {
         for (int i = 0; i < tabs->count(); ++i) {
             QWidget *page = tabs->widget(i);
-            if (page != except && samePath(tabDocumentPath(page), path))
+            if (page != except && pathutil::samePath(tabDocumentPath(page), path))
                 return true;
         }
     }
@@ -2408,7 +2378,7 @@ void MainWindow::followTreeRename(const QString &oldPath, const QString &newPath
         for (int i = 0; i < tabs->count(); ++i) {
             QWidget *page = tabs->widget(i);
             IFileTab *tab = fileTabOf(page);
-            if (!tab || !samePath(tab->filePath(), oldPath) || !tab->setFilePath(newPath))
+            if (!tab || !pathutil::samePath(tab->filePath(), oldPath) || !tab->setFilePath(newPath))
                 continue;
             if (auto *tessel = qobject_cast<TesselTabWidget *>(tabs))
                 tessel->setTabPath(i, newPath);
@@ -2560,11 +2530,11 @@ QString MainWindow::workspaceConfigRoot() const
 
 // ---- what the menus run
 
+// The window's own operations; the subsystems add theirs through the seams.
 bool MainWindow::hasCommand(WindowCommand command) const
 {
     switch (command) {
     case WindowCommand::NewWindow:
-    case WindowCommand::ShowLocalHistory:
     case WindowCommand::NewNote:
     case WindowCommand::NewFile:
     case WindowCommand::NewCodeFile:
@@ -2592,7 +2562,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::GenerateAgentContextFile:
         return m_mode != Explorer;
     default:
-        return false;
+        return windowcommands::find(command) != nullptr;
     }
 }
 
@@ -2603,9 +2573,6 @@ void MainWindow::runCommand(WindowCommand command)
     switch (command) {
     case WindowCommand::NewWindow:
         emit requestNewWindow();
-        break;
-    case WindowCommand::ShowLocalHistory:
-        showLocalHistory();
         break;
     case WindowCommand::NewNote:
         newNote();
@@ -2672,6 +2639,8 @@ void MainWindow::runCommand(WindowCommand command)
         generateAgentContextFile();
         break;
     default:
+        if (const windowcommands::Handler *handler = windowcommands::find(command))
+            (*handler)(this, *this);
         break;
     }
 }
@@ -2927,7 +2896,7 @@ void MainWindow::refreshStatusForTab()
         return;
     if (statusBar()->currentMessage() == m_statusMessageText) {
         const QString path = currentTabPath();
-        if (path.isEmpty() || !samePath(path, m_statusMessagePath)) {
+        if (path.isEmpty() || !pathutil::samePath(path, m_statusMessagePath)) {
             m_statusMessageText.clear();
             statusBar()->clearMessage();
         }
@@ -3055,35 +3024,10 @@ void MainWindow::recordLocalHistory(const QString &path)
     snapshotBeforeSave(path);
 }
 
+// The local history registers its dialog as a window command.
 void MainWindow::showLocalHistory()
 {
-    QWidget *page = currentTabPage();
-    IFileTab *tab = fileTabOf(page);
-    if (!isTextPage(page) || !tab || tab->filePath().isEmpty()) {
-        showStatus(tr("Histórico local: abra um arquivo de texto salvo"), kStatusMs);
-        return;
-    }
-    QPointer<QWidget> guarded(page);
-    LocalHistoryDialog dialog(tab->filePath(), this);
-    connect(
-        &dialog, &LocalHistoryDialog::restoreRequested, this, [this, guarded](const QString &text) {
-            if (!guarded)
-                return;
-            activateTabWhere([&guarded](QWidget *p) { return p == guarded; });
-            if (CodeEditor *editor = codeEditorOfPage(guarded))
-                editor->setAllText(text);
-            else if (auto *note = qobject_cast<MarkdownView *>(guarded.data()))
-                note->replaceText(text);
-            showStatus(tr("Versão restaurada na aba"), kStatusMs);
-        });
-    connect(
-        &dialog, &LocalHistoryDialog::compareRequested, this, [this, guarded](const QString &text) {
-            if (!guarded)
-                return;
-            openDiff(
-                text, tr("Versão salva"), currentText(guarded), tr("Atual"), filePathOf(guarded));
-        });
-    dialog.exec();
+    runCommand(WindowCommand::ShowLocalHistory);
 }
 
 void MainWindow::afterSave(const QString &path, bool byUser)
@@ -3200,7 +3144,7 @@ bool MainWindow::closeTabAt(QTabWidget *tabs, int index)
 
     const QString key = tabDocumentPath(page);
     IFileTab *tab = fileTabOf(page);
-    const QString file = tab ? cleanAbsolute(tab->filePath()) : QString();
+    const QString file = tab ? pathutil::cleanAbsolute(tab->filePath()) : QString();
     QByteArray createdBytes;
     const bool fresh = !file.isEmpty() && newFiles()->take(file, &createdBytes);
     if (!fresh && !key.isEmpty()) {
@@ -3325,8 +3269,9 @@ void MainWindow::reopenClosedTab()
             continue;
         if (info.isDir() && !features::isEnabledByName(entry.key))
             continue;
-        if (activateTabWhere(
-                [this, &entry](QWidget *p) { return samePath(tabDocumentPath(p), entry.key); }))
+        if (activateTabWhere([this, &entry](QWidget *p) {
+                return pathutil::samePath(tabDocumentPath(p), entry.key);
+            }))
             return;
         const int index = addLazyTab(entry.key);
         if (auto *lazy = qobject_cast<LazyTab *>(m_mainTabs->widget(index)))
@@ -3676,14 +3621,14 @@ void MainWindow::runAfterSaveHooks(const QString &path, bool explicitSave)
 
 void MainWindow::closeTabsUnder(const QString &path)
 {
-    const QString prefix = cleanAbsolute(path) + QLatin1Char('/');
+    const QString prefix = pathutil::cleanAbsolute(path) + QLatin1Char('/');
     for (QTabWidget *tabs : allTabWidgets()) {
         for (int i = tabs->count() - 1; i >= 0; --i) {
             QWidget *page = tabs->widget(i);
             const QString file = filePathOf(page);
             if (file.isEmpty()
-                || !(samePath(file, path)
-                     || cleanAbsolute(file).startsWith(prefix, pathcase::sensitivity())))
+                || !(pathutil::samePath(file, path)
+                     || pathutil::cleanAbsolute(file).startsWith(prefix, pathcase::sensitivity())))
                 continue;
             memoryController()->forgetView(page);
             tabs->removeTab(i);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "window/viewapi/iapphost.h"
+#include "codeintel/symbols/projectsymbolindex.h"
 #include "window/fileops/iexplorernavhost.h"
 #include "window/fileops/ifiletreehost.h"
+#include "window/fileops/memoryhost.h"
 #include "window/menus/iwindowcommands.h"
 #include "window/session/iwindowhost.h"
-#include "window/fileops/memoryhost.h"
-#include "codeintel/symbols/projectsymbolindex.h"
+#include "window/viewapi/iapphost.h"
 
 #include <QColor>
 #include <QDate>
@@ -59,6 +59,9 @@ class TabMruSwitcher;
 class TesselTabWidget;
 class ViewFactory;
 struct WindowActions;
+namespace filekind {
+struct Kind;
+}
 
 // One tab remembered for reopening.
 struct ClosedTab
@@ -87,6 +90,9 @@ public:
     using Mode = WindowMode;
 
     static constexpr int kMaxClosedTabs = 10;
+    // Explorer, search, version control, file history, pending items, favourites and tags;
+    // the pages the subsystems register follow them.
+    static constexpr int kOwnSidebarPages = 7;
     static constexpr int kStatusMs = 4000;
 
     explicit MainWindow(const QString &root = QString(),
@@ -133,16 +139,18 @@ public:
     void showTipOnce(const QString &name, const QString &text);
     void trackOpenedPath(const QString &path);
     void revealFolder(const QString &folder);
-    void openAsText(const QString &path);
-    void openExternally(const QString &path);
-    void revealInExplorer(const QString &path);
-    void runExecutable(const QString &path, bool asAdmin);
+    // ---- ISeamHost: what a file's view asks of the window
+    void openAsText(const QString &path) override;
+    void openExternally(const QString &path) override;
+    void revealInExplorer(const QString &path) override;
+    void runExecutable(const QString &path, bool asAdmin) override;
 
     // ---- tabs and panes
     TesselTabWidget *mainTabWidget() const { return m_mainTabs; }
     QTabWidget *activeTabWidget() const;
     void activatePane(QObject *pane);
-    QWidget *currentTabPage() const;
+    QWidget *currentTabPage() const override;
+    bool activatePage(QWidget *page) override;
     QWidget *currentPageLoaded();
     CodeEditor *currentCodeEditor() const;
     MarkdownView *currentMarkdownView() const;
@@ -512,9 +520,10 @@ private:
     void closeMainTab(int index);
     void followTreeRename(const QString &oldPath, const QString &newPath);
     void followCurrentTabInExplorer();
-    bool isTextLike(const QString &path) const;
-    void addViewTab(QWidget *view, const QString &path, bool textLike, bool preview);
-    bool reusePreviewTab(const QString &path);
+    void addViewTab(
+        QWidget *view, const QString &path, TesselTabWidget *tabs, bool textLike, bool preview);
+    bool reusePreviewTab(const QString &path, const filekind::Kind &kind);
+    void showOpeningTip(const filekind::Kind &kind);
     void applyTabText(QWidget *page);
     void discardNewFile(const QString &path, const QByteArray &bytes);
     bool treeKeyEvent(QKeyEvent *event);
@@ -562,6 +571,13 @@ private:
     QList<QToolButton *> m_sidebarTabs;
     QButtonGroup *m_sidebarGroup = nullptr;
     QList<QWidget *> m_prebuiltPanels;
+    // The title and the panel builder of each registered sidebar page, after the own pages.
+    struct SeamPage
+    {
+        QString title;
+        std::function<QWidget *(QWidget *parent, ISeamHost &host)> create;
+    };
+    QList<SeamPage> m_seamPages;
     QLabel *m_sidebarHeader = nullptr;
     QToolButton *m_viewModeButton = nullptr;
     QMenu *m_sortMenu = nullptr;

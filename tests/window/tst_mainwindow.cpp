@@ -1,4 +1,5 @@
 #include "app/config/appconfig.h"
+#include "app/core/subsystemregistry.h"
 #include "app/store/store.h"
 #include "app/config/configmigrations.h"
 #include "app/text/textcodec.h"
@@ -89,6 +90,8 @@ private slots:
         qputenv("XDG_DATA_HOME", m_tmp.filePath(QStringLiteral("xdg-data")).toLocal8Bit());
         QVERIFY(Store::instance().isOpen());
         QVERIFY(configmigrations::run(Store::instance()));
+        // The window as the program builds it, with what the subsystems add to it.
+        subsystemregistry::registerAll();
     }
 
     // Every row of the tree has an icon, also where the desktop offers no icon theme.

@@ -14,6 +14,7 @@
 #include "app/runtime/memtrace.h"
 #include "app/store/openwindows.h"
 #include "app/core/pendingservices.h"
+#include "app/core/subsystemregistry.h"
 #include "app/store/records.h"
 #include "app/catalogs/remotecatalog.h"
 #include "app/store/store.h"
@@ -25,6 +26,7 @@
 #include "tasks/activitycenter.h"
 #include "tasks/activityfeed.h"
 #include "window/mainwindow.h"
+#include "window/seams/appwiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,7 +107,9 @@ struct PendingSend
 
 AppCore::AppCore(QObject *parent)
     : QObject(parent)
-{}
+{
+    subsystemregistry::registerAll();
+}
 
 AppCore::~AppCore() = default;
 
@@ -666,6 +670,16 @@ void AppCore::followOutsideAppLink(const QString &link)
 
 // ---- start-up
 
+void AppCore::runStartSteps()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const appwiring::StartStep &step : appwiring::startSteps())
+        step();
+}
+
 void AppCore::initPrimaryState()
 {
     Store &store = Store::instance();
@@ -848,6 +862,8 @@ void AppCore::wireWindow(MainWindow *w)
     connect(w, &MainWindow::requestOpenWorkspace, this, &AppCore::openNewWindowDialog);
     connect(w, &MainWindow::requestOpenWorkspacePath, this, &AppCore::showWindowFor);
     connect(w, &MainWindow::requestDetachTab, this, &AppCore::openStandalone);
+    for (const appwiring::WindowStep &step : appwiring::windowSteps())
+        step(w, *w);
 }
 
 MainWindow *AppCore::windowForRoot(const QString &folder, bool skipExplorer) const

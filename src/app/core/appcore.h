@@ -37,6 +37,8 @@ public:
     // ---- start-up, in the order the start-up function calls them
     // False when a running primary of the same user took the messages.
     bool startSingleInstance(const QStringList &messages);
+    // The start steps the subsystems registered (window/seams/appwiring.h), once per process.
+    void runStartSteps();
     void initPrimaryState();
     void openDefaultWindow();
     void offerWhatsNew(bool firstRun);

@@ -9,11 +9,10 @@
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/sci.h"
 #include "editors/code/textsurface.h"
-#include "tasks/activityactionrouter.h"
-#include "tasks/activityindicator.h"
 #include "window/tabs/editortab.h"
 #include "window/icons/icons.h"
 #include "window/menus/iwindowcommands.h"
+#include "window/seams/statussegments.h"
 #include "window/viewapi/izoomable.h"
 #include "window/status/textstats.h"
 #include "window/viewapi/zoomstate.h"
@@ -277,41 +276,10 @@ void StatusBarController::build(QStatusBar *bar)
     layout->setSpacing(2);
     appIndicatorArea->hide();
     bar->addPermanentWidget(appIndicatorArea);
-    m_activityIndicator = new ActivityIndicator(m_window);
-    // The bell's actions go through the router, which opens only web and app links.
-    auto *router = new ActivityActionRouter(this);
-    IWindowCommands *commands = m_commands;
-    connect(m_activityIndicator, &ActivityIndicator::aiSessionsRequested, this, [commands] {
-        commands->runCommand(WindowCommand::AiSessions);
-    });
-    connect(m_activityIndicator,
-            &ActivityIndicator::actionRequested,
-            router,
-            &ActivityActionRouter::route);
-    connect(router, &ActivityActionRouter::aiSessionsRequested, this, [commands] {
-        commands->runCommand(WindowCommand::AiSessions);
-    });
-    connect(router,
-            &ActivityActionRouter::unreadDocsRequested,
-            this,
-            [commands](const QString &folder) { commands->showUnreadDocs(folder); });
-    connect(router,
-            &ActivityActionRouter::appActionRequested,
-            this,
-            [commands](const QString &action) { commands->handleAppAction(action); });
-    connect(router, &ActivityActionRouter::appLinkRequested, this, [commands](const QUrl &link) {
-        commands->openAppLink(link);
-    });
-    addAppIndicator(m_activityIndicator);
-    for (QAction *action : m_window->actions()) {
-        if (action->objectName() != QLatin1String("windowActivityPanel"))
-            continue;
-        QPointer<ActivityIndicator> bell = m_activityIndicator;
-        connect(action, &QAction::triggered, this, [bell] {
-            if (bell)
-                bell->openPanel(true);
-        });
-        action->setVisible(true);
+    // The segments the subsystems registered, the activity bell among them.
+    for (const statussegments::Segment &segment : statussegments::segments()) {
+        if (QWidget *widget = segment.create ? segment.create(m_window, *m_commands) : nullptr)
+            addAppIndicator(widget);
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class ActivityIndicator;
 class IWindowCommands;
 class QAbstractItemView;
 class QAction;
@@ -54,7 +53,6 @@ public:
     void updateIndentButton();
     void updateWordCount();
     void flushWritingStats();
-    ActivityIndicator *activityIndicator() const { return m_activityIndicator; }
 
     static QList<LanguageGroup> groupByInitial(const QStringList &names);
     static QString selectionSummary(QAbstractItemView *view);
@@ -118,7 +116,6 @@ private:
     QWidget *m_window = nullptr;
     IWindowCommands *m_commands = nullptr;
     QStatusBar *m_bar = nullptr;
-    ActivityIndicator *m_activityIndicator = nullptr;
     QTimer *m_wordCountTimer = nullptr;
     QTimer *m_writingFlushTimer = nullptr;
     int m_lineButtonPadding = -1;

@@ -10,8 +10,9 @@ class MainWindow;
 class MarkdownView;
 class QWidget;
 
-// Chooses and builds the view of each file: an ordered list of (test, builder) pairs; the
-// first test that accepts the path builds, and the last one accepts everything.
+// Chooses and builds the view of each file: an ordered list of (test, builder) pairs, the
+// window's own and those that subsystems registered (window/seams/viewentries.h), merged by
+// priority; the first test that accepts the path builds, and the last one accepts everything.
 class ViewFactory : public QObject
 {
     Q_OBJECT
@@ -19,8 +20,10 @@ class ViewFactory : public QObject
 public:
     struct Entry
     {
+        int priority = 0;
         std::function<bool(const QString &path, qint64 size)> accepts;
         std::function<QWidget *(const QString &path)> build;
+        int kind = 0; // what kindFor answers for the entry
     };
 
     static constexpr qint64 kLargeFileBytes = 1048576;
@@ -28,30 +31,26 @@ public:
 
     explicit ViewFactory(MainWindow *window);
 
-    // The loaded and wired view of the path, or null (the builder has shown why).
+    // The loaded and wired view of the path (clean and absolute), or null (the builder has
+    // shown why).
     QWidget *create(const QString &path);
     // 1 note view, 2 code editor, 3 HTML preview, 0 anything else.
     int kindFor(const QString &path) const;
     int entryCount() const { return int(m_entries.size()); }
 
 private:
-    void add(std::function<bool(const QString &, qint64)> accepts,
-             std::function<QWidget *(const QString &)> build);
-    QWidget *unsupportedView(const QString &path, bool executable);
+    void add(int priority,
+             std::function<bool(const QString &, qint64)> accepts,
+             std::function<QWidget *(const QString &)> build,
+             int kind = 0);
     QWidget *codeEditorView(const QString &path, bool plain);
     QWidget *noteView(const QString &path);
 
     MainWindow *m_window = nullptr;
     std::vector<Entry> m_entries;
-    int m_markdownIndex = -1;
-    int m_codeIndex = -1;
-    int m_htmlIndex = -1;
 };
 
 namespace viewfactory {
-
-// Suffixes of the pictures the image view opens.
-bool isImageSuffix(const QString &suffix);
 
 // Connects a note view to its window.
 void wireMarkdownView(MainWindow *window, MarkdownView *view);

@@ -1,4 +1,5 @@
 #include "app/config/appconfig.h"
+#include "app/core/subsystemregistry.h"
 #include "editors/code/iedittarget.h"
 #include "window/menus/actiontext.h"
 #include "window/menus/iwindowcommands.h"
@@ -128,6 +129,8 @@ void TestMainWindowMenus::initTestCase()
 {
     qputenv("ORVELLE_PROFILE_DIR", m_profile.path().toUtf8());
     QLocale::setDefault(QLocale("pt_BR"));
+    // The status bar gets the activity bell that the activity center registers.
+    subsystemregistry::registerAll();
 }
 
 void TestMainWindowMenus::everyShortcutOfTheWindowIsUnique()

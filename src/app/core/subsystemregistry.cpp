@@ -1,0 +1,23 @@
+#include "app/core/subsystemregistry.h"
+
+#include "database/databaseregistration.h"
+#include "tasks/tasksregistration.h"
+#include "viewers/viewersregistration.h"
+#include "window/history/historyregistration.h"
+
+namespace subsystemregistry {
+
+void registerAll()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // A new subsystem adds its registration here, once.
+    historyregistration::registerAll();
+    tasksregistration::registerAll();
+    databaseregistration::registerAll();
+    viewersregistration::registerAll();
+}
+
+} // namespace subsystemregistry

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "window/seams/windowcommand.h"
+
+#include <QString>
+
+class QUrl;
+class QWidget;
+
+// What a subsystem that plugs into the window through the seams may ask of that window: the
+// window's operations, its current tab, its status line and the actions on a file that a view
+// offers. The window's command interface derives from it; each operation defaults to doing
+// nothing or to the plain answer given.
+class ISeamHost
+{
+public:
+    virtual ~ISeamHost() = default;
+
+    // Whether the window offers the operation; its menu entries show only then.
+    virtual bool hasCommand(WindowCommand command) const
+    {
+        (void)command;
+        return false;
+    }
+    virtual void runCommand(WindowCommand command) { (void)command; }
+
+    virtual QWidget *currentTabPage() const { return nullptr; }
+    // Makes the page the current tab of its pane; false when no pane holds it.
+    virtual bool activatePage(QWidget *page)
+    {
+        (void)page;
+        return false;
+    }
+    virtual void showStatusMessage(const QString &text, int timeoutMs)
+    {
+        (void)text;
+        (void)timeoutMs;
+    }
+
+    // What a file's view asks the window to do with its file.
+    virtual void openAsText(const QString &path) { (void)path; }
+    virtual void runExecutable(const QString &path, bool asAdmin)
+    {
+        (void)path;
+        (void)asAdmin;
+    }
+    virtual void openExternally(const QString &path) { (void)path; }
+    virtual void revealInExplorer(const QString &path) { (void)path; }
+
+    // Where the actions of the activity center's messages go.
+    virtual void showUnreadDocs(const QString &folder) { (void)folder; }
+    virtual void handleAppAction(const QString &action) { (void)action; }
+    virtual void openAppLink(const QUrl &link) { (void)link; }
+};
