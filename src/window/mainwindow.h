@@ -30,6 +30,7 @@ class ExplorerNavController;
 class FileTreeController;
 class FileTreeDelegate;
 class FlatFileModel;
+class IFileTab;
 class MainWindowMenus;
 class MarkdownView;
 class MemoryController;
@@ -494,6 +495,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Shared by the files that implement the window.
+    static constexpr char kTabPath[] = "zuTabPath";
+    static constexpr char kDiskText[] = "zuDiskText";
+    static constexpr char kDiskTextBase[] = "zuDiskTextBase";
+    static IFileTab *fileTabOf(QWidget *page);
+    static CodeEditor *codeEditorOfPage(QWidget *page);
+
     void buildTreeModels();
     void buildTabs();
     QWidget *buildEmptyPanePlaceholder();
