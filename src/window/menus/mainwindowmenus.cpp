@@ -30,11 +30,6 @@ QString pageTitle(QTabWidget *pane, int index)
     return text;
 }
 
-AppConfig &config()
-{
-    return AppConfig::instance();
-}
-
 } // namespace
 
 MainWindowMenus::MainWindowMenus(QWidget *window, IWindowCommands *commands)
@@ -307,7 +302,7 @@ void MainWindowMenus::followSetting(QAction *action,
     action->setVisible(offered && setting());
     if (!offered)
         return;
-    connect(&config(), &AppConfig::changed, action, [action, setting] {
+    connect(&AppConfig::instance(), &AppConfig::changed, action, [action, setting] {
         action->setVisible(setting());
     });
 }
@@ -507,7 +502,7 @@ void MainWindowMenus::setupToolbar(QBoxLayout *activityToolsLayout)
     general->setMenu(menus.generalMenu);
 
     // 11: Graph, decided once.
-    if (menus.graphAction && menus.graphAction->isVisible() && config().featureGraph) {
+    if (menus.graphAction && menus.graphAction->isVisible() && AppConfig::instance().featureGraph) {
         menus.graphAction->setIconText(tr("Grafo"));
         menus.graphAction->setToolTip(actiontext::plainLabel(menus.graphAction->text()));
         auto *graph = new QToolButton(parent);
@@ -519,7 +514,7 @@ void MainWindowMenus::setupToolbar(QBoxLayout *activityToolsLayout)
         menus.toolButtons.append(graph);
     }
 
-    connect(&config(), &AppConfig::changed, this, &MainWindowMenus::applyChrome);
+    connect(&AppConfig::instance(), &AppConfig::changed, this, &MainWindowMenus::applyChrome);
     applyChrome();
 }
 
@@ -539,7 +534,7 @@ void MainWindowMenus::refreshSplitButton()
 
 void MainWindowMenus::applyChrome()
 {
-    const AppConfig &c = config();
+    const AppConfig &c = AppConfig::instance();
     if (auto *window = qobject_cast<QMainWindow *>(m_window)) {
         if (c.chromeMenuBar && !m_menuBarFilled) {
             for (QMenu *menu : std::as_const(menus.topMenus))

@@ -17,11 +17,6 @@ const char kHotkeyKey[] = "zuHotkeyKey";
 const char kOnlineHelpPage[] = "https://orvelle.app/ajuda";
 const char kDownloadPage[] = "https://orvelle.app/baixar";
 
-AppConfig &config()
-{
-    return AppConfig::instance();
-}
-
 } // namespace
 
 // ---- the Tools, General, AI and Help menus
@@ -30,7 +25,7 @@ void MainWindowMenus::buildToolsMenu()
 {
     QMenu *tools = newTopLevelMenu(tr("&Ferramentas"));
     tools->setToolTipsVisible(true);
-    AppConfig *c = &config();
+    AppConfig *c = &AppConfig::instance();
     menus.compareFilesAction = addCommand(tools,
                                           tr("&Comparar texto de dois arquivos..."),
                                           QStringLiteral("documents.png"),
@@ -275,7 +270,7 @@ void MainWindowMenus::buildGeneralMenu()
     QMenu *general = newTopLevelMenu(tr("&Geral"));
     menus.generalMenu = general;
     general->setToolTipsVisible(true);
-    const AppConfig &c = config();
+    const AppConfig &c = AppConfig::instance();
     auto hotkey = [](QAction *action, QChar letter) {
         setHotkeyLabel(action, action->text(), letter);
     };
@@ -422,7 +417,7 @@ void MainWindowMenus::buildAiMenu()
 {
     QMenu *ai = newTopLevelMenu(tr("&IA"));
     menus.aiMenu = ai;
-    const AppConfig &c = config();
+    const AppConfig &c = AppConfig::instance();
     const bool vaultChat = c.featureVaultChat;
     QAction *assistant = addCommand(ai,
                                     tr("&Assistente..."),
@@ -493,7 +488,7 @@ void MainWindowMenus::buildAiMenu()
 
 void MainWindowMenus::refreshAiMenu()
 {
-    const bool vaultChat = config().featureVaultChat;
+    const bool vaultChat = AppConfig::instance().featureVaultChat;
     m_analyzeRecording->setVisible(m_commands->hasCommand(WindowCommand::AnalyzeRecording)
                                    && vaultChat && !m_commands->isExplorerWindow()
                                    && m_commands->currentTabHasRecording());

@@ -14,11 +14,6 @@ namespace {
 const char kLayoutRows[] = "zuLayoutRows";
 const char kLayoutCols[] = "zuLayoutCols";
 
-AppConfig &config()
-{
-    return AppConfig::instance();
-}
-
 } // namespace
 
 // ---- the Edit, View and Window menus
@@ -202,7 +197,7 @@ QAction *MainWindowMenus::addSettingToggle(QMenu *menu,
     action->setToolTip(tip);
     action->setChecked(read());
     connect(action, &QAction::toggled, this, [write](bool on) { write(on); });
-    connect(&config(), &AppConfig::changed, action, [action, read] {
+    connect(&AppConfig::instance(), &AppConfig::changed, action, [action, read] {
         const QSignalBlocker block(action);
         action->setChecked(read());
     });
@@ -233,7 +228,7 @@ void MainWindowMenus::addSideChoiceMenu(QMenu *parent,
 
 void MainWindowMenus::syncChromeChoices(const ChromeChoices &choices)
 {
-    const AppConfig &c = config();
+    const AppConfig &c = AppConfig::instance();
     const int preset = c.chromePreset();
     for (const auto &[action, number] : choices.presets)
         action->setChecked(number == preset);
@@ -302,7 +297,7 @@ void MainWindowMenus::buildViewMenu()
     view->addAction(actions.wrapAction);
     view->addAction(actions.whitespaceAction);
     view->addAction(actions.indentGuidesAction);
-    AppConfig *c = &config();
+    AppConfig *c = &AppConfig::instance();
     addSettingToggle(
         view,
         tr("&Números de linha"),

@@ -6,6 +6,14 @@
 // The ordered lists the seams keep their registrations in.
 namespace rankedlist {
 
+// The one list of registrations of type T in the process.
+template<typename T>
+std::vector<T> &registered()
+{
+    static std::vector<T> items;
+    return items;
+}
+
 // Inserts the item after every item of the same or a lower rank, so that equal ranks keep the
 // order of registration. `rankOf` reads an item's rank.
 template<typename T, typename RankOf>

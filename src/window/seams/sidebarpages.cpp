@@ -4,24 +4,16 @@
 
 namespace sidebarpages {
 
-namespace {
-
-std::vector<Page> &store()
-{
-    static std::vector<Page> registered;
-    return registered;
-}
-
-} // namespace
-
 void add(Page page)
 {
-    rankedlist::replaceById(store(), std::move(page), [](const Page &item) { return item.order; });
+    rankedlist::replaceById(rankedlist::registered<Page>(), std::move(page), [](const Page &item) {
+        return item.order;
+    });
 }
 
 const std::vector<Page> &pages()
 {
-    return store();
+    return rankedlist::registered<Page>();
 }
 
 } // namespace sidebarpages

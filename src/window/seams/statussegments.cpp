@@ -4,25 +4,16 @@
 
 namespace statussegments {
 
-namespace {
-
-std::vector<Segment> &store()
-{
-    static std::vector<Segment> registered;
-    return registered;
-}
-
-} // namespace
-
 void add(Segment segment)
 {
-    rankedlist::replaceById(
-        store(), std::move(segment), [](const Segment &item) { return item.order; });
+    rankedlist::replaceById(rankedlist::registered<Segment>(),
+                            std::move(segment),
+                            [](const Segment &item) { return item.order; });
 }
 
 const std::vector<Segment> &segments()
 {
-    return store();
+    return rankedlist::registered<Segment>();
 }
 
 } // namespace statussegments

@@ -4,24 +4,16 @@
 
 namespace viewentries {
 
-namespace {
-
-std::vector<Entry> &store()
-{
-    static std::vector<Entry> registered;
-    return registered;
-}
-
-} // namespace
-
 void add(Entry entry)
 {
-    rankedlist::insert(store(), std::move(entry), [](const Entry &item) { return item.priority; });
+    rankedlist::insert(rankedlist::registered<Entry>(), std::move(entry), [](const Entry &item) {
+        return item.priority;
+    });
 }
 
 const std::vector<Entry> &entries()
 {
-    return store();
+    return rankedlist::registered<Entry>();
 }
 
 } // namespace viewentries
