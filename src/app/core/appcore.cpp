@@ -21,6 +21,7 @@
 #include "app/catalogs/toolcatalogservice.h"
 #include "app/catalogs/toolresolver.h"
 #include "app/catalogs/updatechecker.h"
+#include "app/files/filekind.h"
 #include "app/files/workspacefiles.h"
 #include "platform/localsocket.h"
 #include "tasks/activitycenter.h"
@@ -971,24 +972,11 @@ void AppCore::openFileAtLine(const QString &path, int line)
     raiseWindow(w);
 }
 
-bool AppCore::isWorkspaceFileKind(const QString &path)
-{
-    static const QStringList kinds = {QStringLiteral("zuc"),
-                                      QStringLiteral("zue"),
-                                      QStringLiteral("zusm"),
-                                      QStringLiteral("zus"),
-                                      QStringLiteral("zush"),
-                                      QStringLiteral("zut"),
-                                      QStringLiteral("zub"),
-                                      QStringLiteral("zud")};
-    return kinds.contains(QFileInfo(path).suffix().toLower());
-}
-
 void AppCore::openStandalone(const QString &path)
 {
     purgeWindows();
     const QFileInfo info(path);
-    if (path.isEmpty() || info.isDir() || !info.exists() || isWorkspaceFileKind(path)) {
+    if (path.isEmpty() || info.isDir() || !info.exists() || filekind::needsWorkspace(path)) {
         showWindowFor(path);
         return;
     }

@@ -60,7 +60,6 @@ public:
     void openFileAtLine(const QString &path, int line);
     void openStandalone(const QString &path);
     void saveOpenWindows(MainWindow *excluded);
-    static bool isWorkspaceFileKind(const QString &path);
     static void cascadeWindow(QWidget *window, int index);
     static QString standaloneTabsLabel(int count);
     static void raiseWindow(QWidget *window);

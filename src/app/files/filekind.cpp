@@ -150,6 +150,19 @@ bool isBundleFolder(const QString &path)
     return endsWith(".zut") || endsWith(".zub") || endsWith(".zud");
 }
 
+bool needsWorkspace(const QString &path)
+{
+    static const QSet<QString> kinds = {QStringLiteral("zuc"),
+                                        QStringLiteral("zue"),
+                                        QStringLiteral("zusm"),
+                                        QStringLiteral("zus"),
+                                        QStringLiteral("zush"),
+                                        QStringLiteral("zut"),
+                                        QStringLiteral("zub"),
+                                        QStringLiteral("zud")};
+    return kinds.contains(suffixOf(path));
+}
+
 bool isGraphPath(const QString &path)
 {
     return path == QLatin1String("orvelle://graph");

@@ -25,6 +25,9 @@ bool isGraphPath(const QString &path);
 bool isEncryptedNote(const QString &path);
 // A task board, notebook or custom table folder (".zut", ".zub", ".zud"), by name.
 bool isBundleFolder(const QString &path);
+// A file that opens in a workspace window, never among loose files: database and SSH
+// connections, encrypted notes and the bundle folders, by name (older names included).
+bool needsWorkspace(const QString &path);
 bool isBinaryFile(const QString &path);
 // A file the text editor opens as it is: no picture, PDF or known binary kind, no NUL byte in its
 // first 8 KiB and at most 1 MiB.

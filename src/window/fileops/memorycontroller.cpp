@@ -1,6 +1,7 @@
 #include "window/fileops/memorycontroller.h"
 
 #include "app/config/appconfig.h"
+#include "app/files/filekind.h"
 #include "app/files/pathutil.h"
 #include "app/runtime/askaction.h"
 #include "app/text/textcodec.h"
@@ -28,7 +29,6 @@ constexpr int BusyRetryMs = 1000;
 constexpr qint64 FreshStampMs = 3000;
 constexpr qint64 QuietSnapshotAgeMs = 600000;
 constexpr int IdleCheckMs = 60000;
-const QString GraphKey = QStringLiteral("orvelle://graph");
 
 QString fileNameOf(const QString &path)
 {
@@ -826,7 +826,7 @@ void MemoryController::releaseIdleTabsIn(QTabWidget *tabs)
             || m_host->isPinned(tabs, i))
             continue;
         const QString key = m_host->documentPathOf(page);
-        if (key.isEmpty() || (key != GraphKey && !QFileInfo::exists(key)))
+        if (key.isEmpty() || (!filekind::isGraphPath(key) && !QFileInfo::exists(key)))
             continue;
         if (!m_host->featureEnabledFor(key))
             continue;

@@ -1,5 +1,6 @@
 #include "window/session/sessioncontroller.h"
 
+#include "app/files/filekind.h"
 #include "app/store/store.h"
 #include "window/viewapi/ifiletab.h"
 #include "window/session/iwindowhost.h"
@@ -54,7 +55,6 @@ const QString kAiChoices = QStringLiteral("aiChoices");
 const QString kExplorerSession = QStringLiteral("explorerSession");
 const QString kLastFolder = QStringLiteral("lastFolder");
 const QString kRecentFiles = QStringLiteral("recentFiles");
-const QString kGraphPath = QStringLiteral("orvelle://graph");
 const QString kDbObjectPrefix = QStringLiteral("orvelle://dbobject?");
 const QString kProjectMarker = QStringLiteral("/.orvelle-project.json");
 
@@ -230,7 +230,7 @@ QJsonObject SessionController::storedAiChoices(const QString &root) const
 
 bool SessionController::isRestorable(const QString &path)
 {
-    if (path == kGraphPath || path.startsWith(QLatin1String("\\\\"))
+    if (filekind::isGraphPath(path) || path.startsWith(QLatin1String("\\\\"))
         || path.startsWith(QLatin1String("//")))
         return true;
     return QFileInfo::exists(path);

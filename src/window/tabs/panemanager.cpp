@@ -1,5 +1,6 @@
 #include "window/tabs/panemanager.h"
 
+#include "app/files/filekind.h"
 #include "window/tabs/edgedropzone.h"
 #include "window/viewapi/ihostededitor.h"
 #include "window/session/iwindowhost.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kStatusTimeout = 4000;
 constexpr int kColumnWidth = 420;
 constexpr int kRowHeight = 240;
-const QString kGraphPath = QStringLiteral("orvelle://graph");
 
 QString windowText(const char *text)
 {
@@ -285,7 +285,7 @@ int PaneManager::addLazyTab(TesselTabWidget *pane, const QString &path)
     if (!pane)
         return -1;
     auto *lazy = new LazyTab(path, pane);
-    const bool graph = path == kGraphPath;
+    const bool graph = filekind::isGraphPath(path);
     const QString title = graph ? windowText("Grafo de conexões") : lazy->title();
     const int index = pane->addTab(lazy, title);
     pane->setTabPath(index, path, graph ? title : QString());

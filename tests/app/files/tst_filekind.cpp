@@ -97,6 +97,9 @@ private slots:
         QVERIFY(!filekind::isArchive("a.gz.txt"));
         QCOMPARE(filekind::suffixOf("/a/b.Tar.GZ"), QStringLiteral("gz"));
         QCOMPARE(filekind::suffixOf("/a.d/b"), QString());
+        for (const char *name : {"c.ZUC", "n.zusm", "s.zus", "b.zut"})
+            QVERIFY2(filekind::needsWorkspace(QLatin1String(name)), name);
+        QVERIFY(!filekind::needsWorkspace("a.md"));
     }
 
     void tabular_data()
