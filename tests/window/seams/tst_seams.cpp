@@ -1,8 +1,7 @@
 #include "app/config/appconfig.h"
-#include "app/config/configmigrations.h"
 #include "app/core/subsystemregistry.h"
-#include "app/store/store.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "support/realwindowprofile.h"
 #include "tasks/activityindicator.h"
 #include "viewers/unsupportedfileview.h"
 #include "window/mainwindow.h"
@@ -81,11 +80,8 @@ class TestSeams : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_tmp.isValid());
-        qputenv("ORVELLE_PROFILE_DIR", m_tmp.filePath(QStringLiteral("profile")).toLocal8Bit());
+        QVERIFY(useTemporaryProfile(m_tmp));
         QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
-        QVERIFY(Store::instance().isOpen());
-        QVERIFY(configmigrations::run(Store::instance()));
     }
 
     void unregisteredCommandsStayHidden()
