@@ -52,7 +52,9 @@ bool check(const QString &path, QString *error)
     return true;
 }
 
-bool read(const QString &path, qint64 maxBytes, QByteArray *out, QString *error)
+namespace {
+
+bool readUpTo(const QString &path, qint64 maxBytes, bool refuseLarger, QByteArray *out, QString *error)
 {
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; fstat then refuses it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -66,16 +68,17 @@ bool read(const QString &path, qint64 maxBytes, QByteArray *out, QString *error)
         ::close(fd);
         return false;
     }
-    if (st.st_size > maxBytes) {
+    if (refuseLarger && st.st_size > maxBytes) {
         fail(error, tr("arquivo grande demais (%1 MB)").arg(st.st_size / (1024 * 1024)));
         ::close(fd);
         return false;
     }
+    const qint64 want = qMin<qint64>(st.st_size, maxBytes);
     QByteArray bytes;
-    bytes.resize(qsizetype(st.st_size));
+    bytes.resize(qsizetype(want));
     qint64 done = 0;
-    while (done < st.st_size) {
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(st.st_size - done));
+    while (done < want) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(want - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -92,6 +95,32 @@ bool read(const QString &path, qint64 maxBytes, QByteArray *out, QString *error)
     if (out)
         *out = bytes;
     return true;
+}
+
+} // namespace
+
+bool read(const QString &path, qint64 maxBytes, QByteArray *out, QString *error)
+{
+    return readUpTo(path, maxBytes, true, out, error);
+}
+
+bool readPrefix(const QString &path, qint64 maxBytes, QByteArray *out, QString *error)
+{
+    return readUpTo(path, maxBytes, false, out, error);
+}
+
+QString openProblem(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? tr("o arquivo não existe") : QString::fromLocal8Bit(::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return kindText(st.st_mode);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(::strerror(errno));
+    ::close(fd);
+    return QString();
 }
 
 } // namespace regularfile

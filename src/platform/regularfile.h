@@ -15,4 +15,11 @@ bool check(const QString &path, QString *error = nullptr);
 // message for anything else, a larger file or a read error.
 bool read(const QString &path, qint64 maxBytes, QByteArray *out, QString *error = nullptr);
 
+// The first `maxBytes` of a regular file (all of a shorter one), with the same checks.
+bool readPrefix(const QString &path, qint64 maxBytes, QByteArray *out, QString *error = nullptr);
+
+// Why a path cannot be opened as a file: missing, a folder, not a regular file, or the
+// system's reason (permission denied, ...); empty when it can be read.
+QString openProblem(const QString &path);
+
 } // namespace regularfile

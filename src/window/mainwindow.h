@@ -528,6 +528,7 @@ private:
     void closeMainTab(int index);
     void followTreeRename(const QString &oldPath, const QString &newPath);
     void followCurrentTabInExplorer();
+    void showOpenFailure(const QString &path);
     void addViewTab(
         QWidget *view, const QString &path, TesselTabWidget *tabs, bool textLike, bool preview);
     bool reusePreviewTab(const QString &path, const filekind::Kind &kind);

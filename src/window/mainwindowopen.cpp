@@ -8,6 +8,7 @@
 #include "editors/code/codeeditor.h"
 #include "editors/code/textsurface.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "platform/regularfile.h"
 #include "platform/shell.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/memorycontroller.h"
@@ -51,6 +52,11 @@ void MainWindow::openInTab(const QString &rawPath, bool preview)
         return; // database objects arrive with the database subsystems
     // A file of an older format opens under its current name.
     const QString path = filekind::upgradeLegacyFile(pathutil::cleanTarget(rawPath));
+    // A FIFO, socket or device is never opened: reading one would block the window for good.
+    if (const QFileInfo info(path); info.exists() && !info.isDir() && !info.isFile()) {
+        showOpenFailure(path);
+        return;
+    }
     addRecentFile(path);
 
     // Already open: the same file, by the platform's case rule, never gets a second tab.
@@ -76,12 +82,22 @@ void MainWindow::openInTab(const QString &rawPath, bool preview)
 
     QWidget *view = viewFactory()->create(path);
     if (!view) {
-        showStatus(tr("Falha ao abrir: %1").arg(path), kStatusMs);
+        showOpenFailure(path);
         return;
     }
     addViewTab(view, path, target ? target : m_mainTabs, kind.textLike, preview);
     announceOpenedPath(path);
     showOpeningTip(kind);
+}
+
+void MainWindow::showOpenFailure(const QString &path)
+{
+    QString reason = regularfile::openProblem(path);
+    if (reason.isEmpty())
+        reason = tr("o arquivo não pôde ser lido");
+    showStatusAlert(tr("Falha ao abrir %1: %2").arg(QDir::toNativeSeparators(path), reason),
+                    kStatusMs,
+                    tr("Falha ao abrir"));
 }
 
 void MainWindow::addViewTab(
@@ -369,7 +385,7 @@ void MainWindow::openAsText(const QString &path)
     editor->setWorkspaceRoot(rootPath());
     if (!editor->loadFile(path)) {
         delete editor;
-        showStatus(tr("Falha ao abrir: %1").arg(path), kStatusMs);
+        showOpenFailure(path);
         return;
     }
     connect(editor, &CodeEditor::modificationChanged, this, &MainWindow::refreshTabModified);
@@ -496,7 +512,7 @@ void MainWindow::openNoteBeside(const QString &path)
     }
     QWidget *view = createViewFor(path);
     if (!view) {
-        showStatus(tr("Falha ao abrir: %1").arg(path), kStatusMs);
+        showOpenFailure(path);
         return;
     }
     const int index = pane->addTab(view, QFileInfo(path).fileName());

@@ -45,8 +45,12 @@ bool MainWindow::saveCurrent()
             return false;
         memoryController()->ensureFirstSnapshot(before);
     }
-    if (!tab->save()) {
-        showStatus(tr("Falha ao salvar"), kStatusMs);
+    QString error;
+    if (!save(page, &error)) {
+        showStatusAlert(error.isEmpty() ? tr("Falha ao salvar")
+                                        : tr("Falha ao salvar: %1").arg(error),
+                        kStatusMs,
+                        tr("Falha ao salvar"));
         return false;
     }
     const QString path = tab->filePath();

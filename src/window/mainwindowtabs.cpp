@@ -300,7 +300,7 @@ void MainWindow::materializeLazyTab(QTabWidget *tabs, int index)
     const QString path = filekind::upgradeLegacyFile(lazy->filePath());
     QWidget *view = createViewFor(path);
     if (!view) {
-        showStatus(tr("Falha ao abrir: %1").arg(path), kStatusMs);
+        showOpenFailure(path);
         return;
     }
     TesselTabBar *bar = TesselTabWidget::barOf(tabs);

@@ -1,5 +1,7 @@
 #include "app/files/filekind.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,9 +16,10 @@ constexpr qint64 kTextLikeMaxBytes = 1048576;
 
 QByteArray head(const QString &path, bool *ok)
 {
-    QFile f(path);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.read(kHeadBytes) : QByteArray();
+    // Never a blocking open: a FIFO or a device is not read at all.
+    QByteArray bytes;
+    *ok = regularfile::readPrefix(path, kHeadBytes, &bytes);
+    return bytes;
 }
 
 } // namespace

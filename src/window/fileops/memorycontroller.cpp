@@ -502,7 +502,9 @@ void MemoryController::keepMyVersion(const QString &path)
     }
     QString error;
     if (!m_host->save(page, &error)) {
-        m_host->showStatus(tr("Falha ao salvar"), StatusMs);
+        m_host->showStatus(error.isEmpty() ? tr("Falha ao salvar")
+                                           : tr("Falha ao salvar: %1").arg(error),
+                           StatusMs);
         return;
     }
     watch(p);

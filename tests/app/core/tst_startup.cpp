@@ -155,6 +155,37 @@ private slots:
         QVERIFY2(feed.contains(QStringLiteral("Aviso final")), qPrintable(feed));
     }
 
+    // A FIFO named on the command line or sent by another program is refused with a message;
+    // the program never blocks on it and still ends at SIGTERM.
+    void fifoIsNeverOpened()
+    {
+        Env e;
+        const QString trace = e.root.filePath(QStringLiteral("trace.txt"));
+        const QString fifo = e.path("ws") + QStringLiteral("/f.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcessEnvironment env = e.env;
+        env.insert(QStringLiteral("ZU_MEM_TRACE"), trace);
+        QProcess primary;
+        primary.setProcessEnvironment(env);
+        primary.setWorkingDirectory(e.path("ws"));
+        primary.start(m_binary, {fifo});
+        QVERIFY(primary.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(traceLabels(trace).contains(QStringLiteral("main: pronto")),
+                                 20000);
+
+        QLocalSocket client;
+        client.connectToServer(e.path("run") + QStringLiteral("/Orvelle-IPC-")
+                               + QString::number(::getuid()));
+        QVERIFY(client.waitForConnected(5000));
+        client.write(QStringLiteral("OPENFILE\n%1").arg(fifo).toUtf8());
+        QVERIFY(client.waitForBytesWritten(5000));
+        client.disconnectFromServer();
+        QTest::qWait(500);
+        primary.terminate();
+        QVERIFY(primary.waitForFinished(10000));
+        QCOMPARE(primary.exitStatus(), QProcess::NormalExit);
+    }
+
     void traceNeedsAFile()
     {
         Env e;

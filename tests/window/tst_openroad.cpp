@@ -1,0 +1,79 @@
+#include "support/realwindowprofile.h"
+#include "window/mainwindow.h"
+#include "window/tabs/tesseltabwidget.h"
+
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// The road from a path to a tab on the real window.
+class TestOpenRoad : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    int m_counter = 0;
+
+    QString workspace()
+    {
+        const QString root = m_tmp.filePath(QStringLiteral("ws%1").arg(++m_counter));
+        QDir().mkpath(root);
+        return root;
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(useTemporaryProfile(m_tmp)); }
+
+    // A FIFO, a missing file: refused at once, with the reason in the status bar.
+    void unreadablePathsSayWhy()
+    {
+        const QString root = workspace();
+        const QString fifo = root + "/f.txt";
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        MainWindow w(root);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int before = w.mainTabWidget()->count();
+        w.openInTab(fifo, false);
+        QCOMPARE(w.mainTabWidget()->count(), before);
+        QVERIFY2(w.statusBar()->currentMessage().contains("FIFO"),
+                 qPrintable(w.statusBar()->currentMessage()));
+    }
+
+    // Clicking a binary file again activates its tab instead of opening another.
+    void anOpenFileGetsNoSecondTab_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("binary") << "blob.bin" << QByteArray("\x00\x01\x02\x03", 4);
+        QTest::newRow("text") << "a.txt" << QByteArray("texto\n");
+        QTest::newRow("note") << "b.md" << QByteArray("# nota\n");
+    }
+    void anOpenFileGetsNoSecondTab()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString root = workspace();
+        write(root + '/' + name, bytes);
+        MainWindow w(root);
+        w.askSaveChanges = [](QWidget *, const QString &) { return int(QMessageBox::Discard); };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int before = w.mainTabWidget()->count();
+        for (int i = 0; i < 4; ++i)
+            w.openInTab(root + '/' + name, i % 2 == 0);
+        QCOMPARE(w.mainTabWidget()->count(), before + 1);
+    }
+};
+
+QTEST_MAIN(TestOpenRoad)
+#include "tst_openroad.moc"
