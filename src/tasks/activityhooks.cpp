@@ -2,6 +2,7 @@
 
 #include "app/config/appconfig.h"
 #include "tasks/activityservices.h"
+#include "window/seams/windowcommands.h"
 #include "window/icons/icons.h"
 
 namespace activityhooks {
@@ -9,8 +10,10 @@ namespace activityhooks {
 void install()
 {
     activityservices::Hooks &h = activityservices::hooks();
+    // The button opens the AI sessions panel: shown only once a subsystem offers that panel.
     h.aiSessionsEnabled = [] {
-        return AppConfig::instance().featureAiSessions;
+        return AppConfig::instance().featureAiSessions
+               && windowcommands::find(WindowCommand::AiSessions) != nullptr;
     };
     h.tinted = [](const QString &name, const QColor &color) {
         return color.isValid() ? icons::tinted(name, color) : icons::icon(name);

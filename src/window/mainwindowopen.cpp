@@ -123,11 +123,12 @@ void MainWindow::addViewTab(
 
 void MainWindow::showOpeningTip(const filekind::Kind &kind)
 {
-    if (kind.markdown) {
+    if (kind.markdown && hasCommand(WindowCommand::AiInlineAssist)
+        && hasCommand(WindowCommand::OpenNoteGraph)) {
         showTipOnce(QStringLiteral("markdownAi"),
                     tr("Dica: selecione um trecho e tecle Ctrl+K para pedir à IA; Ctrl+Alt+G abre "
                        "o grafo de conexões."));
-    } else if (kind.textLike && kind.runnable) {
+    } else if (kind.textLike && kind.runnable && hasCommand(WindowCommand::RunCurrentFile)) {
         showTipOnce(QStringLiteral("codeRun"),
                     tr("Dica: tecle F5 para executar este arquivo no terminal."));
     }

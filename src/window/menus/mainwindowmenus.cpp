@@ -67,6 +67,9 @@ void MainWindowMenus::setupActions()
     a.printAction->setObjectName(QStringLiteral("filePrint"));
     a.printAction->setShortcut(QKeySequence::Print);
     connect(a.printAction, &QAction::triggered, this, [commands] { commands->printCurrent(); });
+    // Printing arrives with the print service; until then the entry and Ctrl+P stay off.
+    a.printAction->setVisible(commands->hasCommand(WindowCommand::PrintCurrent));
+    a.printAction->setEnabled(a.printAction->isVisible());
     m_window->addAction(a.printAction);
 
     a.saveAction = makeAction(tr("&Salvar"), QStringLiteral("disk.png"));

@@ -405,8 +405,10 @@ QAction *MainWindowMenus::addSectionHeader(QMenu *menu, const QString &objectNam
 void MainWindowMenus::fillGearMenu(QMenu *menu)
 {
     m_gearMenu = menu;
-    addSectionHeader(menu, QStringLiteral("gearGeneralHeader"))
-        ->setText(tr("Geral · todas as janelas"));
+    QAction *generalHeader = addSectionHeader(menu, QStringLiteral("gearGeneralHeader"));
+    generalHeader->setText(tr("Geral · todas as janelas"));
+    // A header with nothing under it stays hidden.
+    generalHeader->setVisible(m_commands->hasCommand(WindowCommand::ShowSettingsDialog));
     addCommand(menu,
                tr("Configurações gerais..."),
                QStringLiteral("gear.png"),

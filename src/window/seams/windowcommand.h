@@ -165,4 +165,6 @@ enum class WindowCommand {
     Feedback,
     CrashReports,
     ShowAbout,
+    // File menu's print entry; the print service runs it through printCurrent().
+    PrintCurrent,
 };

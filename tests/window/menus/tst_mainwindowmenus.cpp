@@ -278,13 +278,12 @@ void TestMainWindowMenus::unofferedEntriesAreHidden()
     BuiltWindow built(&commands);
     const WindowMenus &m = built.menus->menus;
     QCOMPARE(m.topMenus.size(), 8);
-    // The file menu keeps what always works: print, save, tabs, quit.
+    // The file menu keeps what always works: save, tabs, quit (print waits for its service).
     QMenu *file = m.topMenus.at(0);
     QStringList texts = visibleTexts(file);
     texts.removeAll("-");
     QCOMPARE(texts,
-             QStringList({"&Imprimir...",
-                          "&Salvar",
+             QStringList({"&Salvar",
                           "Salvar &como...",
                           "Salvar &tudo",
                           "&Fechar aba",
