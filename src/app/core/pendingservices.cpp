@@ -1,5 +1,7 @@
 #include "app/core/pendingservices.h"
 
+#include "app/store/apppaths.h"
+
 #include "window/mainwindow.h"
 
 #include "ai/aiprovider.h"
@@ -7,6 +9,7 @@
 #include "diagnostics/trace/looptrace.h"
 #include "diagnostics/trace/looptracer.h"
 
+#include <QFileInfo>
 #include <QCoreApplication>
 
 namespace pendingservices {
@@ -25,7 +28,14 @@ void registerPdfExtractor() {}
 
 QString askInterfaceLanguage(const QString &proposed)
 {
-    return proposed;
+    // Until the language dialog exists, a language is taken only when the program carries
+    // its translation; otherwise its own texts, dates and Qt's texts would disagree.
+    const QString source = QStringLiteral("pt_BR");
+    if (proposed == source
+        || QFileInfo::exists(apppaths::appDir() + QStringLiteral("/i18n/orvelle_") + proposed
+                             + QStringLiteral(".qm")))
+        return proposed;
+    return source;
 }
 
 void setHelpLanguage(const QString &language)
