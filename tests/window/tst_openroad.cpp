@@ -1,6 +1,10 @@
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 #include "window/tabs/tesseltabwidget.h"
+#include "window/tree/filetreecontroller.h"
+
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <QMessageBox>
 #include <QStatusBar>
@@ -72,6 +76,30 @@ private slots:
         for (int i = 0; i < 4; ++i)
             w.openInTab(root + '/' + name, i % 2 == 0);
         QCOMPARE(w.mainTabWidget()->count(), before + 1);
+    }
+    // In the column and list views the names must show: the name column keeps a usable width.
+    void nameColumnShowsNames_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("tree with columns") << 1;
+        QTest::newRow("list") << 2;
+    }
+    void nameColumnShowsNames()
+    {
+        QFETCH(int, mode);
+        const QString root = workspace();
+        write(root + "/um arquivo com nome longo.txt", "x");
+        MainWindow w(root);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.fileTreeController()->setViewMode(mode);
+        QTreeView *tree = w.fileTreeView();
+        QVERIFY(tree);
+        QTest::qWait(100);
+        QVERIFY2(tree->header()->sectionSize(0) >= tree->viewport()->width() / 2,
+                 qPrintable(QString::number(tree->header()->sectionSize(0)) + " of "
+                            + QString::number(tree->viewport()->width())));
     }
 };
 

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace filelist {
 
 NameColumnFit::NameColumnFit(QTreeView *view, int nameColumn, QObject *parent)
@@ -46,8 +48,13 @@ void NameColumnFit::fit()
         return;
     const int current = header->sectionSize(m_nameColumn);
     const int others = header->length() - current;
-    const int minimum
-        = std::max(header->minimumSectionSize(), 8 * m_view->fontMetrics().averageCharWidth());
+    // In a narrow sidebar the other columns may take the whole width: names keep at least
+    // half of it (up to about 24 characters) and the rest scrolls sideways.
+    const int readable = std::min(viewportWidth * 55 / 100,
+                                  24 * m_view->fontMetrics().averageCharWidth());
+    const int minimum = std::max({header->minimumSectionSize(),
+                                  8 * m_view->fontMetrics().averageCharWidth(),
+                                  readable});
     const int target = std::max(minimum, viewportWidth - m_slack - others);
     if (target == current)
         return;
