@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QDBusConnection>
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -398,6 +399,37 @@ void execute(WId window, const QString &path, const QString &verb)
 void open(WId, const QString &path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void openDefault(const QString &path, std::function<void(bool ok, const QString &error)> done)
+{
+    auto *process = new QProcess;
+    process->setProgram(QStringLiteral("xdg-open"));
+    process->setArguments({path});
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, done](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         if (done)
+                             done(false,
+                                  QCoreApplication::translate(
+                                      "shell", "o programa xdg-open não foi encontrado (pacote \"xdg-utils\")"));
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, done](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (!done)
+                             return;
+                         if (status == QProcess::NormalExit && code == 0)
+                             done(true, QString());
+                         else
+                             done(false,
+                                  QCoreApplication::translate(
+                                      "shell", "nenhum programa do sistema abre este tipo de arquivo"));
+                     });
+    process->start();
 }
 
 void openWith(WId, const QString &path)

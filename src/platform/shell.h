@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,9 @@ bool transferInto(const QStringList &sources,
 // Verbs.
 void execute(WId window, const QString &path, const QString &verb);
 void open(WId window, const QString &path);
+// Opens the file in the desktop's default program; `done` is called on the GUI thread with
+// false and the reason when no program could open it (xdg-open missing or without a method).
+void openDefault(const QString &path, std::function<void(bool ok, const QString &error)> done);
 void openWith(WId window, const QString &path);
 // Starts an executable file; false when the file cannot be run (no execute bit) or,
 // on Linux, when asked to run it as administrator.

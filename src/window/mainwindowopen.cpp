@@ -400,7 +400,15 @@ void MainWindow::openAsText(const QString &path)
 
 void MainWindow::openExternally(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QPointer<MainWindow> self(this);
+    shell::openDefault(path, [self, path](bool ok, const QString &error) {
+        if (!ok && self) {
+            self->showStatusAlert(tr("Não foi possível abrir %1 fora do Orvelle: %2")
+                                      .arg(QFileInfo(path).fileName(), error),
+                                  kStatusMs,
+                                  tr("Não foi possível abrir"));
+        }
+    });
 }
 
 void MainWindow::revealInExplorer(const QString &path)

@@ -101,6 +101,22 @@ private slots:
                  qPrintable(QString::number(tree->header()->sectionSize(0)) + " of "
                             + QString::number(tree->viewport()->width())));
     }
+    // "Abrir com aplicativo externo" says so when no program of the system opens the file.
+    void externalOpenFailureIsReported()
+    {
+        const QString root = workspace();
+        const QString blob = root + "/blob.bin";
+        write(blob, QByteArray("\x00\x01\x02", 3));
+        MainWindow w(root);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // No desktop here: xdg-open has no method for an unknown binary type.
+        qputenv("PATH", "/usr/bin:/bin");
+        qunsetenv("DISPLAY");
+        qunsetenv("BROWSER");
+        w.openExternally(blob);
+        QTRY_VERIFY_WITH_TIMEOUT(w.statusBar()->currentMessage().contains("blob.bin"), 15000);
+    }
 };
 
 QTEST_MAIN(TestOpenRoad)
