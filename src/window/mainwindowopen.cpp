@@ -161,12 +161,12 @@ bool MainWindow::reusePreviewTab(const QString &path, const filekind::Kind &kind
     m_mainTabs->setTabPath(index, path);
     page->setProperty(kTabPath, path);
     bar->setTabColor(index, m_fileTreeController->fileColor(path));
+    m_mainTabs->updateTabIcon(index);
     m_mainTabs->setCurrentIndex(index);
-    if (m_activePane != m_mainTabs) {
-        m_activePane = m_mainTabs;
-        updateActionStates();
-        refreshStatusForTab();
-    }
+    // The same page now shows another file: its icon, language and line count change too.
+    m_activePane = m_mainTabs;
+    updateActionStates();
+    refreshStatusForTab();
     updateTitle();
     announceOpenedPath(path);
     showOpeningTip(kind);

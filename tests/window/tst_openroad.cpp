@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QtTest>
@@ -101,6 +102,33 @@ private slots:
                  qPrintable(QString::number(tree->header()->sectionSize(0)) + " of "
                             + QString::number(tree->viewport()->width())));
     }
+    // Reusing the preview tab for another file changes its icon and the status bar too.
+    void reusedPreviewTabFollowsItsNewFile()
+    {
+        const QString root = workspace();
+        write(root + "/script.py", "print(1)\n");
+        write(root + "/main.cpp", "int main()\n{\n    return 0;\n}\n");
+        MainWindow w(root);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(root + "/script.py", true);
+        const int index = w.mainTabWidget()->currentIndex();
+        const qint64 pythonIcon = w.mainTabWidget()->tabIcon(index).cacheKey();
+        QStringList before;
+        for (QWidget *child : w.statusBar()->findChildren<QWidget *>())
+            if (auto *b = qobject_cast<QAbstractButton *>(child); b && b->isVisible())
+                before << b->text();
+        w.openInTab(root + "/main.cpp", true);
+        QCOMPARE(w.mainTabWidget()->currentIndex(), index);
+        QVERIFY(w.mainTabWidget()->tabIcon(index).cacheKey() != pythonIcon);
+        QStringList after;
+        for (QWidget *child : w.statusBar()->findChildren<QWidget *>())
+            if (auto *b = qobject_cast<QAbstractButton *>(child); b && b->isVisible())
+                after << b->text();
+        QVERIFY2(after.contains("C++"), qPrintable(after.join(" | ")));
+        QVERIFY(!after.contains("Python"));
+    }
+
     // "Abrir com aplicativo externo" says so when no program of the system opens the file.
     void externalOpenFailureIsReported()
     {
