@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 UnsupportedFileView::UnsupportedFileView(const QString &path, bool executable, QWidget *parent)
@@ -14,7 +15,17 @@ UnsupportedFileView::UnsupportedFileView(const QString &path, bool executable, Q
     , m_path(path)
 {
     const QFileInfo info(path);
-    auto *box = new QVBoxLayout(this);
+    // The page scrolls instead of claiming a minimum width: a narrow pane beside it keeps
+    // its room, and that layout is what the session stores.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto *box = new QVBoxLayout(content);
     box->addStretch(1);
 
     auto *icon = new QLabel(this);
