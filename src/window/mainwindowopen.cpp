@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/memorycontroller.h"
+#include "window/fileops/pathdisplay.h"
 #include "window/tabs/codehostededitor.h"
 #include "window/tabs/editortab.h"
 #include "window/tabs/panemanager.h"
@@ -27,6 +28,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <functional>
+#include <QStatusBar>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -202,13 +206,43 @@ QWidget *MainWindow::activateTabWhere(const std::function<bool(QWidget *)> &pred
     return nullptr;
 }
 
+namespace {
+
+// The status bar's width left of its segments: the widgets after the first stretch of its
+// layout take their size hint plus the spacing (at least 4 pixels each), and 20 pixels more.
+int freeStatusWidth(QStatusBar *bar)
+{
+    int taken = 0;
+    bool afterStretch = false;
+    std::function<void(QLayout *)> walk = [&](QLayout *layout) {
+        if (!layout)
+            return;
+        const int spacing = std::max(4, layout->spacing());
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (QSpacerItem *spacer = item->spacerItem()) {
+                if (spacer->expandingDirections() & Qt::Horizontal)
+                    afterStretch = true;
+            } else if (QLayout *inner = item->layout()) {
+                walk(inner);
+            } else if (QWidget *w = item->widget(); w && afterStretch && w->isVisible()) {
+                taken += w->sizeHint().width() + spacing;
+            }
+        }
+    };
+    walk(bar->layout());
+    return std::max(0, bar->width() - taken - 20);
+}
+
+} // namespace
+
 void MainWindow::announceOpenedPath(const QString &path)
 {
     m_lastOpenedPath = path;
     QString message = QDir::toNativeSeparators(path);
     if (isVisible()) {
-        const int free = std::max(40, statusBar()->width() - 200);
-        message = statusBar()->fontMetrics().elidedText(message, Qt::ElideMiddle, free);
+        message = pathdisplay::elidePath(statusBar()->fontMetrics(), message,
+                                         freeStatusWidth(statusBar()));
     }
     m_lastOpenMessage = message;
     m_statusMessagePath = path;

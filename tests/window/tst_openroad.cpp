@@ -129,6 +129,26 @@ private slots:
         QVERIFY(!after.contains("Python"));
     }
 
+    // The opened path in the status bar is shortened to the room left of the segments, with
+    // its last component whole.
+    void openedPathFitsTheFreeWidth()
+    {
+        const QString root = workspace();
+        const QString deep = root + "/uma pasta com um nome bem comprido/outra pasta igualmente longa/"
+                             "e mais uma para passar da largura";
+        QDir().mkpath(deep);
+        write(deep + "/nota final.txt", "x");
+        MainWindow w(root);
+        w.resize(520, 400);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(deep + "/nota final.txt", false);
+        const QString shown = w.statusBar()->currentMessage();
+        QVERIFY2(shown.endsWith("nota final.txt"), qPrintable(shown));
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(w.statusBar()->fontMetrics().horizontalAdvance(shown) < w.statusBar()->width());
+    }
+
     // "Abrir com aplicativo externo" says so when no program of the system opens the file.
     void externalOpenFailureIsReported()
     {
