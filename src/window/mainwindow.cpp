@@ -7,6 +7,7 @@
 #include "app/runtime/memtrace.h"
 #include "app/store/store.h"
 #include "editors/code/codeeditor.h"
+#include "git/status/gitstatusseam.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/memorycontroller.h"
 #include "window/fileops/newfiletracker.h"
@@ -25,7 +26,7 @@
 #include "window/tree/filetreecontroller.h"
 #include "window/tree/filetreedelegate.h"
 #include "window/tree/flatfilemodel.h"
-#include "window/tree/treesortproxy.h"
+#include "window/tree/gitstatusproxymodel.h"
 #include "window/viewapi/ifiletab.h"
 #include "window/views/viewfactory.h"
 
@@ -250,10 +251,10 @@ void MainWindow::buildTreeModels()
     m_fileTreeController = new FileTreeController(this, this);
     m_fsModel = new QFileSystemModel(this);
     m_fsModel->setReadOnly(false);
-    auto *proxy = new TreeSortProxy(this);
-    proxy->setSourceModel(m_fsModel);
-    proxy->setDynamicSortFilter(true);
+    auto *proxy = new GitStatusProxyModel(this);
+    proxy->setFileModel(m_fsModel);
     m_statusProxy = proxy;
+    wireGitStatus(proxy);
     m_flatModel = new FlatFileModel(this);
     connect(m_flatModel,
             &FlatFileModel::scanFinished,

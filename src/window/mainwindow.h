@@ -31,6 +31,7 @@ class FileTreeController;
 class FileTreeDelegate;
 class FlatFileModel;
 class IFileTab;
+class GitStatusProxyModel;
 class MainWindowMenus;
 class MarkdownView;
 class MemoryController;
@@ -502,6 +503,7 @@ private:
     static IFileTab *fileTabOf(QWidget *page);
     static CodeEditor *codeEditorOfPage(QWidget *page);
 
+    void wireGitStatus(GitStatusProxyModel *proxy);
     void buildTreeModels();
     void buildTabs();
     QWidget *buildEmptyPanePlaceholder();

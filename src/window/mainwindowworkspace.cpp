@@ -3,6 +3,7 @@
 #include "app/config/appconfig.h"
 #include "app/config/features.h"
 #include "app/files/pathutil.h"
+#include "git/status/gitstatusseam.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/session/sessioncontroller.h"
 #include "window/tabs/breadcrumbbar.h"
@@ -10,12 +11,14 @@
 #include "window/tabs/tesseltabwidget.h"
 #include "window/tree/filetreecontroller.h"
 #include "window/tree/filetreedelegate.h"
-#include "window/tree/treesortproxy.h"
+#include "window/tree/gitstatusproxymodel.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QMenu>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 // ---- the workspace
 
@@ -219,20 +222,47 @@ void MainWindow::updateExplorerBar()
 
 void MainWindow::setProxySort(int key, bool descending)
 {
-    static const int columns[] = {0, 3, 1, 2};
-    const int column = key >= 0 && key < 4 ? columns[key] : 0;
-    m_statusProxy->sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    static_cast<GitStatusProxyModel *>(m_statusProxy)->setSortOrder(key, descending);
 }
 
 void MainWindow::setProxyHideDotNames(bool hide)
 {
-    static_cast<TreeSortProxy *>(m_statusProxy)->setHideDotNames(hide);
+    static_cast<GitStatusProxyModel *>(m_statusProxy)->setHideDotFiles(hide);
 }
 
 bool MainWindow::isBundleFolder(const QModelIndex &proxyIndex) const
 {
-    const QModelIndex source = m_statusProxy->mapToSource(proxyIndex);
-    return features::isEnabledBundle(m_fsModel->filePath(source));
+    return static_cast<GitStatusProxyModel *>(m_statusProxy)->isBundle(proxyIndex);
+}
+
+// The tree's version-control colours follow the repository of its root folder; the status
+// is asked again, shortly after, whenever the tree sees files change.
+void MainWindow::wireGitStatus(GitStatusProxyModel *proxy)
+{
+    auto *status = new GitStatusSeam(this);
+    status->setObjectName(QStringLiteral("treeGitStatus"));
+    auto *again = new QTimer(this);
+    again->setSingleShot(true);
+    again->setInterval(700);
+    connect(again, &QTimer::timeout, status, &GitStatusSeam::refresh);
+    connect(status,
+            &GitStatusSeam::statusReady,
+            proxy,
+            [this, proxy](const QHash<QString, QString> &map, const QString &topLevel) {
+                proxy->setStatus(
+                    GitStatusProxyModel::rebaseStatus(map, topLevel, m_fsModel->rootPath()));
+            });
+    connect(status, &GitStatusSeam::statusUnavailable, proxy, &GitStatusProxyModel::clearStatus);
+    connect(m_fsModel, &QFileSystemModel::rootPathChanged, status, [status](const QString &root) {
+        status->setFolder(root);
+    });
+    auto later = [again] {
+        again->start();
+    };
+    connect(m_fsModel, &QAbstractItemModel::rowsInserted, again, later);
+    connect(m_fsModel, &QAbstractItemModel::rowsRemoved, again, later);
+    connect(m_fsModel, &QFileSystemModel::fileRenamed, again, later);
+    connect(m_fsModel, &QAbstractItemModel::dataChanged, again, later);
 }
 
 QList<IFileTreeHost::TabRef> MainWindow::allTabs() const

@@ -1,10 +1,13 @@
 #include "window/tree/filetreedelegate.h"
 
-#include "window/tree/filetreeroles.h"
+#include "app/config/appconfig.h"
 #include "window/icons/icons.h"
+#include "window/tree/filebadgecache.h"
+#include "window/tree/filetreeroles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -39,6 +42,11 @@ QColor colorOf(const QVariant &v)
     return c.isValid() ? c : QColor();
 }
 
+Qt::TextElideMode elideModeOf(const QStyleOptionViewItem &option)
+{
+    return option.textElideMode == Qt::ElideNone ? Qt::ElideRight : option.textElideMode;
+}
+
 void selectBaseName(QLineEdit *edit)
 {
     const int dot = edit->text().lastIndexOf(QLatin1Char('.'));
@@ -52,7 +60,13 @@ void selectBaseName(QLineEdit *edit)
 
 FileTreeDelegate::FileTreeDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{}
+{
+    connect(filebadge::Cache::instance(),
+            &filebadge::Cache::updated,
+            this,
+            &FileTreeDelegate::repaintView);
+    connect(&AppConfig::instance(), &AppConfig::changed, this, &FileTreeDelegate::repaintView);
+}
 
 void FileTreeDelegate::repaintView()
 {
@@ -102,12 +116,72 @@ void FileTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.column() != 0)
         return;
+    const RowBadges row = rowBadges(*option, index);
+    if (row.nameWidth >= 0)
+        option->text = option->fontMetrics.elidedText(
+            option->text, elideModeOf(*option), int(row.nameWidth));
     const QString syncTip = index.data(SyncToolTipRole).toString();
     if (!syncTip.isEmpty() && option->rect.width() > 0) {
         const int w = textRect(*option).width() - 2 * marginOf(*option) - 2 - kSyncBadge - kSyncGap;
         if (w > 0 && option->fontMetrics.horizontalAdvance(option->text) > w)
             option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, w);
     }
+}
+
+FileTreeDelegate::RowBadges FileTreeDelegate::rowBadges(const QStyleOptionViewItem &option,
+                                                        const QModelIndex &index) const
+{
+    RowBadges out;
+    if (index.column() != 0 || option.rect.width() <= 0 || !AppConfig::instance().fileTreeBadges)
+        return out;
+    const QString path = index.data(FilePathRole).toString();
+    if (path.isEmpty() || !filebadge::providerFor(path))
+        return out;
+    const QList<filebadge::Badge> badges = filebadge::Cache::instance()->badges(path, m_badgeRoot);
+    if (badges.isEmpty())
+        return out;
+    const int m = marginOf(option) + 1;
+    const QRect text = textRect(option);
+    out.nameLeft = text.left() + m;
+    out.shownNameWidth = std::min<double>(option.fontMetrics.horizontalAdvance(option.text),
+                                          std::max(0, text.width() - 2 * m));
+    const double available = option.rect.right() - rightReserve(index) - out.nameLeft;
+    const double minName = QFontMetricsF(option.font).horizontalAdvance(QStringLiteral("W\u2026"));
+    const filebadge::BadgeLayout layout
+        = filebadge::layout(badges, option.font, out.shownNameWidth, minName, available);
+    out.badges = layout.badges;
+    out.nameWidth = layout.nameWidth;
+    return out;
+}
+
+QList<QRectF> FileTreeDelegate::badgeRects(const QStyleOptionViewItem &option,
+                                           const QModelIndex &index,
+                                           QList<filebadge::PlacedBadge> *placed) const
+{
+    if (index.column() != 0)
+        return {};
+    m_view = const_cast<QWidget *>(option.widget);
+    QStyleOptionViewItem copy(option);
+    QStyledItemDelegate::initStyleOption(&copy, index);
+    const RowBadges row = rowBadges(copy, index);
+    if (row.badges.isEmpty())
+        return {};
+    double shift = 0;
+    if (row.nameWidth >= 0) {
+        const QString shown
+            = copy.fontMetrics.elidedText(copy.text, elideModeOf(copy), int(row.nameWidth));
+        shift = copy.fontMetrics.horizontalAdvance(shown) - row.nameWidth;
+    }
+    const double h = std::min<double>(QFontMetricsF(filebadge::badgeFont(copy.font)).height() + 2,
+                                      copy.rect.height() - 2);
+    const double top = QRectF(copy.rect).center().y() - h * 0.5 + 0.5;
+    QList<QRectF> rects;
+    for (const filebadge::PlacedBadge &b : row.badges) {
+        rects.append(QRectF(row.nameLeft + b.x + shift, top, b.width, h));
+        if (placed)
+            placed->append(b);
+    }
+    return rects;
 }
 
 QRectF FileTreeDelegate::syncBadgeRect(const QStyleOptionViewItem &option,
@@ -156,6 +230,11 @@ void FileTreeDelegate::paint(QPainter *painter,
                 1.5);
         }
     }
+    QList<filebadge::PlacedBadge> placed;
+    const QList<QRectF> badgeBoxes = badgeRects(option, index, &placed);
+    const bool onDark = option.palette.color(QPalette::Base).lightness() < 128;
+    for (int i = 0; i < badgeBoxes.size(); ++i)
+        filebadge::paint(painter, badgeBoxes.at(i), placed.at(i), onDark, option.font);
     const QRectF sync = syncBadgeRect(option, index);
     if (!sync.isEmpty()) {
         const QColor c
@@ -191,6 +270,24 @@ bool FileTreeDelegate::helpEvent(QHelpEvent *event,
                                index.data(SyncToolTipRole).toString(),
                                view,
                                sync.toAlignedRect());
+            return true;
+        }
+        QList<filebadge::PlacedBadge> placed;
+        const QList<QRectF> boxes = badgeRects(option, index, &placed);
+        for (const QRectF &box : boxes) {
+            if (!box.contains(event->pos()))
+                continue;
+            QStringList tips;
+            for (int kind : {int(filebadge::Badge::Environment), int(filebadge::Badge::Info)}) {
+                for (const filebadge::PlacedBadge &b : std::as_const(placed)) {
+                    if (b.kind == kind)
+                        tips.append(b.toolTip);
+                }
+            }
+            QToolTip::showText(event->globalPos(),
+                               tips.join(QStringLiteral(" \u00B7 ")),
+                               view,
+                               box.toAlignedRect());
             return true;
         }
     }

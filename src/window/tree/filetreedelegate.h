@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/tree/filebadge.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -9,7 +11,7 @@ class QAbstractItemView;
 
 // Paints the rows of the workspace file tree: the new-item target tint, the user's
 // colour mark, the root's sync badge and the version-control status dot; shapes the
-// in-place rename editor. File badges are not drawn yet.
+// in-place rename editor and draws the file badges after the name.
 class FileTreeDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -47,6 +49,17 @@ public:
                               const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+    struct RowBadges
+    {
+        QList<filebadge::PlacedBadge> badges;
+        double nameWidth = -1;
+        double nameLeft = 0;
+        double shownNameWidth = 0;
+    };
+    RowBadges rowBadges(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    QList<QRectF> badgeRects(const QStyleOptionViewItem &option,
+                             const QModelIndex &index,
+                             QList<filebadge::PlacedBadge> *placed = nullptr) const;
     QRectF syncBadgeRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     int rightReserve(const QModelIndex &index) const;
 
