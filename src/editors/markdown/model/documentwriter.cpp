@@ -91,6 +91,140 @@ QString listMarker(const QTextBlock &block, const QTextList *list)
     return (bullet.isEmpty() ? QStringLiteral("-") : bullet) + u' ';
 }
 
+struct InlineRun
+{
+    QTextCharFormat format;
+    QString text;
+};
+
+// A plain run, or the runs of one link.
+struct InlineItem
+{
+    QList<InlineRun> runs;
+    QString href;
+};
+
+QString writeItems(const QList<InlineItem> &items, int level, bool suppressBold);
+
+// Runs that never take emphasis markers: pictures and whole-line raw spans.
+bool takesNoMarkers(const QTextCharFormat &f)
+{
+    const int kind = f.hasProperty(RawSource) ? f.intProperty(SpanKind) : -1;
+    return f.isImageFormat() || kind == int(RunKind::CalloutHeader) || (kind >= 15 && kind <= 18);
+}
+
+// Whether a run carries the style of one level (0 bold, 1 italic, 2 strike-out).
+int styleKey(const QTextCharFormat &f, int level, bool suppressBold)
+{
+    if (takesNoMarkers(f))
+        return 0;
+    switch (level) {
+    case 0:
+        return f.fontWeight() > 699 && !suppressBold ? 1 : 0;
+    case 1:
+        return f.fontItalic() ? 1 : 0;
+    default:
+        return f.fontStrikeOut() ? 1 : 0;
+    }
+}
+
+QChar emphasisCharOf(const InlineItem &item)
+{
+    const int code = item.runs.first().format.intProperty(EmphasisChar);
+    return code >= 1 ? QChar(code) : QChar(u'*');
+}
+
+int itemKey(const InlineItem &item, int level, bool suppressBold)
+{
+    int key = -1;
+    for (const InlineRun &run : item.runs) {
+        const int k = styleKey(run.format, level, suppressBold);
+        if (key >= 0 && k != key)
+            return 0;
+        key = k;
+    }
+    return qMax(key, 0);
+}
+
+void clearStyle(QList<InlineItem> &items, int level)
+{
+    for (InlineItem &item : items) {
+        for (InlineRun &run : item.runs) {
+            if (level == 0)
+                run.format.setFontWeight(QFont::Normal);
+            else if (level == 1)
+                run.format.setFontItalic(false);
+            else
+                run.format.setFontStrikeOut(false);
+        }
+    }
+}
+
+QString linkMarkdown(const InlineItem &link, bool suppressBold)
+{
+    QList<InlineItem> parts;
+    QString plain;
+    for (const InlineRun &run : link.runs) {
+        parts.append({{run}, QString()});
+        plain += run.text;
+    }
+    QString markdown = writeItems(parts, 0, suppressBold);
+    QString lead;
+    QString trail;
+    splitOuterSpace(markdown, lead, trail);
+    if (markdown.isEmpty())
+        return lead;
+    const bool autolink = link.runs.first().format.boolProperty(Autolink);
+    if (autolink && (link.href == plain || link.href == QStringLiteral("mailto:") + plain))
+        return lead + u'<' + plain + u'>' + trail;
+    return lead + u'[' + markdown + QStringLiteral("](") + linkDestination(link.href) + u')'
+           + trail;
+}
+
+// Emphasis shared by neighbouring runs is written once around them, bold outermost, so that a
+// bold sentence holding code, an escape or a link keeps one pair of markers.
+QString writeItems(const QList<InlineItem> &items, int level, bool suppressBold)
+{
+    QString out;
+    if (level == 3) {
+        for (const InlineItem &item : items) {
+            if (!item.href.isEmpty())
+                out += linkMarkdown(item, suppressBold);
+            else
+                for (const InlineRun &run : item.runs)
+                    out += runMarkdown(suppressBold, run.format, run.text);
+        }
+        return out;
+    }
+    for (int i = 0; i < items.size();) {
+        const int key = itemKey(items[i], level, suppressBold);
+        int j = i + 1;
+        while (j < items.size() && itemKey(items[j], level, suppressBold) == key)
+            ++j;
+        QList<InlineItem> group = items.mid(i, j - i);
+        i = j;
+        if (key == 0) {
+            out += writeItems(group, level + 1, suppressBold);
+            continue;
+        }
+        const QChar c = emphasisCharOf(group.first());
+        clearStyle(group, level);
+        QString core = writeItems(group, level + 1, suppressBold);
+        QString lead;
+        QString trail;
+        splitOuterSpace(core, lead, trail);
+        if (core.isEmpty()) {
+            out += lead;
+            continue;
+        }
+        const QString marker = level == 0   ? QString(2, c)
+                               : level == 1 ? QString(c)
+                                            : QStringLiteral("~~");
+        out += lead + marker + core + marker + trail;
+    }
+    return out;
+}
+
 } // namespace
 
 void writeFrame(QTextFrame *frame, WriteState &state)
@@ -149,6 +283,7 @@ void writeBlock(const QTextBlock &block, WriteState &state)
                                ? QString(state.levels[depth], u' ')
                                : QString();
     state.noBlankBefore = format.boolProperty(NoBlankBefore);
+    const int sourceLine = format.hasProperty(SourceLine) ? format.intProperty(SourceLine) : -1;
 
     if (format.hasProperty(QTextFormat::BlockCodeFence)) {
         if (format.boolProperty(IndentedCode)) {
@@ -171,8 +306,19 @@ void writeBlock(const QTextBlock &block, WriteState &state)
                 state.out += fence + format.stringProperty(QTextFormat::BlockCodeLanguage);
                 state.pendingFence = qp + indent + fence;
             }
-            state.out += u'\n' + qp + indent + block.text();
+            if (block.text().isEmpty()) {
+                // An empty code line carries no trailing white space of its prefixes.
+                if (!format.boolProperty(EmptyCode)) {
+                    QString prefix = qp + indent;
+                    while (!prefix.isEmpty() && prefix.back().isSpace())
+                        prefix.chop(1);
+                    state.out += u'\n' + prefix;
+                }
+            } else {
+                state.out += u'\n' + qp + indent + block.text();
+            }
         }
+        state.lastSourceLine = sourceLine;
         state.lastQuoteDepth = q;
         state.prevListItem = false;
         state.inCodeBlock = true;
@@ -191,6 +337,7 @@ void writeBlock(const QTextBlock &block, WriteState &state)
                                           : rule);
         state.prevListItem = false;
         state.lastQuoteDepth = q;
+        state.lastSourceLine = sourceLine;
         return;
     }
 
@@ -251,11 +398,12 @@ void writeBlock(const QTextBlock &block, WriteState &state)
         const QString outerPrefix
             = a > 0 ? QStringLiteral("> ").repeated(outer) : quotePrefix(format, outer);
         const QString innerPrefix = QStringLiteral("> ").repeated(inner);
-        // The first item of a list that follows another list keeps the blank line written
-        // between the two lists.
-        const bool separateList = list->itemNumber(block) == 0 && format.hasProperty(SourceLine)
-                                  && !format.boolProperty(NoBlankBefore);
-        state.beginBlock(!separateList, false, outer);
+        // An item read from the note keeps the blank line written before it (a loose list,
+        // or a list that follows another one); an item made by copying its neighbour's format
+        // shares that neighbour's source line and follows it tightly.
+        const bool blankInSource = sourceLine >= 0 && !format.boolProperty(NoBlankBefore)
+                                   && sourceLine != state.lastSourceLine;
+        state.beginBlock(!blankInSource, false, outer);
         const QString first = outerPrefix + state.takeItemMarker(leading) + marker + innerPrefix;
         const QString rest = outerPrefix + leading + QString(marker.size(), u' ') + innerPrefix;
         if (text.isEmpty() && q == 0 && format.boolProperty(ItemLeadBlock))
@@ -264,6 +412,7 @@ void writeBlock(const QTextBlock &block, WriteState &state)
             state.out += prefixLines(text, first, rest);
         state.prevListItem = true;
         state.lastQuoteDepth = outer;
+        state.lastSourceLine = sourceLine;
         return;
     }
 
@@ -289,17 +438,13 @@ void writeBlock(const QTextBlock &block, WriteState &state)
                              indent + (q > 0 ? qp : QString()));
     state.prevListItem = false;
     state.lastQuoteDepth = q;
+    state.lastSourceLine = sourceLine;
 }
 
 QString inlineMarkdown(const QTextBlock &block, bool &verbatimStart, bool suppressBold)
 {
-    struct Run
-    {
-        QTextCharFormat format;
-        QString text;
-    };
     // Qt may keep equal neighbours apart; a raw span must be judged as one piece.
-    QList<Run> runs;
+    QList<InlineRun> runs;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
@@ -310,42 +455,24 @@ QString inlineMarkdown(const QTextBlock &block, bool &verbatimStart, bool suppre
         else
             runs.append({f, fragment.text()});
     }
-    QString out;
+    QList<InlineItem> items;
     for (int i = 0; i < runs.size();) {
-        const Run &run = runs[i];
-        const QString href = run.format.isAnchor() ? run.format.anchorHref() : QString();
+        const QString href = runs[i].format.isAnchor() ? runs[i].format.anchorHref() : QString();
+        InlineItem item;
+        item.href = href;
         if (href.isEmpty()) {
-            if (i == 0 && run.format.hasProperty(RawSource))
-                verbatimStart = true;
-            out += runMarkdown(suppressBold, run.format, run.text);
-            ++i;
-            continue;
+            item.runs.append(runs[i++]);
+        } else {
+            while (i < runs.size() && runs[i].format.isAnchor()
+                   && runs[i].format.anchorHref() == href)
+                item.runs.append(runs[i++]);
         }
-        const bool autolink = run.format.boolProperty(Autolink);
-        QString markdown;
-        QString plain;
-        int j = i;
-        while (j < runs.size() && runs[j].format.isAnchor()
-               && runs[j].format.anchorHref() == href) {
-            markdown += runMarkdown(suppressBold, runs[j].format, runs[j].text);
-            plain += runs[j].text;
-            ++j;
-        }
-        i = j;
-        QString lead;
-        QString trail;
-        splitOuterSpace(markdown, lead, trail);
-        if (markdown.isEmpty()) {
-            out += lead;
-            continue;
-        }
-        if (autolink && (href == plain || href == QStringLiteral("mailto:") + plain))
-            out += lead + u'<' + plain + u'>' + trail;
-        else
-            out += lead + u'[' + markdown + QStringLiteral("](") + linkDestination(href) + u')'
-                   + trail;
+        items.append(item);
     }
-    return out;
+    if (!items.isEmpty() && items.first().href.isEmpty()
+        && items.first().runs.first().format.hasProperty(RawSource))
+        verbatimStart = true;
+    return writeItems(items, 0, suppressBold);
 }
 
 QString tableMarkdown(QTextTable *table)

@@ -41,10 +41,25 @@ QTextCharFormat plainFormatAt(const QTextBlock &block, int position)
     return format;
 }
 
+// Whether any text of the range is inline code, which no line marker may take over.
+bool touchesCode(const QTextBlock &block, int start, int length)
+{
+    const int from = block.position() + start;
+    const int to = from + length;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.isValid() && fragment.position() < to
+            && fragment.position() + fragment.length() > from
+            && fragment.charFormat().fontFixedPitch())
+            return true;
+    }
+    return false;
+}
+
 void markRange(
     QTextDocument *document, const QTextBlock &block, int start, int length, RunKind kind)
 {
-    if (length <= 0)
+    if (length <= 0 || touchesCode(block, start, length))
         return;
     QTextCharFormat f = plainFormatAt(block, block.position() + start);
     QTextCursor c(document);
@@ -53,6 +68,23 @@ void markRange(
     f.setProperty(RawSource, c.selectedText());
     f.setProperty(SpanKind, int(kind));
     c.setCharFormat(f);
+}
+
+bool uniformContent(const QTextBlock &block, int from, int to, const QTextCharFormat &outside)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.position() >= to
+            || fragment.position() + fragment.length() <= from)
+            continue;
+        const QTextCharFormat f = fragment.charFormat();
+        if (f.hasProperty(RawSource) || f.isAnchor() || f.fontFixedPitch() || f.isImageFormat()
+            || f.fontWeight() != outside.fontWeight() || f.fontItalic() != outside.fontItalic()
+            || f.fontStrikeOut() != outside.fontStrikeOut()
+            || f.verticalAlignment() != outside.verticalAlignment())
+            return false;
+    }
+    return true;
 }
 
 bool carriesFormatting(const QTextFragment &fragment)
@@ -140,6 +172,13 @@ void foldInlineHtmlTags(QTextDocument *document)
             if (m.captured(2).isEmpty())
                 continue;
             QTextCharFormat f = plainFormatAt(block, block.position() + int(m.capturedStart()));
+            // Folding keeps only the text: content with code, links, spans or emphasis of its
+            // own stays as it is.
+            if (!uniformContent(block,
+                                block.position() + int(m.capturedStart(2)),
+                                block.position() + int(m.capturedEnd(2)),
+                                f))
+                continue;
             f.setProperty(RawSource, m.captured());
             f.setProperty(SpanKind, int(RunKind::HtmlTag));
             f.setProperty(DisplayText, m.captured(2));

@@ -94,6 +94,58 @@ QString protectEntities(const QString &text, QStringList *entities)
     return out;
 }
 
+// "\\(", "\\)" and "\\|" are no escapes of the note dialect (maths and tables read them), but
+// cmark would drop their backslash from prose; outside maths they are kept as written.
+QString protectOtherEscapes(const QString &text, QStringList *escapes)
+{
+    static const QRegularExpression other(QStringLiteral("\\\\[()|]"));
+    if (!text.contains(u'\\'))
+        return text;
+    QString out;
+    int pos = 0;
+    auto it = other.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        int slashes = 0;
+        while (m.capturedStart() - 1 - slashes >= 0
+               && text[m.capturedStart() - 1 - slashes] == u'\\')
+            ++slashes;
+        if (slashes % 2)
+            continue;
+        out += QStringView(text).mid(pos, m.capturedStart() - pos);
+        out += QChar(0x2E2A) + QStringLiteral("E") + QString::number(escapes->size())
+               + QChar(0x2E2A);
+        escapes->append(m.captured());
+        pos = int(m.capturedEnd());
+    }
+    out += QStringView(text).mid(pos);
+    return out;
+}
+
+// Link reference definitions ("[label]: https://...") would be swallowed by cmark and vanish
+// from the note; their opening bracket becomes a placeholder of its own so that the line stays
+// a visible paragraph and is written back as it stands.
+QString protectLinkDefinitions(const QString &text, QStringList *entities)
+{
+    if (!text.contains(QLatin1String("]:")))
+        return text;
+    static const QRegularExpression definition(QStringLiteral("^( {0,3})\\[(?!\\^)[^\\]\\n]+\\]:"),
+                                               QRegularExpression::MultilineOption);
+    QString out;
+    int pos = 0;
+    auto it = definition.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int bracket = int(m.capturedEnd(1));
+        out += QStringView(text).mid(pos, bracket - pos);
+        out += kEntityMark + QStringLiteral("N") + QString::number(entities->size()) + kEntityMark;
+        entities->append(QStringLiteral("["));
+        pos = bracket + 1;
+    }
+    out += QStringView(text).mid(pos);
+    return out;
+}
+
 // The index of the entity placeholder at `pos` (its length in `length`), or -1.
 int entityPlaceholderAt(const QString &text, int pos, int *length)
 {
@@ -163,7 +215,8 @@ public:
 private:
     ReadContext &ctx;
     QTextCharFormat fmt;
-    QList<QVariant> weights; // the weight property before each heading or strong emphasis
+    QList<QVariant> weights;       // the weight property before each heading or strong emphasis
+    QList<QVariant> emphasisChars; // the emphasis character before each emphasis
     QString link;
     bool autolink = false;
     bool itemStart = false;
@@ -223,6 +276,7 @@ private:
     void enterText(cmark_node *node);
     void enterBreak(bool hard);
     void enterCode(cmark_node *node);
+    QString wrappedCode(cmark_node *node, const QString &literal) const;
     void enterEmphasis(cmark_node *node, bool strong, bool enter);
     bool enterLink(cmark_node *node);
     void enterImage(cmark_node *node);
@@ -362,6 +416,8 @@ void Walk::enterCodeBlock(cmark_node *node)
         }
         if (k == 0 && !info.isEmpty())
             f.setProperty(QTextFormat::BlockCodeLanguage, info);
+        if (fenced && codeLines == 0)
+            f.setProperty(EmptyCode, true);
         ctx.startBlock(f);
         ctx.cursor->insertText(lines[k], QTextCharFormat());
     }
@@ -376,6 +432,11 @@ void Walk::enterHtml(cmark_node *node, bool block)
         return;
     if (block) {
         itemStart = false;
+        // cmark's end line of an HTML block can be off by one or lie before its start; the
+        // literal tells how many lines the block has.
+        const int s = cmark_node_get_start_line(node);
+        if (s > 0)
+            ctx.nodeEndLine = ctx.lineOffset + s - 1 + int(raw.count(u'\n'));
         ctx.startBlock(baseBlockFormat(ctx));
     }
     static const QRegularExpression lineBreak(QStringLiteral("^<br\\s*/?>$"),
@@ -501,6 +562,13 @@ void Walk::enterText(cmark_node *node)
 void Walk::enterBreak(bool hard)
 {
     QTextCharFormat b = fmt;
+    // A break inside link text belongs to the link, which stays one link when written back.
+    if (!link.isEmpty()) {
+        b.setAnchor(true);
+        b.setAnchorHref(link);
+        if (autolink)
+            b.setProperty(Autolink, true);
+    }
     const int i = ctx.blockStartLine + ctx.breakCount - ctx.lineOffset;
     const QString line = i >= 0 && i < ctx.sourceLines.size() ? ctx.sourceLines[i] : QString();
     if (hard)
@@ -519,14 +587,53 @@ void Walk::enterCode(cmark_node *node)
         c.setAnchor(true);
         c.setAnchorHref(link);
     }
-    ctx.cursor->insertText(restoreAll(fromUtf8(cmark_node_get_literal(node))), c);
+    const QString literal = restoreAll(fromUtf8(cmark_node_get_literal(node)));
+    ctx.cursor->insertText(wrappedCode(node, literal), c);
+}
+
+// cmark turns the line breaks of a code span that wraps into spaces; the span keeps them as
+// line separators when its source lines give back the same text.
+QString Walk::wrappedCode(cmark_node *node, const QString &literal) const
+{
+    const int s = cmark_node_get_start_line(node);
+    const int e = cmark_node_get_end_line(node);
+    if (s < 1 || e <= s || !hasLine(s) || !hasLine(e))
+        return literal;
+    QString first = fromStartColumn(node);
+    int ticks = 0;
+    while (ticks < first.size() && first[ticks] == u'`')
+        ++ticks;
+    QString candidate = restoreAll(first.mid(ticks));
+    for (int line = s + 1; line <= e; ++line) {
+        const QString text = stripQuoteMarks(lineAt(line));
+        int lead = 0;
+        while (lead < text.size() && text[lead].isSpace())
+            ++lead;
+        candidate += kLineBreak + restoreAll(text.mid(lead));
+    }
+    QString flat = candidate;
+    flat.replace(kLineBreak, u' ');
+    // One space may have been taken from each end of the span.
+    for (int skip = 0; skip <= 1; ++skip) {
+        if (flat.mid(skip, literal.size()) == literal)
+            return candidate.mid(skip, literal.size());
+    }
+    return literal;
 }
 
 void Walk::enterEmphasis(cmark_node *node, bool strong, bool enter)
 {
     if (enter) {
+        emphasisChars.append(fmt.property(EmphasisChar));
         if (charAtStart(node) == u'_')
             fmt.setProperty(EmphasisChar, 95);
+        else
+            fmt.clearProperty(EmphasisChar);
+    } else {
+        // Back to the character of the enclosing emphasis, so that "**a _b_ c**" keeps "*" on c.
+        const QVariant before = emphasisChars.isEmpty() ? QVariant() : emphasisChars.takeLast();
+        if (before.isValid())
+            fmt.setProperty(EmphasisChar, before);
         else
             fmt.clearProperty(EmphasisChar);
     }
@@ -555,6 +662,12 @@ bool Walk::enterLink(cmark_node *node)
         const QString text = lineAt(line);
         const int i = byteColumnToIndex(text, cmark_node_get_start_column(child));
         autolink = hasLine(line) && i > 0 && i <= text.size() && text[i - 1] == u'<';
+        if (!autolink && cmark_node_get_type(child) == CMARK_NODE_TEXT && !cmark_node_next(child)) {
+            // Inline positions are unreliable in indented lines; look for the bracketed form.
+            const QString shown = fromUtf8(cmark_node_get_literal(child));
+            autolink = (shown == link || QStringLiteral("mailto:") + shown == link)
+                       && text.contains(u'<' + shown + u'>');
+        }
         return true;
     }
     QString source;
@@ -633,9 +746,13 @@ void Walk::run(cmark_node *root)
             if (s > 0)
                 ctx.nodeStartLine = ctx.lineOffset + s - 1;
             if (e > 0)
-                ctx.nodeEndLine = ctx.lineOffset + e - 1;
+                ctx.nodeEndLine = ctx.lineOffset + qMax(e, s) - 1;
         }
-        switch (cmark_node_get_type(node)) {
+        const cmark_node_type type = cmark_node_get_type(node);
+        // Only a text node can begin with a task box; any other inline content ends the chance.
+        if (enter && type >= CMARK_NODE_FIRST_INLINE && type != CMARK_NODE_TEXT)
+            itemStart = false;
+        switch (type) {
         case CMARK_NODE_BLOCK_QUOTE:
             if (enter)
                 enterBlockQuote();
@@ -667,6 +784,8 @@ void Walk::run(cmark_node *root)
             if (enter) {
                 if (!itemStart)
                     ctx.startBlock(baseBlockFormat(ctx));
+            } else {
+                itemStart = false;
             }
             break;
         case CMARK_NODE_HEADING:
@@ -748,7 +867,9 @@ void insertMarkdown(const QString &text, ReadContext &context)
     Walk walk(context);
     QString parsed = mdext::protectFootnoteDefinitions(text, &walk.labels);
     parsed = mdext::protectInline(parsed, &walk.escapes, &walk.maths);
+    parsed = protectOtherEscapes(parsed, &walk.escapes);
     parsed = protectEntities(parsed, &walk.entities);
+    parsed = protectLinkDefinitions(parsed, &walk.entities);
     const QByteArray utf8 = parsed.toUtf8();
     cmark_node *root
         = cmark_parse_document(utf8.constData(), size_t(utf8.size()), CMARK_OPT_SOURCEPOS);

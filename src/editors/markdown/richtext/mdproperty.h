@@ -40,6 +40,7 @@ enum MdProperty : int {
     Autolink = QTextFormat::UserProperty + 128,
     SpanToggle = QTextFormat::UserProperty + 129,
     // 130 to 133 belong to calendar tables (calendartable.h).
+    EmptyCode = QTextFormat::UserProperty + 136, // a fenced code block without lines
     RawQuoteDepth = QTextFormat::UserProperty + 134,
     ListIndentText = QTextFormat::UserProperty + 135,
     SameNumber = QTextFormat::UserProperty + 137,

@@ -95,7 +95,15 @@ QTextBlockFormat baseBlockFormat(ReadContext &context)
         format.setProperty(QTextFormat::BlockQuoteLevel, context.quoteDepth);
         const int i = context.nodeStartLine - context.bodyFirstLine;
         if (context.nodeStartLine >= 0 && i >= 0 && i < context.bodyLines.size()) {
-            const QString prefix = quotePrefix.match(context.bodyLines[i]).captured();
+            QString line = context.bodyLines[i];
+            // Inside a list the leading spaces are the list's indentation, not the quote's.
+            if (!context.listFormats.isEmpty()) {
+                int lead = 0;
+                while (lead < line.size() && line[lead] == u' ')
+                    ++lead;
+                line = line.mid(lead);
+            }
+            const QString prefix = quotePrefix.match(line).captured();
             if (!prefix.isEmpty() && prefix.count(QLatin1Char('>')) == context.quoteDepth
                 && prefix != QStringLiteral("> ").repeated(context.quoteDepth))
                 format.setProperty(QuotePrefix, prefix);

@@ -24,6 +24,7 @@ struct WriteState
     int extraBlankLines = 0;
     bool noBlankBefore = false;
     QString pendingItemMarker; // marker line held back for the item's first block
+    int lastSourceLine = -1;   // source line of the last block written, -1 when unknown
 
     // Ends the previous block and writes the blank lines that separate the next one.
     void beginBlock(bool tightAfterItem, bool tightInCode, int quoteDepth);

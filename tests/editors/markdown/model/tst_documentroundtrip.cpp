@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<QString>("path");
         const QDir dir(notesDir());
         const QStringList files = dir.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
-        QVERIFY(files.size() >= 5);
+        QVERIFY(files.size() >= 8);
         for (const QString &f : files)
             QTest::newRow(qPrintable(f)) << dir.filePath(f);
     }
@@ -62,6 +62,8 @@ private slots:
         const QString written = roundTrip(text);
         if (written != text)
             QFAIL(qPrintable(firstDifference(text, written)));
+        // Writing a written note again changes nothing either.
+        QCOMPARE(roundTrip(written), written);
     }
 };
 

@@ -179,12 +179,48 @@ private slots:
         QTest::newRow("code on the item line") << "- ```sh\n  ls\n  ```\n- b\n";
         QTest::newRow("heading on the item line") << "- # T\n- b\n";
         QTest::newRow("two lists") << "- a\n\n1. b\n";
+        QTest::newRow("loose list") << "1. um\n   - a\n\n2. dois\n";
+        QTest::newRow("loose list in a quote") << "> - a\n>\n> - b\n";
         QTest::newRow("quote in item") << "- > citado\n- b\n";
     }
     void lists()
     {
         QFETCH(QString, markdown);
         QCOMPARE(roundTrip(markdown), markdown);
+    }
+
+    void newItemsFollowTightly()
+    {
+        // An item the editor adds copies its neighbour's format, source line included.
+        QTextDocument doc;
+        fillDocument(QStringLiteral("Texto\n\n- a\n- b\n"), &doc, {});
+        QTextCursor c(doc.findBlockByNumber(1));
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertBlock(c.blockFormat());
+        c.insertText(QStringLiteral("novo"));
+        QCOMPARE(toMarkdown(&doc), QStringLiteral("Texto\n\n- a\n- novo\n- b\n"));
+
+        QTextDocument made;
+        QTextCursor m(&made);
+        QTextListFormat lf;
+        lf.setStyle(QTextListFormat::ListDisc);
+        m.createList(lf);
+        m.insertText(QStringLiteral("x"));
+        m.insertBlock();
+        m.insertText(QStringLiteral("y"));
+        QCOMPARE(toMarkdown(&made), QStringLiteral("- x\n- y\n"));
+    }
+
+    void emptyFence()
+    {
+        QCOMPARE(roundTrip(QStringLiteral("```js\n```\n")), QStringLiteral("```js\n```\n"));
+        QCOMPARE(roundTrip(QStringLiteral("```\n\n```\n")), QStringLiteral("```\n\n```\n"));
+    }
+
+    void referenceDefinitionsStay()
+    {
+        const QString text = QStringLiteral("Ver [o guia][g].\n\n[g]: https://guia.com \"Guia\"\n");
+        QCOMPARE(roundTrip(text), text);
     }
 
     void listNumbersFromOne()
@@ -241,6 +277,23 @@ private slots:
                  QStringLiteral("[ver](<a b.md>)\n"));
         QCOMPARE(roundTrip(QStringLiteral("[**forte** e *it*](x.md)\n")),
                  QStringLiteral("[**forte** e *it*](x.md)\n"));
+    }
+
+    void sharedEmphasis_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::newRow("code in bold") << "**use `x` agora.**\n";
+        QTest::newRow("escape in bold") << "**a\\*b**\n";
+        QTest::newRow("link in italic") << "*ver [o guia](g.md) hoje*\n";
+        QTest::newRow("italic inside bold") << "**Não _adicione_ nada.**\n";
+        QTest::newRow("underscores around stars") << "__a *b* c__\n";
+        QTest::newRow("struck code") << "~~`velho` e texto~~\n";
+        QTest::newRow("bold across a line break") << "**um\ndois**\n";
+    }
+    void sharedEmphasis()
+    {
+        QFETCH(QString, markdown);
+        QCOMPARE(roundTrip(markdown), markdown);
     }
 
     void tables()

@@ -255,6 +255,59 @@ private slots:
         QCOMPARE(runWithText(doc, QStringLiteral("$5")).format.fontFixedPitch(), true);
     }
 
+    void paragraphAfterACodeOnlyItemIsItsOwnBlock()
+    {
+        QTextDocument doc;
+        fillDocument(QStringLiteral("- `a()`\n\nDepois.\n"), &doc, {});
+        QCOMPARE(doc.blockCount(), 2);
+        QVERIFY(doc.firstBlock().textList());
+        QCOMPARE(doc.lastBlock().text(), QStringLiteral("Depois."));
+        QVERIFY(!doc.lastBlock().textList());
+    }
+
+    void wrappedCodeSpanKeepsItsLineBreak()
+    {
+        QTextDocument doc;
+        fillDocument(QStringLiteral("- use `git log\n  --oneline` aqui\n"), &doc, {});
+        const Run code = runWithText(
+            doc, QStringLiteral("git log") + kLineBreak + QStringLiteral("--oneline"));
+        QVERIFY(code.format.fontFixedPitch());
+    }
+
+    void codeIsNeverALineMarker()
+    {
+        QTextDocument doc;
+        fillDocument(QStringLiteral("- `:` separa\n"), &doc, {});
+        const Run code = runWithText(doc, QStringLiteral(":"));
+        QVERIFY(code.format.fontFixedPitch());
+        QVERIFY(!code.format.hasProperty(SpanKind));
+    }
+
+    void quoteInsideAListItem()
+    {
+        QTextDocument doc;
+        fillDocument(QStringLiteral("- item\n  > citado\n"), &doc, {});
+        const QTextBlock quote = blockWithText(doc, QStringLiteral("citado"));
+        QCOMPARE(quote.blockFormat().intProperty(QTextFormat::BlockQuoteLevel), 1);
+        QVERIFY(!quote.blockFormat().hasProperty(QuotePrefix));
+        QCOMPARE(quote.blockFormat().intProperty(ListDepth), 1);
+    }
+
+    void htmlBlocksCountTheirOwnLines()
+    {
+        // cmark reports odd end lines for HTML blocks; the blank lines around them stay one.
+        QTextDocument doc;
+        fillDocument(QStringLiteral("<!-- a -->\n\n<!-- b\nc\n-->\n\ntexto\n"), &doc, {});
+        QCOMPARE(doc.blockCount(), 3);
+    }
+
+    void referenceDefinitionsStayVisible()
+    {
+        QTextDocument doc;
+        fillDocument(QStringLiteral("[x]: https://a.com\n"), &doc, {});
+        QCOMPARE(doc.firstBlock().text(), QStringLiteral("[x]: https://a.com"));
+    }
+
     void characterReferencesKeepTheirSource()
     {
         QTextDocument doc;
