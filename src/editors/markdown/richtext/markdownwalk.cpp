@@ -94,7 +94,7 @@ QString protectEntities(const QString &text, QStringList *entities)
     return out;
 }
 
-// "\\(", "\\)" and "\\|" are no escapes of the note dialect (maths and tables read them), but
+// "\(", "\)" and "\|" are no escapes of the note dialect (maths and tables read them), but
 // cmark would drop their backslash from prose; outside maths they are kept as written.
 QString protectOtherEscapes(const QString &text, QStringList *escapes)
 {
@@ -201,7 +201,7 @@ QString decodeEntity(const QString &entity)
 class Walk
 {
 public:
-    Walk(ReadContext &context)
+    explicit Walk(ReadContext &context)
         : ctx(context)
     {}
 
