@@ -55,6 +55,21 @@ private slots:
         QCOMPARE(docfind::findAll(&dots, "a.b", true, false, false).size(), 1);
     }
 
+    void backwardSearchWraps()
+    {
+        QTextDocument doc("b a b");
+        QTextCursor c(&doc);
+        c.setPosition(1);
+        QVERIFY(docfind::findNext(&doc, c, "a", false, false, false, false, true, false).isNull());
+        const QTextCursor found
+            = docfind::findNext(&doc, c, "a", false, false, false, false, true, true);
+        QCOMPARE(found.selectionStart(), 2);
+        QCOMPARE(docfind::matchPosition(&doc, found, "b", false, false, false, 0).index, 0);
+        QCOMPARE(docfind::matchPosition(&doc, found, "a", false, false, false, 0).index, 1);
+        QVERIFY(docfind::rangeCursor(&doc, 0, 0, 3, 0).isNull());
+        QVERIFY(docfind::findAll(nullptr, "a", false, false, false).isEmpty());
+    }
+
     void selectedTextJoinsParagraphs()
     {
         QTextDocument doc("one\ntwo");

@@ -1,5 +1,5 @@
-#include "editors/markdown/preview/mdpreview.h"
 #include "app/themes/markdownstyle.h"
+#include "editors/markdown/preview/mdpreview.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -206,6 +206,25 @@ private slots:
     }
 
     void inlineMathWithoutPainter() { QVERIFY(render("a $x<y$ b").contains("a $x&lt;y$ b")); }
+
+    void calendarBlocksBecomeTables()
+    {
+        const QString html = mdpreview::render("```calendario\n2026-09\n15: Prova\n```\n",
+                                               Source::Note,
+                                               QColor(242, 242, 242),
+                                               {},
+                                               600,
+                                               QColor(220, 220, 220));
+        QVERIFY(html.contains("colspan=\"7\""));
+        QVERIFY(html.contains("<small>Prova</small>"));
+        // A light text colour gives the dark accent.
+        QVERIFY(html.contains("rgb(68,147,248)"));
+        QVERIFY(!html.contains("copy:"));
+
+        const QString broken = render("```calendar\n2026-13\n```\n");
+        QVERIFY(broken.contains("copy:"));
+        QVERIFY(broken.contains(QString::fromUtf8("Calendário: mês inválido: 2026-13.")));
+    }
 };
 
 QTEST_MAIN(TestMdPreview)

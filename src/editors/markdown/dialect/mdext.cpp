@@ -463,6 +463,36 @@ bool isEscapablePunct(QChar c)
     return chars.contains(c);
 }
 
+namespace {
+
+// The end of the code span opened by the backtick run at `start`, -1 when none closes it
+// before a blank line.
+int codeSpanEnd(const QString &text, int start)
+{
+    const int n = int(text.size());
+    int open = start;
+    while (open < n && text[open] == u'`')
+        ++open;
+    const int length = open - start;
+    for (int i = open; i < n;) {
+        if (text[i] == u'\n' && i + 1 < n && text[i + 1] == u'\n')
+            return -1;
+        if (text[i] != u'`') {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && text[j] == u'`')
+            ++j;
+        if (j - i == length)
+            return j;
+        i = j;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString protectEscapes(const QString &text, QStringList *escapes)
 {
     if (!escapes || !text.contains(QLatin1Char('\\')))
@@ -471,6 +501,18 @@ QString protectEscapes(const QString &text, QStringList *escapes)
     out.reserve(text.size());
     const int n = int(text.size());
     for (int i = 0; i < n;) {
+        // A backslash inside a code span is a plain character: taking "\`" for an escape would
+        // hide the span's closing backtick.
+        if (text[i] == u'`') {
+            const int end = codeSpanEnd(text, i);
+            int run = i;
+            while (run < n && text[run] == u'`')
+                ++run;
+            const int stop = end > 0 ? end : run;
+            out += QStringView(text).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
         if (text[i] == u'\\' && i + 1 < n && isEscapablePunct(text[i + 1])) {
             int j = i;
             while (j + 1 < n && text[j] == u'\\' && isEscapablePunct(text[j + 1]))

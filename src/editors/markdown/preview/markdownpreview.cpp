@@ -100,9 +100,10 @@ void MarkdownPreview::setMarkdown(const QString &text, mdpreview::Source src)
     m_sourceKind = src;
     m_renderedCodeColors = effectiveCodeColors();
     m_renderedWidth = contentWidth();
+    const MarkdownColors colors = effectiveColors();
     // The rich-text engine draws no inline SVG; as images the drawings show.
     const QString html = htmlprep::inlineSvgToImages(mdpreview::render(
-        text, src, effectiveColors().codeBg, m_renderedCodeColors, m_renderedWidth));
+        text, src, colors.codeBg, m_renderedCodeColors, m_renderedWidth, colors.text));
     QScrollBar *bar = verticalScrollBar();
     const int value = bar->value();
     setHtml(html);

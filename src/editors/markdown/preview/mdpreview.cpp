@@ -9,8 +9,8 @@
 
 #include <cmark.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace mdpreview {
 
@@ -474,7 +474,8 @@ QString render(const QString &markdown,
                Source source,
                const QColor &codeBackground,
                const QList<QColor> &syntaxColors,
-               int width)
+               int width,
+               const QColor &textColor)
 {
     QString text = source == Source::Note ? frontmatter::parse(markdown).body : markdown;
     text = mdext::stripComments(text);
@@ -492,7 +493,7 @@ QString render(const QString &markdown,
         html = addHeadingAnchors(html);
     const QList<QColor> colors
         = syntaxColors.size() >= 6 ? syntaxColors : MarkdownHost::instance().syntaxColors(2);
-    html = renderCodeBlocks(html, codeBackground, colors, width, maths);
+    html = renderCodeBlocks(html, codeBackground, colors, width, maths, textColor);
     html = applyInlineExtras(html, source == Source::Note);
     html = applyImageSizes(html);
     html = renderInlineMath(html, maths);

@@ -29,8 +29,9 @@ struct StyleRun
 // drawn blocks and formulas are shown as their source.
 struct Painters
 {
-    // A fenced block of a drawn kind (diagram, structure, calendar) as HTML; empty when the
-    // language is no drawn kind or the block cannot be drawn (then `problem` tells why).
+    // A fenced block of a drawn kind (diagram, structure) as HTML; empty when the language is
+    // no drawn kind or the block cannot be drawn (then `problem` tells why). Calendar blocks are
+    // drawn by the renderer itself.
     std::function<QString(const QString &lang, const QString &code, int width, QString *problem)>
         fence;
     // A formula as HTML; empty when it cannot be drawn (then `problem` tells why).
@@ -41,11 +42,14 @@ Painters &painters();
 
 const QString &tocMarker();
 
+// `textColor` is the text colour of the page (it colours calendar tables); an invalid colour
+// means the default light one.
 QString render(const QString &markdown,
                Source source,
                const QColor &codeBackground,
                const QList<QColor> &syntaxColors,
-               int width);
+               int width,
+               const QColor &textColor = QColor());
 
 QString cmarkHtml(const QString &text);
 QString renderBlock(const QString &text);
@@ -66,7 +70,8 @@ QString renderCodeBlocks(const QString &html,
                          const QColor &codeBackground,
                          const QList<QColor> &syntaxColors,
                          int width,
-                         const QStringList &maths = {});
+                         const QStringList &maths = {},
+                         const QColor &textColor = QColor());
 QString highlightCode(const QString &code,
                       const QString &language,
                       const QColor &codeBackground,

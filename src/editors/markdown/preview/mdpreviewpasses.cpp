@@ -1,10 +1,14 @@
 #include "editors/markdown/preview/mdpreview.h"
 
+#include "app/themes/markdownstyle.h"
+#include "editors/markdown/calendar/calendartable.h"
 #include "editors/markdown/dialect/emoji.h"
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/services/notetags.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -147,7 +151,8 @@ QString renderCodeBlocks(const QString &html,
                          const QColor &codeBackground,
                          const QList<QColor> &syntaxColors,
                          int width,
-                         const QStringList &maths)
+                         const QStringList &maths,
+                         const QColor &textColor)
 {
     if (!html.contains(QLatin1String("<pre>")))
         return html;
@@ -160,7 +165,17 @@ QString renderCodeBlocks(const QString &html,
         // Maths placeholders never belong to code: the block shows and copies what was written.
         const QString code = mdext::restoreMath(unescapeHtml(m.captured(2)), maths);
         QString problem;
-        if (painters().fence) {
+        if (calendarblock::isCalendarFence(lang)) {
+            MarkdownColors page = MarkdownStyle::lightDefaults();
+            if (textColor.isValid())
+                page.text = textColor;
+            page.codeBg = codeBackground;
+            const QString table = calendartable::toHtml(
+                code, QLocale(), QDate::currentDate(), calendartable::colorsFrom(page));
+            if (!table.isEmpty())
+                return table;
+            problem = calendartable::errorText(calendarblock::parse(code));
+        } else if (painters().fence) {
             const QString drawn = painters().fence(lang, code, width, &problem);
             if (!drawn.isEmpty())
                 return drawn;
