@@ -1,5 +1,6 @@
 #include "editors/code/codelex.h"
 
+#include "editors/code/codecolors.h"
 #include "editors/code/codelang.h"
 #include "editors/code/sci.h"
 
@@ -43,15 +44,6 @@ const Fallback *fallbackFor(const QByteArray &catalogueLexer)
             return &f;
     }
     return nullptr;
-}
-
-// Kind 4 (type) takes the sixth colour and kind 5 (preprocessor) the fifth.
-QColor colourForKind(int kind, const QList<QColor> &colours)
-{
-    static constexpr int index[6] = {0, 1, 2, 3, 5, 4};
-    if (kind < 0 || kind > 5 || index[kind] >= colours.size())
-        return {};
-    return colours.at(index[kind]);
 }
 
 void setStyles(QsciScintillaBase *editor, const QByteArray &styles)
@@ -315,7 +307,7 @@ void applyStyles(QsciScintillaBase *editor, const QString &language, const QList
     if (binding.styleTable.isEmpty())
         return;
     for (const codelang::StyleRule &rule : codelang::lexerStyles(binding.styleTable)) {
-        const QColor colour = colourForKind(rule.role, colours);
+        const QColor colour = codecolors::colorOf(rule.role, colours);
         if (colour.isValid())
             sci::send(editor, Sci::SCI_STYLESETFORE, rule.style, sci::rgb(colour));
         if (rule.role == codelang::Comment || rule.italic)
@@ -415,7 +407,7 @@ void applyCustomColours(QsciScintillaBase *editor, CustomLexer kind, const QList
         return;
     }
     for (const Entry &e : *entries) {
-        const QColor colour = e.kind >= 0 ? colourForKind(e.kind, colours) : QColor(e.fixed);
+        const QColor colour = e.kind >= 0 ? codecolors::colorOf(e.kind, colours) : QColor(e.fixed);
         if (colour.isValid())
             sci::send(editor, Sci::SCI_STYLESETFORE, e.style, sci::rgb(colour));
         if (e.bold)

@@ -59,7 +59,11 @@ private slots:
         const QString md = "```python\nif a < b and c > $x$:\n    print(\"é\")\n```";
         const QString html = render(md);
         QVERIFY(html.contains("<code>python</code>"));
-        QVERIFY(html.contains("if a &lt; b"));
+        // Python is coloured by the code editor's lexer: the keyword gets a span of its own.
+        QVERIFY(html.contains(QRegularExpression("<span style=\"color:#[0-9a-f]{6}\">if</span>")));
+        QString plain = html;
+        plain.remove(QRegularExpression("</?span[^>]*>"));
+        QVERIFY(plain.contains("if a &lt; b"));
         // The maths placeholder of the renderer never shows up in code or its copy link.
         QCOMPARE(copyPayload(html), QString("if a < b and c > $x$:\n    print(\"é\")\n"));
         QVERIFY(!html.contains(QChar(1)));

@@ -16,15 +16,6 @@ enum class Source {
     Text = 1, // any other Markdown, rendered whole
 };
 
-// A coloured stretch of code; kind 0 comment, 1 keyword, 2 string, 3 number, 4 type,
-// 5 preprocessor.
-struct StyleRun
-{
-    int start = 0;
-    int length = 0;
-    int kind = -1;
-};
-
 // The drawing services that the renderer calls. Until the painters exist these stay empty and
 // drawn blocks and formulas are shown as their source.
 struct Painters
@@ -36,7 +27,6 @@ struct Painters
         fence;
     // A formula as HTML; empty when it cannot be drawn (then `problem` tells why).
     std::function<QString(const QString &tex, bool display, QString *problem)> math;
-    std::function<QList<StyleRun>(const QString &code, const QString &lang)> styleRuns;
 };
 Painters &painters();
 

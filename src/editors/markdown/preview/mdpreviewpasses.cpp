@@ -1,6 +1,8 @@
 #include "editors/markdown/preview/mdpreview.h"
 
 #include "app/themes/markdownstyle.h"
+#include "editors/code/codecolors.h"
+#include "editors/code/codehighlight.h"
 #include "editors/markdown/calendar/calendartable.h"
 #include "editors/markdown/dialect/emoji.h"
 #include "editors/markdown/dialect/mdext.h"
@@ -47,16 +49,6 @@ QString replaceEach(const QString &text, const RE &re, Fn fn)
     }
     out += QStringView(text).mid(pos);
     return out;
-}
-
-// Style kinds to the order of the syntax colours: comment, keyword, string, number,
-// preprocessor, type.
-QColor colourOfKind(int kind, const QList<QColor> &colors)
-{
-    static const int index[6] = {0, 1, 2, 3, 5, 4};
-    if (kind < 0 || kind > 5 || colors.size() < 6)
-        return {};
-    return colors[index[kind]];
 }
 
 } // namespace
@@ -124,12 +116,10 @@ QString highlightCode(const QString &code,
                       const QColor &codeBackground,
                       const QList<QColor> &syntaxColors)
 {
-    Q_UNUSED(codeBackground)
-    QList<StyleRun> runs;
-    if (painters().styleRuns)
-        runs = painters().styleRuns(code, language);
+    const QList<StyleRun> runs = codehighlight::styleRuns(code, language);
     if (runs.isEmpty())
         return code.toHtmlEscaped();
+    const QList<QColor> palette = codecolors::readablePalette(syntaxColors, codeBackground);
     QString out;
     int e = 0;
     for (const StyleRun &run : runs) {
@@ -137,7 +127,7 @@ QString highlightCode(const QString &code,
             continue;
         out += code.mid(e, run.start - e).toHtmlEscaped();
         const QString piece = code.mid(run.start, run.length).toHtmlEscaped();
-        const QColor colour = colourOfKind(run.kind, syntaxColors);
+        const QColor colour = codecolors::colorOf(run.kind, palette);
         out += colour.isValid()
                    ? QStringLiteral(R"(<span style="color:%1">%2</span>)").arg(colour.name(), piece)
                    : piece;
@@ -188,7 +178,8 @@ QString renderCodeBlocks(const QString &html,
                   .arg((lang.isEmpty() ? tr("código") : lang).toHtmlEscaped(),
                        base64Url(code),
                        tr("copiar"),
-                       highlightCode(code, lang.toLower(), codeBackground, syntaxColors));
+                       highlightCode(
+                           code, codehighlight::languageKey(lang), codeBackground, syntaxColors));
         if (!problem.isEmpty())
             box += QStringLiteral("<p><small><i>%1</i></small></p>").arg(problem.toHtmlEscaped());
         return box;
