@@ -1,5 +1,6 @@
 #include "editors/code/codeeditor.h"
 
+#include "app/config/spellservice.h"
 #include "editors/code/codeeditorsettingssource.h"
 #include "editors/code/sci.h"
 
@@ -104,6 +105,10 @@ CodeEditor::CodeEditor(QWidget *parent)
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         updateLineNumberWidth();
         emit zoomChanged();
+        layoutEolAnnotations();
+    });
+    connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int margin) {
+        onMarginClick(position, margin);
     });
     connect(
         this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
@@ -116,6 +121,19 @@ CodeEditor::CodeEditor(QWidget *parent)
         if (m_customLexerKind != codelex::None)
             codelex::styleRange(this, m_customLexerKind, send(SCI_GETENDSTYLED), position);
     });
+
+    m_spellTimer = new QTimer(this);
+    m_spellTimer->setSingleShot(true);
+    m_spellTimer->setInterval(600);
+    connect(m_spellTimer, &QTimer::timeout, this, &CodeEditor::checkVisibleSpelling);
+    connect(&SpellService::instance(), &SpellService::dictionariesLoaded, this, [this] {
+        if (SpellService::instance().enabled)
+            m_spellTimer->start();
+    });
+    m_bracketColourTimer = new QTimer(this);
+    m_bracketColourTimer->setSingleShot(true);
+    m_bracketColourTimer->setInterval(150);
+    connect(m_bracketColourTimer, &QTimer::timeout, this, &CodeEditor::updateBracketColours);
 
     auto &source = CodeEditorSettingsSource::instance();
     connect(&source, &CodeEditorSettingsSource::fontChanged, this, &CodeEditor::applyStyles);
@@ -192,8 +210,13 @@ void CodeEditor::paste()
 
 void CodeEditor::onModified(int modificationType)
 {
-    if (modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-        emit textChanged();
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    emit textChanged();
+    if (SpellService::instance().enabled)
+        m_spellTimer->start();
+    if (m_configSnapshot.bracketPairColors)
+        m_bracketColourTimer->start();
 }
 
 namespace {
@@ -231,6 +254,12 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
 
 void CodeEditor::onUpdateUi(int updated)
 {
+    if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) {
+        if (SpellService::instance().enabled)
+            m_spellTimer->start();
+        if (updated & SC_UPDATE_H_SCROLL)
+            layoutEolAnnotations();
+    }
     // Typing moves the caret with only the content flag set.
     if (!(updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)))
         return;
@@ -281,8 +310,13 @@ void CodeEditor::applyConfig()
     const CodeEditorConfig old = m_configSnapshot;
     readCodeEditorConfig(m_configSnapshot);
     const CodeEditorConfig &now = m_configSnapshot;
+    // The application hands the spelling settings to the spell service; the marks follow.
+    if (now.spellEnabled != old.spellEnabled || now.spellLanguages != old.spellLanguages)
+        m_spellTimer->start();
     if (now.rulers != old.rulers)
         applyRulers();
+    if (now.bracketPairColors != old.bracketPairColors)
+        updateBracketColours();
     if (now.typewriterScroll != old.typewriterScroll) {
         send(SCI_SETYCARETPOLICY,
              now.typewriterScroll ? (CARET_STRICT | CARET_EVEN) : CARET_EVEN,

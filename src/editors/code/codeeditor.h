@@ -5,13 +5,17 @@
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
+#include "window/viewapi/iprintable.h"
+#include "window/viewapi/izoomable.h"
 
 #include <Qsci/qsciscintillabase.h>
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QFileSystemWatcher;
@@ -56,7 +60,9 @@ protected:
 class CodeEditor : public QsciScintillaBase,
                    public TextSurface,
                    public codeeditordetail::TextTargetBase,
-                   public codeeditordetail::AiEditTargetBase
+                   public codeeditordetail::AiEditTargetBase,
+                   public IPrintable,
+                   public IZoomable
 {
     Q_OBJECT
     Q_INTERFACES(TextSurface IEditTarget ITextTarget IAiEditTarget)
@@ -64,7 +70,14 @@ class CodeEditor : public QsciScintillaBase,
 public:
     // Margins, markers and indicators shared by the editor's features.
     enum Margin { LineNumberMargin = 0, SymbolMargin = 1, FoldMargin = 2, ChangeMargin = 3 };
-    enum Marker { BookmarkMarker = 1, FollowLatestMarker = 10, FollowEarlierMarker = 11 };
+    enum Marker {
+        BookmarkMarker = 1,
+        FollowLatestMarker = 10,
+        FollowEarlierMarker = 11,
+        ChangeAddedMarker = 12,
+        ChangeModifiedMarker = 13,
+        ChangeDeletedMarker = 14,
+    };
     enum Indicator {
         OccurrenceIndicator = 8,
         MarkAllIndicator = 9,
@@ -78,6 +91,27 @@ public:
         RangeMarkIndicator2 = 20,
         SnippetFieldIndicator = 21,
         RangeMarkIndicator3 = 22,
+    };
+
+    // A diagnostic shown as a squiggle: line and column count from 1 (column 0 or less for
+    // none); warning 0 marks an error.
+    struct Diagnostic
+    {
+        int line = 1;
+        int column = 0;
+        int warning = 0;
+        int extra = 0;
+        QString message;
+        QString source;
+    };
+
+    // Colours for printing: six syntax colours, paper and text; `found` when they apply.
+    struct PrintColorScheme
+    {
+        QList<QColor> syntax;
+        QColor paper;
+        QColor text;
+        bool found = false;
     };
 
     explicit CodeEditor(QWidget *parent = nullptr);
@@ -201,6 +235,66 @@ public:
                        int limit);
     QList<int> highlightedLines(int max) const;
     void clearMarkAllBookmarks();
+    void clearDiagnostics();
+    void clearChangeMarkers();
+    void clearRangeMarks(int kind);
+    void clearEolAnnotations();
+    void layoutEolAnnotations();
+    // Word with the parameter list of its signature, from the signature provider.
+    QString signatureHint(const QString &word) const;
+    void setSignatureProvider(std::function<QString(const QString &word)> provider)
+    {
+        m_signatureProvider = std::move(provider);
+    }
+
+    // Markers and range marks. Range indices are QString indices into the whole text.
+    void setRangeMark(int kind, int startIndex, int endIndex, const QString &message);
+    QStringList rangeMarkMessages() const { return m_rangeMarkMessages; }
+    QString rangeMarkNote() const { return m_rangeMarkNote; }
+    void applyRangeMarkColours();
+    void setDiagnostics(const QList<Diagnostic> &list);
+    QList<Diagnostic> diagnostics() const { return m_diagnostics; }
+    void setChangeMarkers(const QList<int> &added,
+                          const QList<int> &modified,
+                          const QList<int> &deleted);
+    void onMarginClick(long position, int margin);
+    void toggleBookmarkAtCaret();
+    void nextBookmark();
+    void previousBookmark();
+    void updateBracketColours();
+    void setEolAnnotation(int line, const QString &text);
+    QMap<int, QString> eolAnnotations() const { return m_eolAnnotations; }
+    // What the annotation of a line would show once laid out: elided to the space right of the
+    // line. Scintilla 3.10 cannot draw end-of-line annotations, so nothing is painted.
+    QString eolAnnotationShown(int line) const { return m_eolAnnotationsShown.value(line); }
+
+    // Spelling of the visible lines.
+    void checkVisibleSpelling();
+
+    // IZoomable
+    bool canZoom() const override { return true; }
+    ZoomRange zoomRange() const override;
+    int zoomPercent() const override;
+    void setZoomPercent(int percent) override;
+    void zoomIn() override;
+    void zoomOut() override;
+    int fitMode() const override { return 0; }
+    void setFitMode(int mode) override { Q_UNUSED(mode); }
+    QMetaObject::Connection connectZoomChanged(QObject *context,
+                                               std::function<void()> callback) override;
+
+    // IPrintable
+    bool canPrint(QString *reason) const override;
+    PrintJobInfo printInfo() const override;
+    int pageOrientation() const override { return 0; }
+    bool useMargins() const override { return true; }
+    int printThemeKind() const override { return 2; }
+    bool isPrintThemeInUse(const QString &themeName) const override;
+    int pageCount() const override { return -1; }
+    bool render(pageprint::PagePainter &painter) override;
+    using QWidget::render;
+    bool printsItself() override { return false; }
+    PrintColorScheme printColorScheme(const QString &themeName, const QColor &background) const;
 
     // Text access
     QString allText() const;
@@ -296,6 +390,7 @@ protected:
     void aiSelectRange(int startLine, int startColumn, int endLine, int endColumn) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     static const CodeEditorSettings &settings();
@@ -358,6 +453,14 @@ private:
     bool m_lastSearchWrap = true;
     bool m_lastSearchRegex = false;
     std::vector<int> m_markAllBookmarkHandles;
+    QList<Diagnostic> m_diagnostics;
+    QStringList m_rangeMarkMessages;
+    QString m_rangeMarkNote;
+    QMap<int, QString> m_eolAnnotations;
+    QMap<int, QString> m_eolAnnotationsShown;
+    std::function<QString(const QString &word)> m_signatureProvider;
+    QTimer *m_spellTimer = nullptr;
+    QTimer *m_bracketColourTimer = nullptr;
     int m_eolAnnotationStyle = -1;
     int m_lastCaretLine = -1;
     int m_lastCaretColumn = -1;

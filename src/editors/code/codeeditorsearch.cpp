@@ -330,3 +330,113 @@ void CodeEditor::replaceCurrent(const QString &replacement)
     send(SCI_ENDUNDOACTION);
     setSelectionBytes(s, newEnd);
 }
+
+void CodeEditor::clearDiagnostics()
+{
+    m_diagnostics.clear();
+    const long length = sci::length(this);
+    for (int indicator : {DiagnosticErrorIndicator, DiagnosticWarningIndicator}) {
+        send(SCI_SETINDICATORCURRENT, indicator);
+        send(SCI_INDICATORCLEARRANGE, 0, length);
+    }
+}
+
+void CodeEditor::clearChangeMarkers()
+{
+    for (int marker : {ChangeAddedMarker, ChangeModifiedMarker, ChangeDeletedMarker})
+        send(SCI_MARKERDELETEALL, marker);
+}
+
+void CodeEditor::clearRangeMarks(int kind)
+{
+    int indicator = RangeMarkIndicator0;
+    if (kind == 1)
+        indicator = RangeMarkIndicator1;
+    else if (kind == 2)
+        indicator = RangeMarkIndicator2;
+    else if (kind == 3)
+        indicator = RangeMarkIndicator3;
+    send(SCI_SETINDICATORCURRENT, indicator);
+    send(SCI_INDICATORCLEARRANGE, 0, sci::length(this));
+    // One list holds the messages of kinds 0 to 2; the statement runner clears it with kind 1.
+    if (kind == 1)
+        m_rangeMarkMessages.clear();
+}
+
+void CodeEditor::clearEolAnnotations()
+{
+    m_eolAnnotations.clear();
+    m_eolAnnotationsShown.clear();
+}
+
+void CodeEditor::layoutEolAnnotations()
+{
+    if (m_eolAnnotations.isEmpty() || m_eolAnnotationStyle < 0)
+        return;
+    const long lines = send(SCI_GETLINECOUNT);
+    const long mm = sci::sendText(this, SCI_TEXTWIDTH, STYLE_DEFAULT, "MM");
+    const long width = QAbstractScrollArea::viewport()->width();
+    const QString ellipsis(QChar(0x2026));
+    const auto textWidth = [this](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        return sci::sendText(this, SCI_TEXTWIDTH, m_eolAnnotationStyle, bytes.constData());
+    };
+    QMap<int, QString> shown;
+    for (auto it = m_eolAnnotations.cbegin(); it != m_eolAnnotations.cend(); ++it) {
+        const int line = it.key();
+        if (line >= lines)
+            continue;
+        const QString &text = it.value();
+        const long x = send(SCI_POINTXFROMPOSITION, 0, send(SCI_GETLINEENDPOSITION, line));
+        const long available = width - mm - x;
+        QString show = text;
+        if (isVisible() && textWidth(text) > available) {
+            // The longest prefix that fits together with the ellipsis.
+            qsizetype lo = 0;
+            qsizetype hi = text.size();
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi + 1) / 2;
+                if (textWidth(text.left(mid) + ellipsis) <= available)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            if (lo > 0 && text.at(lo - 1).isHighSurrogate())
+                --lo;
+            QString prefix = text.left(lo);
+            if (prefix.trimmed().isEmpty()) {
+                show.clear();
+            } else {
+                while (!prefix.isEmpty() && prefix.back().isSpace())
+                    prefix.chop(1);
+                show = prefix + ellipsis;
+            }
+        }
+        if (!show.isEmpty())
+            shown.insert(line, show);
+    }
+    // Scintilla 3.10 has no end-of-line annotations to set; the laid-out texts are kept so
+    // that they are ready once an editor component can draw them.
+    m_eolAnnotationsShown = shown;
+}
+
+QString CodeEditor::signatureHint(const QString &word) const
+{
+    if (!m_signatureProvider || word.isEmpty())
+        return {};
+    const QString text = m_signatureProvider(word);
+    if (text.isEmpty())
+        return {};
+    const QString first = text.section(QLatin1Char('\n'), 0, 0);
+    const qsizetype open = first.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return {};
+    int depth = 0;
+    for (qsizetype i = open; i < first.size(); ++i) {
+        if (first.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (first.at(i) == QLatin1Char(')') && --depth == 0)
+            return word + first.mid(open, i - open + 1);
+    }
+    return {};
+}

@@ -121,15 +121,7 @@ void CodeEditor::applyStyles()
              sci::rgb(QColor::fromHsl(hues[i], 200, light ? 95 : 175)));
     }
 
-    const QColor link = palette().color(QPalette::Link);
-    send(SCI_INDICSETFORE, RangeMarkIndicator0, sci::rgb(link));
-    send(SCI_INDICSETALPHA, RangeMarkIndicator0, 22);
-    send(SCI_INDICSETOUTLINEALPHA, RangeMarkIndicator0, 70);
-    send(SCI_INDICSETFORE, RangeMarkIndicator1, sci::rgb(QColor(217, 83, 79)));
-    send(SCI_INDICSETALPHA, RangeMarkIndicator1, 26);
-    send(SCI_INDICSETOUTLINEALPHA, RangeMarkIndicator1, 110);
-    send(SCI_INDICSETFORE, RangeMarkIndicator2, sci::rgb(QColor(217, 83, 79)));
-    send(SCI_INDICSETFORE, RangeMarkIndicator3, sci::rgb(link));
+    applyRangeMarkColours();
 }
 
 void CodeEditor::applyRulers()
