@@ -1,4 +1,4 @@
-#include "app/catalogs/codethemes.h"
+#include "app/catalogs/codethemecatalog.h"
 #include "app/config/fontconfig.h"
 #include "app/themes/codethemeservice.h"
 #include "documents/print/pagepainter.h"
@@ -220,17 +220,17 @@ private slots:
     void themeInUse()
     {
         const auto preset = [](const QString &key, const QString &comment) {
-            codethemes::Theme t;
+            codethemecatalog::Theme t;
             t.key = key;
             t.name = key;
-            t.text = QStringLiteral("#000000");
-            t.paper = QStringLiteral("#ffffff");
-            t.comment = comment;
-            t.keyword = QStringLiteral("#0000ff");
-            t.string = QStringLiteral("#a31515");
-            t.number = QStringLiteral("#b35400");
-            t.preprocessor = QStringLiteral("#808080");
-            t.type = QStringLiteral("#267f99");
+            t.colors.text = QStringLiteral("#000000");
+            t.colors.paper = QStringLiteral("#ffffff");
+            t.colors.comment = comment;
+            t.colors.keyword = QStringLiteral("#0000ff");
+            t.colors.string = QStringLiteral("#a31515");
+            t.colors.number = QStringLiteral("#b35400");
+            t.colors.preprocessor = QStringLiteral("#808080");
+            t.colors.type = QStringLiteral("#267f99");
             return t;
         };
         CodeThemeService::instance().saveUserPreset(preset(QStringLiteral("claro"), "#008000"));
