@@ -150,6 +150,7 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     editorBox->setContentsMargins(0, 0, 0, 0);
     editorBox->setSpacing(0);
     editorBox->addWidget(m_editorSplitter, 1);
+    buildFindBar(editorBox);
     buildEdgeDropZones();
     memtrace::mark("janela: area do editor");
 

@@ -29,6 +29,9 @@ class EditorTab;
 class ExplorerNavController;
 class FileTreeController;
 class FileTreeDelegate;
+class FindBar;
+class FindDialog;
+class ITextTarget;
 class FlatFileModel;
 class IFileTab;
 class GitStatusProxyModel;
@@ -368,6 +371,17 @@ public:
     void setZenMode(bool on) override;
     bool isZenMode() const { return m_zenMode; }
     IEditTarget *currentEditTarget() override;
+    // The find bar and the find dialog work on the current note's source editor or the current
+    // code editor; null elsewhere.
+    ITextTarget *currentTextTarget();
+    FindBar *findBar() const { return m_findBar; }
+    FindDialog *findDialog() const { return m_findDialog; }
+    void showFindBar() override;
+    void showReplaceBar() override;
+    void findNextInFile() override;
+    void findPrevInFile() override;
+    void showFindDialog(const QString &seed) override;
+    void printCurrent() override;
     void setScrollSync(bool on) override;
     void setHScrollSync(bool on) override;
     QString workspaceConfigRoot() const override;
@@ -520,6 +534,8 @@ private:
     // Creates "<base> NN<suffix>" in the tree's target folder and opens it.
     void createNumberedFile(const QString &base, const QString &suffix, const QByteArray &bytes);
     void buildEdgeDropZones();
+    void buildFindBar(QVBoxLayout *editorBox);
+    void updatePrintAction();
     void queueLazyRealise(QTabWidget *tabs, int index);
     QMenu *buildExplorerHeaderMenu();
     void buildNavigationBar(QVBoxLayout *sidebarBox);
@@ -624,6 +640,8 @@ private:
     PaneManager *m_paneManager = nullptr;
     SessionController *m_session = nullptr;
     MainWindowMenus *m_menus = nullptr;
+    FindBar *m_findBar = nullptr;
+    FindDialog *m_findDialog = nullptr;
     ProjectSymbolIndex m_symbolIndex;
     StatusBarController *m_status = nullptr;
     TabMruSwitcher *m_tabSwitcher = nullptr;

@@ -9,6 +9,7 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/memorycontroller.h"
+#include "window/find/findbar.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/status/statusbarcontroller.h"
 #include "window/tabs/codehostededitor.h"
@@ -565,6 +566,9 @@ void MainWindow::updateActionStates()
     a.saveAction->setEnabled(tab != nullptr);
     a.saveAsAction->setEnabled(tab && tab->canSaveAs());
     a.closeTabAction->setEnabled(page != nullptr);
+    updatePrintAction();
+    if (m_findBar)
+        m_findBar->setTarget(currentTextTarget());
     if (m_status && !m_closing)
         m_status->refreshZoomBindings();
     m_menus->refreshSplitButton();

@@ -318,7 +318,8 @@ void FindBar::closeBar()
 
 void FindBar::updateCloseGlyph()
 {
-    m_closeButton->setIcon(icons::tinted(QStringLiteral("x"), icons::tintColor(this, false)));
+    m_closeButton->setIcon(
+        icons::tinted(QStringLiteral("cross-button"), icons::tintColor(this, false)));
 }
 
 void FindBar::keyPressEvent(QKeyEvent *event)

@@ -135,7 +135,9 @@ void MainWindowMenus::setupActions()
     connect(a.findAction, &QAction::triggered, this, [commands] { commands->showFindBar(); });
 
     a.replaceAction = makeAction(tr("&Substituir..."), QStringLiteral("edit-replace.png"));
-    a.replaceAction->setShortcut(QKeySequence::Replace);
+    // Ctrl+H everywhere: the standard Replace binding is Ctrl+H only on Windows (Ctrl+R on KDE,
+    // none on other Linux desktops).
+    a.replaceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(a.replaceAction, &QAction::triggered, this, [commands] { commands->showReplaceBar(); });
 
     // F3 and Shift+F3 only: the standard bindings add Ctrl+G and Ctrl+Shift+G, which belong

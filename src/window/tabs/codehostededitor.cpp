@@ -150,6 +150,16 @@ void CodeHostedEditor::setHorizontalOffset(qint64 offset)
     sci::send(m_editor, QsciScintillaBase::SCI_SETXOFFSET, long(offset));
 }
 
+IZoomable *CodeHostedEditor::zoomable()
+{
+    return m_editor;
+}
+
+IPrintable *CodeHostedEditor::printable()
+{
+    return m_editor;
+}
+
 IAiEditTarget *CodeHostedEditor::aiEditTarget()
 {
     return m_editor;

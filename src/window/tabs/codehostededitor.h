@@ -45,8 +45,8 @@ public:
     void setSelection(qint64 anchor, qint64 caret) override;
     void setFirstVisibleLine(qint64 line) override;
     void setHorizontalOffset(qint64 offset) override;
-    IZoomable *zoomable() override { return nullptr; }
-    IPrintable *printable() override { return nullptr; }
+    IZoomable *zoomable() override;
+    IPrintable *printable() override;
     IAiEditTarget *aiEditTarget() override;
     void connectChanges(QObject *context,
                         std::function<void()> cursorMoved,

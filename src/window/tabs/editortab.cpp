@@ -336,6 +336,12 @@ bool EditorTab::prepareClose()
     return true;
 }
 
+bool EditorTab::canPrint(QString *reason) const
+{
+    IPrintable *printable = m_editor->printable();
+    return printable && printable->canPrint(reason);
+}
+
 PrintJobInfo EditorTab::printInfo() const
 {
     if (IPrintable *printable = m_editor->printable())

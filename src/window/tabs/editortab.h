@@ -95,6 +95,7 @@ public:
     bool keepLoaded() const override { return m_bottomPanel != nullptr; }
 
     // IPrintable
+    bool canPrint(QString *reason) const override;
     PrintJobInfo printInfo() const override;
     int printThemeKind() const override { return 2; }
     bool isPrintThemeInUse(const QString &themeId) const override;

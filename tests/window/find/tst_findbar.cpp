@@ -78,6 +78,11 @@ private slots:
         QVERIFY(buttonWithText(bar, QStringLiteral("Aa")));
         QVERIFY(buttonWithTip(bar, QStringLiteral("Próximo (F3)")));
         QVERIFY(buttonWithTip(bar, QStringLiteral("Fechar")));
+        // Every button draws its picture.
+        for (QToolButton *b : bar.findChildren<QToolButton *>()) {
+            if (b->text().isEmpty() || b->objectName() == QLatin1String("moreBtn"))
+                QVERIFY2(!b->icon().pixmap(16, 16).isNull(), qPrintable(b->toolTip()));
+        }
         QVERIFY(!bar.hasFindText());
     }
 
