@@ -172,21 +172,27 @@ int CodeEditor::markAllMatches(const QString &text,
     const QByteArray pattern = text.toUtf8();
     const int flags = codesearch::flagsFor(regex, caseSensitive, wholeWord);
     const long length = sci::length(this);
+    // Nobody listens to each mark as it is set: a notification per match costs more than the
+    // search.
+    const long eventMask = send(SCI_GETMODEVENTMASK);
+    send(SCI_SETMODEVENTMASK, eventMask & ~long(SC_MOD_CHANGEINDICATOR | SC_MOD_CHANGEMARKER));
+    send(SCI_SETINDICATORCURRENT, indicator);
+    long lastLine = -1;
     codesearch::forEachMatch(
         this, pattern, flags, 0, length, false, [&](const codesearch::Match &m) {
-            if (m.end > m.start) {
-                send(SCI_SETINDICATORCURRENT, indicator);
+            if (m.end > m.start)
                 send(SCI_INDICATORFILLRANGE, m.start, m.end - m.start);
-            }
             if (bookmarkLines) {
                 const long line = send(SCI_LINEFROMPOSITION, m.start);
-                if (!(send(SCI_MARKERGET, line) & (1 << BookmarkMarker)))
+                if (line != lastLine && !(send(SCI_MARKERGET, line) & (1 << BookmarkMarker)))
                     m_markAllBookmarkHandles.push_back(
                         int(send(SCI_MARKERADD, line, BookmarkMarker)));
+                lastLine = line;
             }
             ++count;
             return limit <= 0 || count < limit;
         });
+    send(SCI_SETMODEVENTMASK, eventMask);
     return count;
 }
 

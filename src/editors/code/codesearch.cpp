@@ -6,6 +6,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace codesearch {
@@ -143,6 +145,113 @@ RegexScan regexScan(const QByteArray &pattern, int flags, bool wantCaptures)
     return scan;
 }
 
+// Literal search straight over the document's bytes: memmem when case matters, else a
+// Boyer-Moore-Horspool scan folding ASCII letters. Used for patterns whose case folding is
+// ASCII only; Scintilla's own search, one call per match, is many times slower on large files.
+class LiteralScan
+{
+public:
+    LiteralScan(const QByteArray &pattern, int flags)
+        : m_pattern(pattern)
+        , m_fold(!(flags & MatchCase))
+        , m_wholeWord(flags & WholeWord)
+    {
+        for (int c = 0; c < 256; ++c)
+            m_table[size_t(c)] = (m_fold && c >= 'A' && c <= 'Z') ? uchar(c - 'A' + 'a') : uchar(c);
+        if (m_fold) {
+            for (char &c : m_pattern)
+                c = char(m_table[uchar(c)]);
+            const qsizetype n = m_pattern.size();
+            m_skip.fill(n);
+            for (qsizetype i = 0; i + 1 < n; ++i)
+                m_skip[uchar(m_pattern.at(i))] = n - 1 - i;
+        }
+    }
+
+    // Whether this scan gives Scintilla's answers: always when case matters, else only for
+    // patterns of ASCII bytes (Unicode case folding of other characters is left to Scintilla).
+    static bool handles(const QByteArray &pattern, int flags)
+    {
+        if (flags & MatchCase)
+            return true;
+        return std::all_of(
+            pattern.cbegin(), pattern.cend(), [](char c) { return uchar(c) < 0x80; });
+    }
+
+    qsizetype length() const { return m_pattern.size(); }
+
+    // The first candidate starting in [start, size - length], or -1.
+    qsizetype next(const char *text, qsizetype size, qsizetype start) const
+    {
+        const qsizetype n = m_pattern.size();
+        if (start + n > size)
+            return -1;
+        if (!m_fold) {
+            const void *hit
+                = memmem(text + start, size_t(size - start), m_pattern.constData(), size_t(n));
+            return hit ? static_cast<const char *>(hit) - text : -1;
+        }
+        const auto *p = reinterpret_cast<const uchar *>(text);
+        const auto *pat = reinterpret_cast<const uchar *>(m_pattern.constData());
+        const uchar last = pat[n - 1];
+        for (qsizetype i = start; i + n <= size;) {
+            const uchar c = m_table[p[i + n - 1]];
+            if (c == last) {
+                qsizetype k = n - 2;
+                while (k >= 0 && m_table[p[i + k]] == pat[k])
+                    --k;
+                if (k < 0)
+                    return i;
+            }
+            i += m_skip[c];
+        }
+        return -1;
+    }
+
+    bool wholeWord() const { return m_wholeWord; }
+
+private:
+    QByteArray m_pattern;
+    bool m_fold = false;
+    bool m_wholeWord = false;
+    std::array<uchar, 256> m_table{};
+    std::array<qsizetype, 256> m_skip{};
+};
+
+// Visits the literal matches inside [from, to]; after a match the scan goes on at its end, or
+// one byte further with `overlapping`.
+void scanLiteral(const QsciScintillaBase *editor,
+                 const LiteralScan &scan,
+                 long from,
+                 long to,
+                 bool overlapping,
+                 const std::function<bool(long start)> &visit)
+{
+    if (to - from < scan.length())
+        return;
+    // Valid until the text changes; the visitors only read or decorate.
+    const auto *text = reinterpret_cast<const char *>(
+        sci::send(editor, Sci::SCI_GETRANGEPOINTER, from, to - from));
+    if (!text)
+        return;
+    const qsizetype size = to - from;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype hit = scan.next(text, size, pos);
+        if (hit < 0)
+            return;
+        const long start = from + long(hit);
+        if (scan.wholeWord()
+            && !sci::send(editor, Sci::SCI_ISRANGEWORD, start, start + long(scan.length()))) {
+            pos = hit + 1;
+            continue;
+        }
+        if (!visit(start))
+            return;
+        pos = overlapping ? hit + 1 : hit + scan.length();
+    }
+}
+
 long lineCount(const QsciScintillaBase *editor)
 {
     return sci::send(editor, Sci::SCI_GETLINECOUNT);
@@ -186,6 +295,19 @@ void forEachMatch(const QsciScintillaBase *editor,
         }
         return;
     }
+    if (LiteralScan::handles(pattern, flags)) {
+        const LiteralScan scan(pattern, flags);
+        scanLiteral(editor, scan, from, to, false, [&](long start) {
+            Match match;
+            match.start = start;
+            match.end = start + long(scan.length());
+            if (wantCaptures)
+                match.captures
+                    = {QString::fromUtf8(sci::textRange(editor, match.start, match.end))};
+            return visit(match);
+        });
+        return;
+    }
     sci::send(editor, Sci::SCI_SETSEARCHFLAGS, flags & (MatchCase | WholeWord));
     long pos = from;
     while (pos <= to) {
@@ -217,6 +339,23 @@ bool find(const QsciScintillaBase *editor,
 {
     if (pattern.isEmpty())
         return false;
+    if (!(flags & RegExp) && LiteralScan::handles(pattern, flags)) {
+        const LiteralScan scan(pattern, flags);
+        long found = -1;
+        // Backward: the last match start inside [to, from].
+        const bool backward = from > to;
+        scanLiteral(
+            editor, scan, backward ? to : from, backward ? from : to, backward, [&](long start) {
+                found = start;
+                return backward;
+            });
+        if (found < 0)
+            return false;
+        match->start = found;
+        match->end = found + long(scan.length());
+        match->captures = {QString::fromUtf8(sci::textRange(editor, match->start, match->end))};
+        return true;
+    }
     if (!(flags & RegExp)) {
         sci::send(editor, Sci::SCI_SETSEARCHFLAGS, flags & (MatchCase | WholeWord));
         sci::send(editor, Sci::SCI_SETTARGETRANGE, from, to);
