@@ -10,8 +10,9 @@ class QsciScintillaBase;
 // Find engine of the code editor over Scintilla's UTF-8 document. Literal searches scan the
 // document's bytes directly (Scintilla decides whole words, and case folding
 // beyond ASCII); regular expressions run through QRegularExpression one line at a time (as
-// Scintilla's own regex search does), with matches mapped back to byte positions. Scintilla's C++11 regex mode is never used: libstdc++'s std::regex
-// recurses per character and overflows the stack on long lines.
+// Scintilla's own regex search does), with matches mapped back to byte positions. Scintilla's C++11
+// regex mode is never used: libstdc++'s std::regex recurses per character and overflows the stack
+// on long lines.
 namespace codesearch {
 
 // Scintilla's search flags.
