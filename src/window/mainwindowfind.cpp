@@ -96,16 +96,21 @@ void MainWindow::showFindDialog(const QString &seed)
 
 void MainWindow::printCurrent()
 {
-    IPrintable *printable = dynamic_cast<IPrintable *>(currentTabPage());
-    if (printable && printable->canPrint(nullptr))
-        printservice::print(this, printable);
+    runCommand(WindowCommand::PrintCurrent);
 }
 
+// The print entry shows once printing is offered; it is enabled only for a tab that prints,
+// and otherwise says why not.
 void MainWindow::updatePrintAction()
 {
     QAction *print = m_menus ? m_menus->actions.printAction : nullptr;
     if (!print)
         return;
+    print->setVisible(hasCommand(WindowCommand::PrintCurrent));
+    if (!print->isVisible()) {
+        print->setEnabled(false);
+        return;
+    }
     QWidget *page = currentTabPage();
     IPrintable *printable = dynamic_cast<IPrintable *>(page);
     QString reason;

@@ -38,7 +38,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (QAction *a : allActions(&w)) {
             const QString text = a->text();
-            if (text.startsWith("&Imprimir") || text.contains("editor leve")
+            if (text.contains("editor leve")
                 || text == "Geral · todas as janelas")
                 QVERIFY2(!a->isVisible(), qPrintable(text));
         }
@@ -52,8 +52,14 @@ private slots:
                          && !tip.startsWith("Favoritos") && !tip.startsWith("Etiquetas"),
                      qPrintable(tip));
         }
-        // Ctrl+P does nothing while printing is not offered.
-        QVERIFY(!w.hasCommand(WindowCommand::PrintCurrent));
+        // Printing is offered; its entry shows, off while no tab can print.
+        QVERIFY(w.hasCommand(WindowCommand::PrintCurrent));
+        for (QAction *a : allActions(&w)) {
+            if (a->text().startsWith("&Imprimir")) {
+                QVERIFY(a->isVisible());
+                QVERIFY(!a->isEnabled());
+            }
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/core/subsystemregistry.h"
 
 #include "database/databaseregistration.h"
+#include "documents/print/printregistration.h"
 #include "tasks/tasksregistration.h"
 #include "viewers/viewersregistration.h"
 #include "window/history/historyregistration.h"
@@ -18,6 +19,7 @@ void registerAll()
     tasksregistration::registerAll();
     databaseregistration::registerAll();
     viewersregistration::registerAll();
+    printregistration::registerAll();
 }
 
 } // namespace subsystemregistry

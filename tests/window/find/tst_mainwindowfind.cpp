@@ -1,3 +1,4 @@
+#include "app/core/subsystemregistry.h"
 #include "documents/print/printservice.h"
 #include "editors/code/codeeditor.h"
 #include "editors/code/sci.h"
@@ -63,7 +64,11 @@ class TestMainWindowFind : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(useTemporaryProfile(m_tmp)); }
+    void initTestCase()
+    {
+        QVERIFY(useTemporaryProfile(m_tmp));
+        subsystemregistry::registerAll();
+    }
 
     void codeTabKeys()
     {
@@ -188,6 +193,8 @@ private slots:
         prepare(w);
         QAction *print = w.findChild<QAction *>(QStringLiteral("filePrint"));
         QVERIFY(print);
+        QVERIFY(w.hasCommand(WindowCommand::PrintCurrent));
+        QVERIFY(print->isVisible());
         QVERIFY(!print->isEnabled());
         QCOMPARE(print->toolTip(), printservice::unavailableReason(nullptr));
 
