@@ -6,6 +6,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <array>
 
 namespace codehighlight {
@@ -35,6 +38,9 @@ QList<StyleRun> styleRuns(const QString &code, const QString &language)
     QList<StyleRun> runs;
     const codelex::CustomLexer custom = codelex::customLexerFor(language);
     if (code.isEmpty() || (custom == codelex::None && !codelex::hasLexer(language)))
+        return runs;
+    // The scratch editor is a widget: off the GUI thread the code stays uncoloured.
+    if (!qApp || QThread::currentThread() != qApp->thread())
         return runs;
     QsciScintillaBase *editor = scratchEditor();
     const QByteArray bytes = code.toUtf8();

@@ -1,6 +1,7 @@
 #include "editors/code/codecolors.h"
 #include "editors/code/codehighlight.h"
 
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -76,6 +77,18 @@ private slots:
         QVERIFY(
             codehighlight::styleRuns(QStringLiteral("x = 1"), QStringLiteral("Nope")).isEmpty());
         QVERIFY(codehighlight::styleRuns(QString(), QStringLiteral("Python")).isEmpty());
+    }
+
+    void onlyOnTheGuiThread()
+    {
+        QList<StyleRun> runs{{0, 1, 0}};
+        QThread *worker = QThread::create([&runs] {
+            runs = codehighlight::styleRuns(QStringLiteral("x = 1"), QStringLiteral("Python"));
+        });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QVERIFY(runs.isEmpty());
     }
 
     void ownLexers()
