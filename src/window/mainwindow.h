@@ -60,6 +60,8 @@ class QTreeView;
 class QVBoxLayout;
 class SessionController;
 class StatusBarController;
+class TabContextMenu;
+class TesselTabBar;
 class TabMruSwitcher;
 class TesselTabWidget;
 class ViewFactory;
@@ -415,6 +417,8 @@ public:
     StatusBarController *statusBarController() const { return m_status; }
     const WindowActions &windowActions() const;
     TabMruSwitcher *tabSwitcher() const { return m_tabSwitcher; }
+    TabContextMenu *tabContextMenu();
+    void showTabBarContextMenu(TesselTabBar *bar, const QPoint &pos) override;
     // The Open menu's two submenus, once the menus build them; the session fills them.
     void setRecentMenus(QMenu *files, QMenu *folders);
     // Hands a pane made outside the pane manager to it.
@@ -645,6 +649,7 @@ private:
     ProjectSymbolIndex m_symbolIndex;
     StatusBarController *m_status = nullptr;
     TabMruSwitcher *m_tabSwitcher = nullptr;
+    TabContextMenu *m_tabContextMenu = nullptr;
     QSplitter *m_terminalArea = nullptr;
     TesselTabWidget *m_terminalTabs = nullptr;
     EdgeDropZone *m_terminalDropZone = nullptr;

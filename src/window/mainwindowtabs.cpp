@@ -11,6 +11,7 @@
 #include "window/fileops/memorycontroller.h"
 #include "window/find/findbar.h"
 #include "window/menus/mainwindowmenus.h"
+#include "window/menus/tabcontextmenu.h"
 #include "window/status/statusbarcontroller.h"
 #include "window/tabs/codehostededitor.h"
 #include "window/tabs/editortab.h"
@@ -74,6 +75,18 @@ void MainWindow::connectTabBar(TesselTabWidget *pane)
 {
     if (TesselTabBar *bar = TesselTabWidget::barOf(pane))
         connect(bar, &TesselTabBar::tabDoubleClicked, this, [this] { setZenMode(!m_zenMode); });
+}
+
+TabContextMenu *MainWindow::tabContextMenu()
+{
+    if (!m_tabContextMenu)
+        m_tabContextMenu = new TabContextMenu(this);
+    return m_tabContextMenu;
+}
+
+void MainWindow::showTabBarContextMenu(TesselTabBar *bar, const QPoint &pos)
+{
+    tabContextMenu()->show(bar, pos);
 }
 
 void MainWindow::wirePane(TesselTabWidget *pane)
