@@ -369,13 +369,15 @@ void MainWindow::buildTabs()
     auto *tabList = new QMenu(m_tabListButton);
     connect(tabList, &QMenu::aboutToShow, this, [this, tabList] {
         tabList->clear();
+        if (m_mainTabs->count() == 0)
+            tabList->addAction(tr("(nenhuma aba aberta)"))->setEnabled(false);
         for (int i = 0; i < m_mainTabs->count(); ++i) {
             QAction *entry = tabList->addAction(m_mainTabs->tabText(i));
             entry->setCheckable(true);
             entry->setChecked(i == m_mainTabs->currentIndex());
             QPointer<QWidget> page = m_mainTabs->widget(i);
             connect(entry, &QAction::triggered, this, [this, page] {
-                if (page)
+                if (page && m_mainTabs->indexOf(page) >= 0)
                     m_mainTabs->setCurrentWidget(page);
             });
         }

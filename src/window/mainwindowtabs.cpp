@@ -17,6 +17,7 @@
 #include "window/tabs/editortab.h"
 #include "window/tabs/lazytab.h"
 #include "window/tabs/panemanager.h"
+#include "window/tabs/siblingfiles.h"
 #include "window/tabs/tabmruswitcher.h"
 #include "window/tabs/tesseltabbar.h"
 #include "window/tabs/tesseltabwidget.h"
@@ -285,6 +286,12 @@ EditorTab *MainWindow::makeEditorTab(CodeEditor *editor)
     connect(tab, &EditorTab::folderSegmentClicked, this, [this](const QString &path) {
         if (!path.isEmpty() && QFileInfo(path).isDir())
             m_fileTreeController->revealPath(path);
+    });
+    connect(tab, &EditorTab::siblingMenuRequested, this, [this](QMenu *menu, const QString &path) {
+        siblingfiles::fill(menu,
+                           path,
+                           m_fileTreeController->showHidden(),
+                           [this](const QString &p) { openInTab(p, false); });
     });
     return tab;
 }

@@ -3,6 +3,7 @@
 #include "editors/code/codeeditor.h"
 #include "window/mainwindow.h"
 #include "window/menus/tabcontextmenu.h"
+#include "window/tabs/editortab.h"
 #include "window/tabs/panemanager.h"
 #include "window/tabs/tesseltabbar.h"
 #include "window/tabs/tesseltabwidget.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -264,6 +266,37 @@ private slots:
         action(again, QStringLiteral("Limpar"))->trigger();
         QVERIFY(!bar->tabColor(0).isValid());
         QVERIFY(!m_window->fileTreeController()->fileColor(file("a.txt")).isValid());
+    }
+
+    void tabListAndSiblingMenus()
+    {
+        TesselTabWidget *main = m_window->mainTabWidget();
+        auto *button = m_window->findChild<QToolButton *>(QStringLiteral("tabListButton"));
+        QVERIFY(button && button->menu());
+        emit button->menu()->aboutToShow();
+        QCOMPARE(button->menu()->actions().size(), 4);
+        QAction *first = button->menu()->actions().at(0);
+        m_window->closeTabAt(static_cast<QTabWidget *>(main), 0);
+        main->setCurrentIndex(1);
+        first->trigger(); // its tab is closed: nothing happens
+        QCOMPARE(main->currentIndex(), 1);
+
+        // The file segment of an editor tab's breadcrumb lists the folder's files.
+        QVERIFY(m_window->activatePage(main->widget(2)));
+        auto *tab = qobject_cast<EditorTab *>(main->currentWidget());
+        QVERIFY(tab);
+        QMenu siblings;
+        emit tab->siblingMenuRequested(&siblings, file("d.txt"));
+        QTRY_VERIFY(siblings.actions().size() == 5);
+        siblings.actions().at(0)->trigger(); // a.txt opens again
+        QTRY_VERIFY(paths(main).contains(file("a.txt")));
+
+        m_window->closeAllTabs(true);
+        QCOMPARE(main->count(), 0);
+        emit button->menu()->aboutToShow();
+        QCOMPARE(button->menu()->actions().size(), 1);
+        QCOMPARE(button->menu()->actions().at(0)->text(), QStringLiteral("(nenhuma aba aberta)"));
+        QVERIFY(!button->menu()->actions().at(0)->isEnabled());
     }
 
     void paletteIsSeededAndNamed()
