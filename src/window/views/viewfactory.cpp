@@ -1,4 +1,5 @@
 #include "window/views/viewfactory.h"
+#include "window/views/linkopener.h"
 
 #include "app/config/features.h"
 #include "app/files/filekind.h"
@@ -188,6 +189,11 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
     QObject::connect(view, &MarkdownView::openNote, window, [window](const QString &path) {
         window->openInTab(path, false);
     });
+    // Markdown links: Ctrl+click in the source, a click in the reading view.
+    QObject::connect(
+        view, &MarkdownView::linkActivated, window, [window, view](const QString &link) {
+            linkopener::open(window, link, view->filePath());
+        });
     QObject::connect(view,
                      &MarkdownView::openNoteAt,
                      window,

@@ -1,14 +1,15 @@
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/editor/linkatcursor.h"
 
 #include "app/files/fileio.h"
 #include "app/store/store.h"
 #include "app/text/textcodec.h"
+#include "app/themes/markdownstyle.h"
 #include "editors/markdown/editor/foldmark.h"
 #include "editors/markdown/editor/markdownhighlighter.h"
 #include "editors/markdown/editor/mdfoldgutter.h"
 #include "editors/markdown/find/docfind.h"
 #include "editors/markdown/markdownhost.h"
-#include "app/themes/markdownstyle.h"
 #include "window/viewapi/contenttheme.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextBlock>
@@ -275,6 +277,20 @@ bool isWindowAiKey(const QKeyEvent *key)
 }
 
 } // namespace
+
+void MarkdownEditor::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
+        const QTextCursor at = cursorForPosition(event->position().toPoint());
+        const QString href = linkatcursor::hrefAt(at.block().text(), at.positionInBlock());
+        if (!href.isEmpty()) {
+            event->accept();
+            emit linkActivated(href);
+            return;
+        }
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
 
 bool MarkdownEditor::event(QEvent *event)
 {

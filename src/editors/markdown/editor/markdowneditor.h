@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/themes/markdowncolors.h"
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
-#include "app/themes/markdowncolors.h"
 #include "editors/markdown/mdoutline.h"
 
 #include <QFont>
@@ -175,6 +175,8 @@ signals:
     void copyAsRequested(int format, const QString &selectionMarkdown, bool selection);
     void modifiedChanged(bool modified);
     void wikilinkActivated(const QString &target);
+    // Ctrl+click on a Markdown link: its target as written.
+    void linkActivated(const QString &href);
     void tagActivated(const QString &target);
     void fieldHintChanged(const QString &texto);
     void gestureRefused(const QString &motivo);
@@ -182,6 +184,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
 

@@ -120,6 +120,7 @@ MarkdownView::MarkdownView(QWidget *parent)
 
     connect(m_source, &MarkdownEditor::modifiedChanged, this, &MarkdownView::modifiedChanged);
     connect(m_source, &MarkdownEditor::wikilinkActivated, this, &MarkdownView::wikilinkActivated);
+    connect(m_source, &MarkdownEditor::linkActivated, this, &MarkdownView::linkActivated);
     connect(m_source, &MarkdownEditor::tagActivated, this, &MarkdownView::tagActivated);
     connect(m_source, &MarkdownEditor::aiAssistRequested, this, &MarkdownView::aiAssistRequested);
     connect(m_source, &MarkdownEditor::fieldHintChanged, this, &MarkdownView::statusMessage);

@@ -1,0 +1,128 @@
+#include "app/config/configmigrations.h"
+#include "app/store/store.h"
+#include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/notetab/markdownview.h"
+#include "window/mainwindow.h"
+#include "window/tabs/tesseltabwidget.h"
+#include "window/views/linkopener.h"
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+// Links of Markdown notes followed by the real window.
+class TestLinkOpener : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_root;
+
+    QString file(const QString &name) const { return m_root + QLatin1Char('/') + name; }
+
+    void write(const QString &name, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(file(name)).absolutePath());
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    QStringList openPaths(MainWindow &w) const
+    {
+        QStringList out;
+        for (int i = 0; i < w.mainTabWidget()->count(); ++i)
+            out << w.tabDocumentPath(w.mainTabWidget()->widget(i));
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        qputenv("ORVELLE_PROFILE_DIR", m_tmp.filePath(QStringLiteral("profile")).toLocal8Bit());
+        QDir().mkpath(m_tmp.filePath(QStringLiteral("xdg-data")));
+        qputenv("XDG_DATA_HOME", m_tmp.filePath(QStringLiteral("xdg-data")).toLocal8Bit());
+        QVERIFY(Store::instance().isOpen());
+        QVERIFY(configmigrations::run(Store::instance()));
+        m_root = m_tmp.filePath(QStringLiteral("ws"));
+        write(QStringLiteral("notas/inicio.md"),
+              "# Início\n\nVeja [outra nota](reuniao-semanal.md) e [falta](nada.md).\n");
+        write(QStringLiteral("notas/reuniao-semanal.md"), "# Reunião\n");
+        write(QStringLiteral("notas/minha nota.md"), "x\n");
+    }
+
+    void resolve_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("relative") << "reuniao-semanal.md" << int(linkopener::Kind::File)
+                                  << file("notas/reuniao-semanal.md");
+        QTest::newRow("heading") << "reuniao-semanal.md#pauta" << int(linkopener::Kind::File)
+                                 << file("notas/reuniao-semanal.md");
+        QTest::newRow("encoded space")
+            << "minha%20nota.md" << int(linkopener::Kind::File) << file("notas/minha nota.md");
+        QTest::newRow("up and back")
+            << "../notas/./reuniao-semanal.md" << int(linkopener::Kind::File)
+            << file("notas/reuniao-semanal.md");
+        QTest::newRow("missing") << "nada.md" << int(linkopener::Kind::Missing)
+                                 << file("notas/nada.md");
+        QTest::newRow("web") << "https://exemplo.org/a" << int(linkopener::Kind::Web)
+                             << "https://exemplo.org/a";
+        QTest::newRow("other scheme")
+            << "javascript:alert(1)" << int(linkopener::Kind::Refused) << "javascript:alert(1)";
+        QTest::newRow("in-note anchor") << "#pauta" << int(linkopener::Kind::Nothing) << "";
+        QTest::newRow("empty") << "  " << int(linkopener::Kind::Nothing) << "";
+    }
+
+    void resolve()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, kind);
+        QFETCH(QString, where);
+        const linkopener::Target t
+            = linkopener::resolve(link, file(QStringLiteral("notas/inicio.md")), m_root);
+        QCOMPARE(int(t.kind), kind);
+        QCOMPARE(t.where, where);
+    }
+
+    void ctrlClickInTheSourceOpensTheNote()
+    {
+        MainWindow w(m_root);
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(file(QStringLiteral("notas/inicio.md")), false);
+        auto *view = qobject_cast<MarkdownView *>(w.mainTabWidget()->currentWidget());
+        QVERIFY(view);
+        MarkdownEditor *editor = view->sourceEditor();
+        QVERIFY(editor);
+        editor->setFocus();
+        QTRY_VERIFY(editor->document()->blockCount() >= 3);
+        QTextCursor c(editor->document()->findBlockByNumber(2));
+        c.setPosition(c.block().position() + 7);
+        editor->setTextCursor(c);
+        editor->ensureCursorVisible();
+        const QPoint at = editor->cursorRect(c).center();
+
+        // A plain click only moves the caret.
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(w.mainTabWidget()->count(), 1);
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QTRY_VERIFY(openPaths(w).contains(file(QStringLiteral("notas/reuniao-semanal.md"))));
+
+        // The reading view's click comes as the same signal; a missing file opens nothing.
+        const int before = w.mainTabWidget()->count();
+        emit view->linkActivated(QStringLiteral("nada.md"));
+        QCOMPARE(w.mainTabWidget()->count(), before);
+    }
+};
+
+QTEST_MAIN(TestLinkOpener)
+#include "tst_linkopener.moc"
