@@ -1,4 +1,5 @@
 #include "window/mainwindow.h"
+#include "window/tree/filetreemenu.h"
 
 #include "ai/companion/companioncli.h"
 #include "ai/companion/mcpjson.h"
@@ -316,6 +317,8 @@ void MainWindow::buildTreeModels()
 
     explorerNav()->watchSelection();
 
+    auto *treeMenu = new FileTreeMenu(this, m_fileTree);
+    connect(m_fileTree, &QWidget::customContextMenuRequested, treeMenu, &FileTreeMenu::show);
     connect(m_fileTree, &QTreeView::clicked, this, &MainWindow::previewFromTree);
     connect(m_fileTree, &QTreeView::doubleClicked, this, &MainWindow::pinFromTree);
     connect(m_fileTree, &QTreeView::activated, this, &MainWindow::pinFromTree);

@@ -8,12 +8,14 @@
 #include "window/tabs/tesseltabbar.h"
 #include "window/tabs/tesseltabwidget.h"
 #include "window/tree/filetreecontroller.h"
+#include "window/tree/filetreemenu.h"
 
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -297,6 +299,38 @@ private slots:
         QCOMPARE(button->menu()->actions().size(), 1);
         QCOMPARE(button->menu()->actions().at(0)->text(), QStringLiteral("(nenhuma aba aberta)"));
         QVERIFY(!button->menu()->actions().at(0)->isEnabled());
+    }
+
+    void fileTreeHasItsMenu()
+    {
+        QTreeView *tree = m_window->fileTree();
+        QVERIFY(tree);
+        QTRY_VERIFY(tree->model()->rowCount(tree->rootIndex()) >= 4);
+        QModelIndex index;
+        for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r) {
+            const QModelIndex i = tree->model()->index(r, 0, tree->rootIndex());
+            if (i.data().toString() == QLatin1String("d.txt"))
+                index = i;
+        }
+        QVERIFY(index.isValid());
+        auto *menuOwner = m_window->findChild<FileTreeMenu *>();
+        QVERIFY(menuOwner);
+        QMenu menu;
+        menuOwner->fill(&menu, tree->visualRect(index).center());
+        QVERIFY(action(&menu, QStringLiteral("Abrir")));
+        QVERIFY(action(&menu, QStringLiteral("Copiar nome ou caminho")));
+        QMenu *colors = action(&menu, QStringLiteral("Cor do arquivo"))->menu();
+        QVERIFY(colors);
+        action(colors, QStringLiteral("Azul"))->trigger();
+        // The file's tab takes the colour too.
+        const int tab = int(paths(m_window->mainTabWidget()).indexOf(file("d.txt")));
+        QCOMPARE(TesselTabWidget::barOf(m_window->mainTabWidget())->tabColor(tab),
+                 QColor(QStringLiteral("#64b5f6")));
+
+        QMenu empty;
+        menuOwner->fill(&empty, QPoint(5, tree->viewport()->height() - 2));
+        QVERIFY(!action(&empty, QStringLiteral("Abrir")));
+        QVERIFY(action(&empty, QStringLiteral("Nova pasta")));
     }
 
     void paletteIsSeededAndNamed()
