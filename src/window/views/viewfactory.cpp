@@ -1,5 +1,6 @@
 #include "window/views/viewfactory.h"
 #include "window/views/linkopener.h"
+#include "window/views/wikilinkopener.h"
 
 #include "app/config/features.h"
 #include "app/files/filekind.h"
@@ -204,7 +205,11 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
         if (window->currentTabPage() == view)
             window->showLocalHistory();
     });
-    // Wiki links and tags go to their panels once the link index exists.
+    QObject::connect(
+        view, &MarkdownView::wikilinkActivated, window, [window, view](const QString &link) {
+            wikilinkopener::open(window, link, view->filePath());
+        });
+    // Tags go to their panel once the tag index exists.
 }
 
 } // namespace viewfactory

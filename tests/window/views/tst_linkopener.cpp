@@ -5,6 +5,7 @@
 #include "window/mainwindow.h"
 #include "window/tabs/tesseltabwidget.h"
 #include "window/views/linkopener.h"
+#include "window/views/wikilinkopener.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ private slots:
               "# Início\n\nVeja [outra nota](reuniao-semanal.md) e [falta](nada.md).\n");
         write(QStringLiteral("notas/reuniao-semanal.md"), "# Reunião\n");
         write(QStringLiteral("notas/minha nota.md"), "x\n");
+        write(QStringLiteral("arquivo/fundo/Projeto X.md"),
+              "# Projeto X\n\ntexto\n\n## Prazos\n\nfim\n");
     }
 
     void resolve_data()
@@ -87,6 +90,43 @@ private slots:
             = linkopener::resolve(link, file(QStringLiteral("notas/inicio.md")), m_root);
         QCOMPARE(int(t.kind), kind);
         QCOMPARE(t.where, where);
+    }
+
+    void wikilinkParts()
+    {
+        QCOMPARE(wikilinkopener::target(QStringLiteral(" Projeto X #Prazos|o projeto")),
+                 QStringLiteral("Projeto X"));
+        QCOMPARE(wikilinkopener::anchor(QStringLiteral("Projeto X#Prazos|o projeto")),
+                 QStringLiteral("Prazos"));
+        QCOMPARE(wikilinkopener::anchor(QStringLiteral("Projeto X|a#b")), QString());
+        const QString from = file(QStringLiteral("notas/inicio.md"));
+        QCOMPARE(wikilinkopener::resolve(m_root, from, QStringLiteral("reuniao-semanal")),
+                 file(QStringLiteral("notas/reuniao-semanal.md")));
+        QCOMPARE(wikilinkopener::resolve(m_root, from, QStringLiteral("projeto x")),
+                 file(QStringLiteral("arquivo/fundo/Projeto X.md")));
+        QCOMPARE(wikilinkopener::resolve(m_root, from, QStringLiteral("../../profile/x")),
+                 QString());
+        QCOMPARE(wikilinkopener::resolve(m_root, from, QStringLiteral("nada")), QString());
+    }
+
+    void wikilinkOpensTheNoteAtItsHeading()
+    {
+        MainWindow w(m_root);
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(file(QStringLiteral("notas/inicio.md")), false);
+        auto *view = qobject_cast<MarkdownView *>(w.mainTabWidget()->currentWidget());
+        QVERIFY(view);
+        emit view->wikilinkActivated(QStringLiteral("Projeto X#Prazos|o projeto"));
+        QTRY_COMPARE(w.tabDocumentPath(w.mainTabWidget()->currentWidget()),
+                     file(QStringLiteral("arquivo/fundo/Projeto X.md")));
+        auto *target = qobject_cast<MarkdownView *>(w.mainTabWidget()->currentWidget());
+        QVERIFY(target);
+        QTRY_COMPARE(target->sourceEditor()->textCursor().blockNumber(), 4);
     }
 
     void ctrlClickInTheSourceOpensTheNote()

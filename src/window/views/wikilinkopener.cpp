@@ -1,0 +1,160 @@
+#include "window/views/wikilinkopener.h"
+
+#include "app/runtime/inflight.h"
+#include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/mdoutline.h"
+#include "editors/markdown/notetab/markdownview.h"
+#include "window/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBlock>
+
+namespace wikilinkopener {
+
+namespace {
+
+const char *const kGeneration = "zuWikilinkGen";
+
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+QString beforeAlias(const QString &link)
+{
+    return link.section(QLatin1Char('|'), 0, 0);
+}
+
+// A name as written, or with the note suffix added.
+QString existingNote(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return QDir::cleanPath(path);
+    if (QFileInfo(path + QStringLiteral(".md")).isFile())
+        return QDir::cleanPath(path + QStringLiteral(".md"));
+    return QString();
+}
+
+void show(MainWindow *w, const QString &file, const QString &ref)
+{
+    w->openInTab(file, false);
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (ref.isEmpty() || (suffix != QLatin1String("md") && suffix != QLatin1String("markdown")))
+        return;
+    w->currentPageLoaded();
+    MarkdownView *view = w->currentMarkdownView();
+    if (!view || QDir::cleanPath(view->filePath()) != QDir::cleanPath(file))
+        return;
+    if (ref.startsWith(QLatin1Char('^'))) {
+        w->showStatus(windowText("Bloco não encontrado: %1").arg(ref), 4000);
+        return;
+    }
+    const int line = mdoutline::headingLine(view->markdownText(), ref);
+    if (line < 0) {
+        w->showStatus(windowText("Seção não encontrada: %1").arg(ref), 4000);
+        return;
+    }
+    MarkdownEditor *editor = view->sourceEditor();
+    const QTextBlock block = editor->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    editor->setTextCursor(QTextCursor(block));
+    editor->ensureCursorVisible();
+    editor->setFocus();
+}
+
+} // namespace
+
+QString target(const QString &link)
+{
+    return beforeAlias(link).section(QLatin1Char('#'), 0, 0).trimmed();
+}
+
+QString anchor(const QString &link)
+{
+    const QString body = beforeAlias(link);
+    const int hash = body.indexOf(QLatin1Char('#'));
+    return hash < 0 ? QString() : body.mid(hash + 1).trimmed();
+}
+
+QString resolve(const QString &root, const QString &linkingNote, const QString &target)
+{
+    if (target.isEmpty() || root.isEmpty())
+        return QString();
+    const QString rootClean = QDir::cleanPath(root);
+    const auto inside = [&rootClean](const QString &path) {
+        return !path.isEmpty()
+               && (path == rootClean || path.startsWith(rootClean + QLatin1Char('/')));
+    };
+    if (!linkingNote.isEmpty()) {
+        const QString beside = existingNote(QFileInfo(linkingNote).absoluteDir().filePath(target));
+        if (inside(beside))
+            return beside;
+    }
+    const QString fromRoot = existingNote(QDir(rootClean).filePath(target));
+    if (inside(fromRoot))
+        return fromRoot;
+    // Any note of that name, compared without case.
+    const QString wanted = QFileInfo(target).fileName().toLower();
+    QDirIterator it(rootClean, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.fileName().toLower() == wanted || info.completeBaseName().toLower() == wanted)
+            return QDir::cleanPath(path);
+    }
+    return QString();
+}
+
+void open(MainWindow *window, const QString &link, const QString &linkingNote)
+{
+    if (!window)
+        return;
+    const QString note = target(link);
+    const QString ref = anchor(link);
+    if (note.isEmpty() && ref.isEmpty())
+        return;
+    const quint64 generation = window->property(kGeneration).toULongLong() + 1;
+    window->setProperty(kGeneration, generation);
+    if (note.isEmpty()) {
+        QString file = linkingNote;
+        if (file.isEmpty() && window->currentMarkdownView())
+            file = window->currentMarkdownView()->filePath();
+        if (!file.isEmpty())
+            show(window, file, ref);
+        return;
+    }
+    const QString root = window->rootPath();
+    if (root.isEmpty()) {
+        window->showStatus(windowText("Nota não encontrada: %1").arg(note), 4000);
+        return;
+    }
+    QPointer<MainWindow> guarded(window);
+    auto finish = [guarded, generation, note, ref](const QString &found) {
+        if (!guarded || guarded->isDestroying()
+            || guarded->property(kGeneration).toULongLong() != generation)
+            return;
+        if (found.isEmpty())
+            guarded->showStatus(windowText("Nota não encontrada: %1").arg(note), 4000);
+        else
+            show(guarded, found, ref);
+    };
+    const bool started = inflight::start("MainWindow::openWikilink", [=] {
+        QString found;
+        try {
+            found = resolve(root, linkingNote, note);
+        } catch (...) {
+            found.clear();
+        }
+        QMetaObject::invokeMethod(
+            qApp, [finish, found] { finish(found); }, Qt::QueuedConnection);
+    });
+    if (!started)
+        finish(QString());
+}
+
+} // namespace wikilinkopener
