@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestBuiltinTemplates : public QObject
 {
     Q_OBJECT
@@ -48,6 +51,26 @@ private slots:
         QVERIFY(fixture::write(root.path(), "Modelos", "um arquivo, não uma pasta"));
         QVERIFY(fixture::write(root.path(), "Templates", "idem"));
         QVERIFY(notetemplate::installBuiltin(root.path(), "Aula").isEmpty());
+    }
+
+    void failedWriteLeavesNoFile()
+    {
+        // A template cut short would hide the built-in for good: nothing may be left.
+        QTemporaryDir root;
+        QDir(root.path()).mkpath("Modelos");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const QString path = notetemplate::installBuiltin(root.path(), "Caderno de laboratório");
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(path.isEmpty());
+        QVERIFY(QDir(root.path() + "/Modelos")
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+        QVERIFY(!notetemplate::installBuiltin(root.path(), "Caderno de laboratório").isEmpty());
     }
 
     void gallery()
