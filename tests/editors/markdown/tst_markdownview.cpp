@@ -511,6 +511,43 @@ private slots:
         QVERIFY(!view.sourceEditor()->templateMode());
     }
 
+    void templateFieldsWithTab()
+    {
+        const QString path = writeFile("campos.md",
+                                       "# Ata\nQuem: {{pergunta:Quem?}}\n`{{ask:código}}`\n"
+                                       "Aprovado: {{escolha:Sim|Não}}\nPor: {{ask:Quem assina?}}\n");
+        MarkdownView view;
+        QVERIFY(view.loadFile(path));
+        view.show();
+        QSignalSpy hints(&view, &MarkdownView::statusMessage);
+        MarkdownEditor *editor = view.sourceEditor();
+        QVERIFY(view.selectFirstTemplateField());
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{pergunta:Quem?}}"));
+        QVERIFY(hints.last().first().toString().startsWith("Campo 1 de 3"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{escolha:Sim|Não}}"));
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{ask:Quem assina?}}"));
+        QVERIFY(hints.last().first().toString().startsWith("Campo 3 de 3"));
+        // Typing replaces the field; the next Tab counts one field less.
+        QTest::keyClicks(editor, "Ana");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{pergunta:Quem?}}"));
+        QVERIFY(hints.last().first().toString().startsWith("Campo 1 de 2"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(hints.last().first().toString().isEmpty());
+        QVERIFY(!editor->isFieldNavigationOn());
+        // Outside the mode Tab is an ordinary key again.
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(editor->rawText().contains("Quem: \t\n"));
+        QVERIFY(editor->rawText().endsWith("Por: Ana\n"));
+
+        MarkdownView plain;
+        QVERIFY(plain.loadFile(writeFile("sem campos.md", "`{{ask:x}}` {{escolha:|}}\n")));
+        QVERIFY(!plain.selectFirstTemplateField());
+    }
+
     // Grabs the source and reading modes; NOTETAB_GRAB_DIR keeps the pictures for a look.
     void grabsBothModes()
     {

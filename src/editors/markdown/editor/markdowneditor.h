@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/themes/markdowncolors.h"
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
-#include "app/themes/markdowncolors.h"
 #include "editors/markdown/mdoutline.h"
 
 #include <QFont>
@@ -95,6 +95,13 @@ public:
     void replaceLines(int firstLine, int count, const QString &text);
     int foldedCount() const { return m_foldedCount; }
 
+    // Template fields: the prompt placeholders of a note made from a template. The whole
+    // placeholder is selected so that typing replaces it; Tab and Shift+Tab move between them.
+    void startFieldNavigation(int start, int length);
+    void selectField(int start, int length, int index, int count);
+    bool moveToField(bool forward);
+    bool isFieldNavigationOn() const { return m_fieldNavigation; }
+
     // IEditTarget
     void undo() override;
     void redo() override;
@@ -181,6 +188,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -190,6 +199,8 @@ private:
 
     void onConfigChanged();
     void onCaretMoved();
+    bool handleFieldKey(QKeyEvent *event);
+    void endFieldNavigation();
     void rehighlightDocument();
     void setTextFromFile(const QString &text);
     bool writeTo(const QString &path);
