@@ -116,6 +116,8 @@ MarkdownView::MarkdownView(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    buildToolbar();
+    layout->addWidget(m_toolbar);
     layout->addWidget(m_contentSplitter, 1);
 
     connect(m_source, &MarkdownEditor::modifiedChanged, this, &MarkdownView::modifiedChanged);
@@ -185,6 +187,7 @@ bool MarkdownView::loadFile(const QString &path)
 {
     if (!m_source->loadFile(path))
         return false;
+    updateChapterBar();
     recomputeTemplatesFlag();
     applyTemplateMode();
     m_themeTimer->stop();
@@ -200,6 +203,7 @@ bool MarkdownView::loadFile(const QString &path)
 bool MarkdownView::loadBytes(const QByteArray &bytes, const QString &path)
 {
     m_source->loadBytes(bytes, path);
+    updateChapterBar();
     m_themeTimer->stop();
     applyNoteTheme();
     m_readingTimer->stop();
@@ -607,13 +611,17 @@ bool MarkdownView::isModified() const
 
 bool MarkdownView::save()
 {
-    return m_source->save();
+    if (!m_source->save())
+        return false;
+    updateChapterBar();
+    return true;
 }
 
 bool MarkdownView::saveTo(const QString &path)
 {
     if (!m_source->saveAs(path))
         return false;
+    updateChapterBar();
     recomputeTemplatesFlag();
     applyTemplateMode();
     return true;
@@ -622,6 +630,7 @@ bool MarkdownView::saveTo(const QString &path)
 bool MarkdownView::setFilePath(const QString &path)
 {
     m_source->setFilePath(path);
+    updateChapterBar();
     if (m_reading) {
         const QString base = baseFolder();
         m_reading->setSearchPaths(base.isEmpty() ? QStringList() : QStringList{base});
