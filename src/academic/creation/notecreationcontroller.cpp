@@ -5,6 +5,7 @@
 #include "academic/templates/notetemplate.h"
 #include "academic/templates/templateplaceholders.h"
 #include "app/files/fileio.h"
+#include "app/files/pathutil.h"
 #include "app/text/textcodec.h"
 #include "platform/regularfile.h"
 #include "window/viewapi/ifiletab.h"
@@ -33,7 +34,7 @@ const char kUndoButtonName[] = "bornUndoBtn";
 
 QString pathKey(const QString &path)
 {
-    return vaultwalk::normalizedPath(path);
+    return pathutil::cleanAbsolute(path);
 }
 
 QMutex &hookLock()

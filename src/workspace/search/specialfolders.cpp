@@ -2,6 +2,7 @@
 
 #include "academic/templates/notetemplate.h"
 #include "ai/prompts/promptlib.h"
+#include "app/files/pathutil.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,9 +30,7 @@ void addFolder(QStringList &list, const QString &folder)
 
 QString normalizedPath(const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    return QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(path)));
+    return pathutil::cleanAbsolute(path);
 }
 
 bool isInsideAny(const QStringList &folders, const QString &path)
