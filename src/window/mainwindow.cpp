@@ -1,6 +1,7 @@
 #include "window/mainwindow.h"
 #include "window/tree/filetreemenu.h"
 
+#include "academic/creation/notecreationcontroller.h"
 #include "ai/companion/companioncli.h"
 #include "ai/companion/mcpjson.h"
 #include "app/config/appconfig.h"
@@ -11,7 +12,6 @@
 #include "git/status/gitstatusseam.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/memorycontroller.h"
-#include "window/fileops/newfiletracker.h"
 #include "window/history/localhistory.h"
 #include "window/icons/icons.h"
 #include "window/icons/tabicons.h"
@@ -267,6 +267,13 @@ void MainWindow::buildTreeModels()
             m_fileTreeController,
             &FileTreeController::onRenameFailed);
     connect(m_flatModel, &FlatFileModel::fileRenamed, this, &MainWindow::followTreeRename);
+    connect(m_fsModel,
+            &QFileSystemModel::fileRenamed,
+            this,
+            [this](const QString &folder, const QString &oldName, const QString &newName) {
+                followTreeRename(folder + QLatin1Char('/') + oldName,
+                                 folder + QLatin1Char('/') + newName);
+            });
 
     m_fileTree = new QTreeView(this);
     m_fileTree->setObjectName(QStringLiteral("fileTree"));
@@ -290,6 +297,14 @@ void MainWindow::buildTreeModels()
     m_treeDelegate->setColorProvider(
         [this](const QString &path) { return m_fileTreeController->colorFor(path); });
     m_fileTree->setItemDelegate(m_treeDelegate);
+    connect(m_treeDelegate,
+            &QAbstractItemDelegate::closeEditor,
+            this,
+            &MainWindow::afterTreeEditorClosed);
+    connect(m_statusProxy, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_pendingTreeRename.isEmpty())
+            QTimer::singleShot(0, this, &MainWindow::resumeTreeRename);
+    });
 
     m_rootRowModel = new QStandardItemModel(this);
     m_rootRow = new QTreeView(this);
@@ -614,11 +629,11 @@ ViewFactory *MainWindow::viewFactory()
     return m_viewFactory;
 }
 
-NewFileTracker *MainWindow::newFiles()
+NoteCreationController *MainWindow::noteCreation()
 {
-    if (!m_newFiles)
-        m_newFiles = new NewFileTracker(this);
-    return m_newFiles;
+    if (!m_noteCreation)
+        m_noteCreation = new NoteCreationController(this);
+    return m_noteCreation;
 }
 
 AgentContextCommand *MainWindow::agentContextCommand()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "academic/creation/inotecreationhost.h"
 #include "codeintel/symbols/projectsymbolindex.h"
 #include "window/fileops/iexplorernavhost.h"
 #include "window/fileops/ifiletreehost.h"
@@ -39,7 +40,7 @@ class MainWindowMenus;
 class MarkdownView;
 class MemoryController;
 class AgentContextCommand;
-class NewFileTracker;
+class NoteCreationController;
 class PaneManager;
 class QAction;
 class QButtonGroup;
@@ -88,7 +89,8 @@ class MainWindow : public QMainWindow,
                    public IExplorerNavHost,
                    public MemoryHost,
                    public IWindowHost,
-                   public IWindowCommands
+                   public IWindowCommands,
+                   public INoteCreationHost
 {
     Q_OBJECT
 
@@ -187,8 +189,6 @@ public:
     QString askSavePath(const QString &title, const QString &suggestedName, const QString &suffix);
     bool saveViewNow(QWidget *page, bool force);
     void saveAll();
-    void forgetNewFile(QWidget *page);
-    void trackNewFile(const QString &path, const QByteArray &bytes = QByteArray());
     bool closeTabAt(QTabWidget *tabs, int index);
     bool confirmCloseTab(QWidget *page);
     bool confirmCloseTabAt(int index);
@@ -230,11 +230,28 @@ public:
     QTreeView *fileTree() const { return m_fileTree; }
     FileTreeController *fileTreeController() const { return m_fileTreeController; }
 
+    // ---- INoteCreationHost: what note creation asks of the window
+    QMainWindow *creationWindow() override { return this; }
+    QString targetFolder() const override { return newItemTargetFolder(); }
+    void selectInTree(const QString &path) override;
+    void renameSelectedInline() override;
+    QList<QWidget *> mainTabPages() const override;
+    QWidget *codeEditorOf(QWidget *page) const override;
+    InlineRenameHandler inlineRenameHandler() const override { return m_inlineRenameHandler; }
+    // Set by a side panel's creation menu while one of its actions runs.
+    void setInlineRenameHandler(InlineRenameHandler handler)
+    {
+        m_inlineRenameHandler = std::move(handler);
+    }
+    void setFocusEditorAfterRename(bool on) override { m_focusEditorAfterRename = on; }
+    QHash<QString, QByteArray> &bornFiles() override { return m_bornFiles; }
+    QHash<QString, BornTemplate> &bornFromTemplate() override { return m_bornFromTemplate; }
+
     // ---- lazily made controllers
     MemoryController *memoryController();
     ExplorerNavController *explorerNav();
     ViewFactory *viewFactory();
-    NewFileTracker *newFiles();
+    NoteCreationController *noteCreation() override;
     AgentContextCommand *agentContextCommand();
 
     // ---- the workspace
@@ -535,8 +552,6 @@ private:
     void dismissStandaloneHint(QFrame *bar);
     void buildStatusBar();
     void hideEmptyMenus();
-    // Creates "<base> NN<suffix>" in the tree's target folder and opens it.
-    void createNumberedFile(const QString &base, const QString &suffix, const QByteArray &bytes);
     void buildEdgeDropZones();
     void buildFindBar(QVBoxLayout *editorBox);
     void updatePrintAction();
@@ -556,19 +571,29 @@ private:
     bool reusePreviewTab(const QString &path, const filekind::Kind &kind);
     void showOpeningTip(const filekind::Kind &kind);
     void applyTabText(QWidget *page);
-    void discardNewFile(const QString &path, const QByteArray &bytes);
     bool treeKeyEvent(QKeyEvent *event);
     bool treeDragEvent(QObject *watched, QEvent *event);
     void showHoverHint(QObject *watched, bool enter);
     QString workspaceSpaceName() const;
     bool isTextPage(QWidget *page) const;
 
-    bool m_refocusAfterTreeEdit = false;
+    void afterTreeEditorClosed();
+    void resumeTreeRename();
+    bool m_focusEditorAfterRename = false;
+    // The file whose inline rename was started, while the file model may still drop and add
+    // its row again (the editor goes with the row).
+    QString m_pendingTreeRename;
+    QElapsedTimer m_pendingTreeRenameClock;
     FileTreeController *m_fileTreeController = nullptr;
     MemoryController *m_memory = nullptr;
     ExplorerNavController *m_explorerNav = nullptr;
     ViewFactory *m_viewFactory = nullptr;
-    NewFileTracker *m_newFiles = nullptr;
+    NoteCreationController *m_noteCreation = nullptr;
+    // New files that are still exactly as created, and notes made from a template; keyed by
+    // the cleaned absolute path. Not saved.
+    QHash<QString, QByteArray> m_bornFiles;
+    QHash<QString, BornTemplate> m_bornFromTemplate;
+    InlineRenameHandler m_inlineRenameHandler;
     AgentContextCommand *m_agentContext = nullptr;
     QFileSystemModel *m_fsModel = nullptr;
     QSortFilterProxyModel *m_statusProxy = nullptr;

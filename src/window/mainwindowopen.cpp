@@ -34,7 +34,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QUrl>
 
@@ -457,66 +456,12 @@ void MainWindow::runExecutable(const QString &path, bool asAdmin)
         showStatus(tr("Falha ao executar: %1").arg(path), kStatusMs);
 }
 
-void MainWindow::newFile()
-{
-    createNumberedFile(tr("Novo"), QStringLiteral(".txt"), QByteArray());
-}
-
-void MainWindow::newNote()
-{
-    createNumberedFile(tr("Nota"), QStringLiteral(".md"), QByteArray());
-}
-
 void MainWindow::fillExportNoteMenu(QMenu *menu)
 {
     // The entries act on the note current when one is triggered.
     const QPointer<MainWindow> self(this);
     MarkdownView::populateExportMenu(
         menu, [self]() -> MarkdownView * { return self ? self->currentMarkdownView() : nullptr; });
-}
-
-void MainWindow::newCodeFile(const QString &suffix)
-{
-    QString clean = suffix.trimmed();
-    while (clean.startsWith(QLatin1Char('.')))
-        clean.remove(0, 1);
-    // Only a plain extension: anything with a separator would leave the target folder.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_+-]{1,16}$"));
-    if (!plain.match(clean).hasMatch()) {
-        showStatus(tr("Extensão inválida: %1").arg(suffix), kStatusMs);
-        return;
-    }
-    createNumberedFile(tr("Novo"), QLatin1Char('.') + clean, QByteArray());
-}
-
-void MainWindow::createNumberedFile(const QString &base,
-                                    const QString &suffix,
-                                    const QByteArray &bytes)
-{
-    QString folder = m_fileTreeController->targetFolder();
-    if (folder.isEmpty())
-        folder = rootPath();
-    QString path;
-    for (int n = 1; n <= 9999; ++n) {
-        const QString number
-            = n < 100 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QString::number(n);
-        const QString candidate
-            = folder + QStringLiteral("/") + base + QLatin1Char(' ') + number + suffix;
-        if (!QFileInfo::exists(candidate)) {
-            path = candidate;
-            break;
-        }
-    }
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::NewOnly | QIODevice::WriteOnly)
-        || file.write(bytes) != bytes.size()) {
-        showStatus(tr("Falha ao criar arquivo: %1").arg(path), kStatusMs);
-        return;
-    }
-    file.close();
-    trackNewFile(path, bytes);
-    openInTab(path, false);
-    m_fileTreeController->revealPath(path);
 }
 
 // A note asked for by a board or a Base opens in the second pane, next to its asker.

@@ -1,5 +1,6 @@
 #include "window/mainwindow.h"
 
+#include "academic/creation/notecreationcontroller.h"
 #include "app/config/features.h"
 #include "app/files/filekind.h"
 #include "app/files/pathutil.h"
@@ -8,7 +9,6 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "platform/pathcase.h"
 #include "window/fileops/memorycontroller.h"
-#include "window/fileops/newfiletracker.h"
 #include "window/history/localhistory.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/session/sessioncontroller.h"
@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-#include <QToolButton>
 
 // ---- saving and local history
 
@@ -56,7 +55,7 @@ bool MainWindow::saveCurrent()
     const QString path = tab->filePath();
     page->setProperty(kDiskText, QVariant());
     memoryController()->rememberAfterSave(page);
-    newFiles()->forget(path);
+    m_bornFiles.remove(pathutil::cleanAbsolute(path));
     showStatus(path.isEmpty() ? tr("Salvo") : tr("Salvo: %1").arg(path), kStatusMs);
     afterSave(path, true);
     recordLocalHistory(path);
@@ -170,7 +169,7 @@ bool MainWindow::saveViewNow(QWidget *page, bool force)
 {
     const bool saved = memoryController()->saveView(page, force);
     if (saved && page)
-        newFiles()->forget(filePathOf(page));
+        m_bornFiles.remove(pathutil::cleanAbsolute(filePathOf(page)));
     return saved;
 }
 
@@ -184,16 +183,6 @@ void MainWindow::autosaveCurrent()
 {
     for (QTabWidget *tabs : allTabWidgets())
         memoryController()->saveView(tabs->currentWidget(), false);
-}
-
-void MainWindow::forgetNewFile(QWidget *page)
-{
-    newFiles()->forget(filePathOf(page));
-}
-
-void MainWindow::trackNewFile(const QString &path, const QByteArray &bytes)
-{
-    newFiles()->track(path, bytes);
 }
 
 // ---- closing and reopening tabs
@@ -252,7 +241,9 @@ bool MainWindow::closeTabAt(QTabWidget *tabs, int index)
     IFileTab *tab = fileTabOf(page);
     const QString file = tab ? pathutil::cleanAbsolute(tab->filePath()) : QString();
     QByteArray createdBytes;
-    const bool fresh = !file.isEmpty() && newFiles()->take(file, &createdBytes);
+    const bool fresh = !file.isEmpty() && m_bornFiles.contains(file);
+    if (fresh)
+        createdBytes = m_bornFiles.take(file);
     if (!fresh && !key.isEmpty()) {
         TesselTabBar *bar = TesselTabWidget::barOf(tabs);
         ClosedTab closed;
@@ -272,12 +263,12 @@ bool MainWindow::closeTabAt(QTabWidget *tabs, int index)
     m_fileTreeController->rebuildTabColors();
     page->deleteLater();
     if (fresh) {
-        // A fresh file goes only while nobody else shows it and its bytes are still the
-        // ones it was created with; otherwise it is the user's file now.
+        // A new file goes only while nobody else shows it (and, as note creation checks,
+        // while its bytes are still the ones it was created with).
         if (isPathOpenElsewhere(file, page))
-            newFiles()->track(file, createdBytes);
-        else if (NewFileTracker::untouchedOnDisk(file, createdBytes))
-            discardNewFile(file, createdBytes);
+            m_bornFiles.insert(file, createdBytes);
+        else
+            noteCreation()->discardBornFile(file, createdBytes);
     }
     // A split pane that lost its last tab goes once the close has finished.
     if (auto *pane = qobject_cast<TesselTabWidget *>(tabs); pane && pane->count() == 0) {
@@ -314,32 +305,6 @@ void MainWindow::closeCurrentTab()
 bool MainWindow::autosaveTab(QWidget *page, bool force)
 {
     return !page || saveViewNow(page, force);
-}
-
-void MainWindow::discardNewFile(const QString &path, const QByteArray &bytes)
-{
-    if (!QFile::moveToTrash(path) && !QFile::remove(path))
-        return;
-    auto *undo = new QToolButton(statusBar());
-    undo->setObjectName(QStringLiteral("newFileUndo"));
-    undo->setText(tr("Arquivo novo descartado — Desfazer"));
-    undo->setAutoRaise(true);
-    statusBar()->addWidget(undo);
-    QPointer<QToolButton> guarded(undo);
-    connect(undo, &QToolButton::clicked, this, [this, path, bytes, guarded] {
-        QFile file(path);
-        if (!QFileInfo::exists(path) && file.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
-            file.write(bytes);
-            file.close();
-        }
-        m_fileTreeController->revealPath(path);
-        if (guarded)
-            guarded->deleteLater();
-    });
-    QTimer::singleShot(10000, undo, [guarded] {
-        if (guarded)
-            guarded->deleteLater();
-    });
 }
 
 void MainWindow::onTabClosed(const QString &key)
@@ -403,7 +368,7 @@ void MainWindow::notifyReloaded(const QString &path)
 void MainWindow::runAfterSaveHooks(const QString &path, bool explicitSave)
 {
     // Autosave and save-all end here: the file is the user's now, no longer fresh.
-    newFiles()->forget(path);
+    m_bornFiles.remove(pathutil::cleanAbsolute(path));
     afterSave(path, explicitSave);
 }
 

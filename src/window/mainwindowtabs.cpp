@@ -1,5 +1,6 @@
 #include "window/mainwindow.h"
 
+#include "academic/binders/binder.h"
 #include "app/config/appconfig.h"
 #include "app/files/filekind.h"
 #include "app/files/pathutil.h"
@@ -452,6 +453,12 @@ void MainWindow::followTreeRename(const QString &oldPath, const QString &newPath
 {
     if (m_closing)
         return;
+    // A renamed new file is no longer untouched, and a binder's chapter list follows the name.
+    m_bornFiles.remove(pathutil::cleanAbsolute(oldPath));
+    const QFileInfo from(oldPath);
+    const QFileInfo to(newPath);
+    if (from.absolutePath() == to.absolutePath() && from.fileName() != to.fileName())
+        binder::renameChapter(from.absolutePath(), from.fileName(), to.fileName());
     for (QTabWidget *tabs : allTabWidgets()) {
         for (int i = 0; i < tabs->count(); ++i) {
             QWidget *page = tabs->widget(i);

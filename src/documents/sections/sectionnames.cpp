@@ -26,6 +26,26 @@ QString foldHeading(const QString &text)
     return folded.mid(start, end - start).trimmed();
 }
 
+bool isAbstractHeading(const QString &heading)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("resumo"),
+        QStringLiteral("abstract"),
+        QStringLiteral("resumen"),
+        QStringLiteral("resume"),
+        QStringLiteral("zusammenfassung"),
+        QStringLiteral("kurzfassung"),
+        QStringLiteral("riassunto"),
+        QStringLiteral("аннотация"),
+        QStringLiteral("реферат"),
+        QStringLiteral("要旨"),
+        QStringLiteral("摘要"),
+        QStringLiteral("초록"),
+        QStringLiteral("요약"),
+    };
+    return names.contains(foldHeading(heading));
+}
+
 bool isContentsHeading(const QString &heading)
 {
     static const QSet<QString> names = {

@@ -8,6 +8,7 @@ namespace academic {
 
 // Trimmed, lower case, Latin accents removed, surrounding "*" and "_" removed.
 QString foldHeading(const QString &text);
+bool isAbstractHeading(const QString &heading);
 bool isContentsHeading(const QString &heading);
 // Whether an existing heading already titles a generated block: the contents (`references`
 // false) or the reference list (`references` true). `title` is the title the block would get.

@@ -1,3 +1,4 @@
+#include "academic/binders/binder.h"
 #include "ai/aicontext.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/editor/markdownhighlighter.h"
@@ -5,6 +6,8 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/preview/markdownpreview.h"
 
+#include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 class TestMarkdownView : public QObject
@@ -509,6 +512,113 @@ private slots:
         QVERIFY(view.setFilePath(outside));
         QVERIFY(!view.isInTemplatesFolder());
         QVERIFY(!view.sourceEditor()->templateMode());
+    }
+
+    void templateFieldsWithTab()
+    {
+        const QString path
+            = writeFile("campos.md",
+                        "# Ata\nQuem: {{pergunta:Quem?}}\n`{{ask:código}}`\n"
+                        "Aprovado: {{escolha:Sim|Não}}\nPor: {{ask:Quem assina?}}\n");
+        MarkdownView view;
+        QVERIFY(view.loadFile(path));
+        view.show();
+        QSignalSpy hints(&view, &MarkdownView::statusMessage);
+        MarkdownEditor *editor = view.sourceEditor();
+        QVERIFY(view.selectFirstTemplateField());
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{pergunta:Quem?}}"));
+        QVERIFY(hints.last().first().toString().startsWith("Campo 1 de 3"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{escolha:Sim|Não}}"));
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{ask:Quem assina?}}"));
+        QVERIFY(hints.last().first().toString().startsWith("Campo 3 de 3"));
+        // Typing replaces the field; the next Tab counts one field less.
+        QTest::keyClicks(editor, "Ana");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("{{pergunta:Quem?}}"));
+        QVERIFY(hints.last().first().toString().startsWith("Campo 1 de 2"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(hints.last().first().toString().isEmpty());
+        QVERIFY(!editor->isFieldNavigationOn());
+        // Outside the mode Tab is an ordinary key again.
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(editor->rawText().contains("Quem: \t\n"));
+        QVERIFY(editor->rawText().endsWith("Por: Ana\n"));
+
+        MarkdownView plain;
+        QVERIFY(plain.loadFile(writeFile("sem campos.md", "`{{ask:x}}` {{escolha:|}}\n")));
+        QVERIFY(!plain.selectFirstTemplateField());
+    }
+
+    void chapterControls()
+    {
+        binder::invalidateCaches();
+        writeFile("livro/index.md", "---\nchapters: [Um.md, Parte, Tres.md, Falta.md]\n---\n");
+        writeFile("livro/Um.md", "# Primeiro");
+        writeFile("livro/Parte/index.md", "---\nchapters: [A.md, B.md]\n---\n# A parte");
+        writeFile("livro/Parte/A.md", "# Parte A");
+        writeFile("livro/Parte/B.md", "# Parte B");
+        const QString last = writeFile("livro/Tres.md", "# Terceiro");
+        writeFile("livro/Solta.md", "# Solta");
+        MarkdownView view;
+        QVERIFY(view.loadFile(last));
+        view.show();
+        auto *pos = view.findChild<QToolButton *>("mdChapterPos");
+        auto *prev = view.findChild<QAction *>("mdChapterPrev");
+        auto *next = view.findChild<QAction *>("mdChapterNext");
+        QVERIFY(pos && prev && next);
+        QVERIFY(pos->isVisible());
+        QCOMPARE(pos->text(), QStringLiteral("Capítulo 4 de 4"));
+        QVERIFY(prev->isEnabled());
+        QVERIFY(!next->isEnabled());
+
+        QSignalSpy opened(&view, &MarkdownView::openNote);
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.sourceEditor()->setFocus();
+        QTest::keyClick(view.sourceEditor(), Qt::Key_PageUp, Qt::AltModifier);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.last().first().toString(), m_dir.filePath("livro/Parte/B.md"));
+
+        QMenu *menu = pos->menu();
+        emit menu->aboutToShow();
+        QStringList labels;
+        for (QAction *a : menu->actions())
+            labels << (a->isSeparator() ? QStringLiteral("--") : a->text());
+        QCOMPARE(labels,
+                 (QStringList{"1. Primeiro",
+                              "2. A parte",
+                              "    Parte A",
+                              "    Parte B",
+                              "3. Terceiro",
+                              "Falta.md",
+                              "--",
+                              "Fora da ordem",
+                              "Solta",
+                              "--",
+                              "Criar capítulos que faltam"}));
+        QVERIFY(menu->actions().at(4)->isChecked());
+        QVERIFY(!menu->actions().at(5)->isEnabled());
+        QCOMPARE(menu->actions().at(5)->toolTip(),
+                 QStringLiteral("Falta.md — o arquivo não está na pasta"));
+        menu->actions().at(1)->trigger();
+        QCOMPARE(opened.last().first().toString(), m_dir.filePath("livro/Parte/index.md"));
+
+        QSignalSpy messages(&view, &MarkdownView::statusMessage);
+        menu->actions().last()->trigger();
+        QCOMPARE(messages.last().first().toString(), QStringLiteral("1 capítulo(s) criado(s)."));
+        QCOMPARE(readFile(m_dir.filePath("livro/Falta.md")), QByteArray("# Falta\n\n"));
+        QCOMPARE(pos->text(), QStringLiteral("Capítulo 4 de 5"));
+        view.createMissingChapters();
+        QCOMPARE(messages.last().first().toString(), QStringLiteral("Nenhum capítulo a criar."));
+
+        // A note the binder does not list hides the controls.
+        MarkdownView loose;
+        QVERIFY(loose.loadFile(m_dir.filePath("livro/Solta.md")));
+        loose.show();
+        QVERIFY(!loose.findChild<QToolButton *>("mdChapterPos")->isVisible());
     }
 
     // Grabs the source and reading modes; NOTETAB_GRAB_DIR keeps the pictures for a look.

@@ -95,6 +95,13 @@ public:
     void replaceLines(int firstLine, int count, const QString &text);
     int foldedCount() const { return m_foldedCount; }
 
+    // Template fields: the prompt placeholders of a note made from a template. The whole
+    // placeholder is selected so that typing replaces it; Tab and Shift+Tab move between them.
+    void startFieldNavigation(int start, int length);
+    void selectField(int start, int length, int index, int count);
+    bool moveToField(bool forward);
+    bool isFieldNavigationOn() const { return m_fieldNavigation; }
+
     // IEditTarget
     void undo() override;
     void redo() override;
@@ -183,6 +190,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -193,6 +202,8 @@ private:
 
     void onConfigChanged();
     void onCaretMoved();
+    bool handleFieldKey(QKeyEvent *event);
+    void endFieldNavigation();
     void rehighlightDocument();
     void setTextFromFile(const QString &text);
     bool writeTo(const QString &path);

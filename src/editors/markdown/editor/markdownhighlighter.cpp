@@ -1,5 +1,6 @@
 #include "editors/markdown/editor/markdownhighlighter.h"
 
+#include "academic/templates/templateplaceholders.h"
 #include "app/config/fonts.h"
 #include "app/themes/markdownstyle.h"
 #include "editors/markdown/dialect/mdext.h"
@@ -27,23 +28,6 @@ bool isFrontMatterDelimiter(const QString &text)
 {
     static const RE re(QStringLiteral(R"(^\s*(---|\.\.\.)\s*$)"));
     return re.match(text).hasMatch();
-}
-
-// The title, date and time placeholders of templates, outside code.
-QList<QPair<int, int>> datePlaceholders(const QString &text)
-{
-    QList<QPair<int, int>> out;
-    if (!text.contains(QLatin1String("{{")))
-        return out;
-    static const RE re(
-        QStringLiteral(R"(\{\{(?:titulo|title|data|date|hora|time)(?::[^}\n]*)?\}\})"));
-    const QString masked = mdext::maskSpans(text, QChar(2));
-    auto it = re.globalMatch(masked);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out.append({int(m.capturedStart()), int(m.capturedEnd())});
-    }
-    return out;
 }
 
 } // namespace
@@ -367,7 +351,7 @@ void MarkdownHighlighter::highlightInline(const QString &text, Ranges &skip)
 
 void MarkdownHighlighter::addSkipRanges(const QString &text, Ranges &skip) const
 {
-    skip.append(datePlaceholders(text));
+    skip.append(notetemplate::findDatePlaceholders(text));
     for (const mdext::Span &s : mdext::scanSpans(text)) {
         switch (mdext::SpanKind(s.kind)) {
         case mdext::SpanKind::Math:
@@ -415,7 +399,7 @@ void MarkdownHighlighter::highlightTemplateFields(const QString &text)
     }
     if (!m_templateFields)
         return;
-    for (const auto &r : datePlaceholders(text)) {
+    for (const auto &r : notetemplate::findDatePlaceholders(text)) {
         const int length = r.second - r.first;
         paint(r.first, length, [&](const QTextCharFormat &accentF) {
             const QString field = text.mid(r.first, length);

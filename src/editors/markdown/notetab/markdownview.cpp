@@ -1,4 +1,5 @@
 #include "editors/markdown/notetab/markdownview.h"
+#include "academic/templates/templateplaceholders.h"
 
 #include "ai/aicontext.h"
 #include "app/files/audionotes.h"
@@ -16,6 +17,7 @@
 #include "editors/markdown/notetab/pandocexportrun.h"
 #include "editors/markdown/preview/markdownpreview.h"
 #include "window/viewapi/zoomstate.h"
+#include "workspace/search/specialfolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,8 +51,6 @@ constexpr int kModeCycle[] = {0, 1, 3, 2};
 
 const char *const kFeatureKeys[]
     = {"featureCitations", "featureCrossRefs", "featureUnitCalc", "featureAcademicLayout"};
-
-const QString kTemplateFolders[] = {QStringLiteral("Modelos"), QStringLiteral("Templates")};
 
 // The formats the program hands to pandoc because it does not write them itself.
 struct PandocFormat
@@ -116,6 +116,8 @@ MarkdownView::MarkdownView(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    buildToolbar();
+    layout->addWidget(m_toolbar);
     layout->addWidget(m_contentSplitter, 1);
 
     connect(m_source, &MarkdownEditor::modifiedChanged, this, &MarkdownView::modifiedChanged);
@@ -186,6 +188,7 @@ bool MarkdownView::loadFile(const QString &path)
 {
     if (!m_source->loadFile(path))
         return false;
+    updateChapterBar();
     recomputeTemplatesFlag();
     applyTemplateMode();
     m_themeTimer->stop();
@@ -201,6 +204,7 @@ bool MarkdownView::loadFile(const QString &path)
 bool MarkdownView::loadBytes(const QByteArray &bytes, const QString &path)
 {
     m_source->loadBytes(bytes, path);
+    updateChapterBar();
     m_themeTimer->stop();
     applyNoteTheme();
     m_readingTimer->stop();
@@ -269,16 +273,17 @@ bool MarkdownView::isInTemplatesFolder() const
     const QString path = m_source->filePath();
     if (m_workspaceRoot.isEmpty() || path.isEmpty())
         return false;
-    const QDir root(m_workspaceRoot);
-    for (const QString &name : kTemplateFolders) {
-        const QString folder = root.filePath(name);
-        if (!QFileInfo(folder).isDir())
-            continue;
-        if (pathutil::isSameOrInside(path, folder)
-            && pathutil::canonicalForm(path) != pathutil::canonicalForm(folder))
-            return true;
-    }
-    return false;
+    return vaultwalk::SpecialFolders(m_workspaceRoot).isTemplate(path);
+}
+
+bool MarkdownView::selectFirstTemplateField()
+{
+    // The formatted editor is not there yet: the fields are always the source editor's.
+    const QList<notetemplate::Prompt> prompts = notetemplate::findPrompts(m_source->rawText());
+    if (prompts.isEmpty())
+        return false;
+    m_source->startFieldNavigation(prompts.first().start, prompts.first().length);
+    return true;
 }
 
 void MarkdownView::recomputeTemplatesFlag()
@@ -607,13 +612,17 @@ bool MarkdownView::isModified() const
 
 bool MarkdownView::save()
 {
-    return m_source->save();
+    if (!m_source->save())
+        return false;
+    updateChapterBar();
+    return true;
 }
 
 bool MarkdownView::saveTo(const QString &path)
 {
     if (!m_source->saveAs(path))
         return false;
+    updateChapterBar();
     recomputeTemplatesFlag();
     applyTemplateMode();
     return true;
@@ -622,6 +631,7 @@ bool MarkdownView::saveTo(const QString &path)
 bool MarkdownView::setFilePath(const QString &path)
 {
     m_source->setFilePath(path);
+    updateChapterBar();
     if (m_reading) {
         const QString base = baseFolder();
         m_reading->setSearchPaths(base.isEmpty() ? QStringList() : QStringList{base});

@@ -22,6 +22,8 @@ class QSplitter;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
+class QToolButton;
+class QAction;
 class TextSurface;
 
 // The tab page of one Markdown note. The source editor holds the note's text in every mode; the
@@ -105,6 +107,12 @@ public:
     int currentHeadingOrdinal() const;
     bool selectFirstTemplateField();
 
+    // Chapters of the binder that holds the note: position, neighbours and missing chapters.
+    void updateChapterBar();
+    void goToAdjacentChapter(int step);
+    void createMissingChapters();
+    void openChapterEntry(const QString &name);
+
     // IFileTab
     QString filePath() const override;
     QString title() const override;
@@ -178,6 +186,9 @@ private:
     void followReadingScroll(int value);
     void applyTemplateMode();
     void recomputeTemplatesFlag();
+    void buildToolbar();
+    void buildChapterBar();
+    void fillChapterMenu(QMenu *menu);
     QString baseFolder() const;
     static int featureMaskFromConfig();
     bool targetIsNote(const QString &target);
@@ -189,6 +200,10 @@ private:
     QStackedWidget *m_pages = nullptr;
     QSplitter *m_editorSplitter = nullptr;
     QToolBar *m_toolbar = nullptr;
+    QAction *m_chapterPrev = nullptr;
+    QAction *m_chapterNext = nullptr;
+    QAction *m_chapterPosAction = nullptr;
+    QToolButton *m_chapterPos = nullptr;
     QTimer *m_readingTimer = nullptr;
     QTimer *m_themeTimer = nullptr;
 
