@@ -68,6 +68,12 @@ void GitStatusSeam::start()
                                       QStringLiteral("--porcelain=v1"),
                                       QStringLiteral("-z"),
                                       QStringLiteral("--ignore-submodules=dirty")});
+                // A background status must not take the index lock: a git command of the
+                // user's running at the same time would fail on it.
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0"));
+                env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+                status->setProcessEnvironment(env);
                 connect(status,
                         &QProcess::finished,
                         this,

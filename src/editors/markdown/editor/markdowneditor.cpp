@@ -280,6 +280,8 @@ bool isWindowAiKey(const QKeyEvent *key)
 
 void MarkdownEditor::mousePressEvent(QMouseEvent *event)
 {
+    // A click leaves the walk through template prompts.
+    leaveFieldNavigationOnClick();
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
         const QTextCursor at = cursorForPosition(event->position().toPoint());
         const QString href = linkatcursor::hrefAt(at.block().text(), at.positionInBlock());

@@ -193,7 +193,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
 
@@ -204,6 +203,7 @@ private:
     void onCaretMoved();
     bool handleFieldKey(QKeyEvent *event);
     void endFieldNavigation();
+    void leaveFieldNavigationOnClick();
     void rehighlightDocument();
     void setTextFromFile(const QString &text);
     bool writeTo(const QString &path);

@@ -101,9 +101,8 @@ void MarkdownEditor::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void MarkdownEditor::mousePressEvent(QMouseEvent *event)
+void MarkdownEditor::leaveFieldNavigationOnClick()
 {
     if (m_fieldNavigation)
         endFieldNavigation();
-    QPlainTextEdit::mousePressEvent(event);
 }
