@@ -1,6 +1,7 @@
 #include "codeintel/lint/externaltools.h"
 
 #include "app/files/scriptrun.h"
+#include "codeintel/commandtemplate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,15 +68,8 @@ ToolCommand build(const std::optional<ExternalTool> &tool, const QString &path, 
     const QString folder = QDir::fromNativeSeparators(info.absolutePath());
     const QString name = info.fileName();
     QStringList filled;
-    for (QString w : words) {
-        w.replace(QLatin1String("{arquivo}"), path);
-        w.replace(QLatin1String("{file}"), path);
-        w.replace(QLatin1String("{pasta}"), folder);
-        w.replace(QLatin1String("{folder}"), folder);
-        w.replace(QLatin1String("{nome}"), name);
-        w.replace(QLatin1String("{name}"), name);
-        filled << w;
-    }
+    for (const QString &w : words)
+        filled << fillPlaceholders(w, path, folder, name);
     if (filled.isEmpty())
         return {};
     const QString program = findExecutable(filled.first());

@@ -1,6 +1,6 @@
 #include "codeintel/runners/scriptrunners.h"
 
-#include "ai/agents/aicli.h"
+#include "ai/aicli.h"
 #include "app/files/scriptrun.h"
 
 #include <QDir>
@@ -103,30 +103,6 @@ std::optional<Runner> runnerFor(const QString &suffix)
 bool hasRunner(const QString &suffix)
 {
     return runnerFor(suffix).has_value();
-}
-
-bool hasPlaceholder(const QString &word)
-{
-    for (const char *p : kPlaceholders) {
-        if (word.contains(QLatin1String(p)))
-            return true;
-    }
-    return false;
-}
-
-QString fillPlaceholders(const QString &text,
-                         const QString &file,
-                         const QString &folder,
-                         const QString &name)
-{
-    QString out = text;
-    out.replace(QLatin1String("{arquivo}"), file);
-    out.replace(QLatin1String("{file}"), file);
-    out.replace(QLatin1String("{pasta}"), folder);
-    out.replace(QLatin1String("{folder}"), folder);
-    out.replace(QLatin1String("{nome}"), name);
-    out.replace(QLatin1String("{name}"), name);
-    return out;
 }
 
 RunCommand commandForFile(const QString &path)

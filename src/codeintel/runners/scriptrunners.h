@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/text/shellquote.h"
+#include "codeintel/commandtemplate.h"
 
 #include <QList>
 #include <QString>
@@ -39,14 +40,6 @@ void setRunners(const QList<Runner> &list);
 // The first runner whose suffix equals the given one, ignoring case.
 std::optional<Runner> runnerFor(const QString &suffix);
 bool hasRunner(const QString &suffix);
-
-// Whether the word holds one of "{arquivo}", "{file}", "{pasta}", "{folder}", "{nome}",
-// "{name}" (matched with case).
-bool hasPlaceholder(const QString &word);
-QString fillPlaceholders(const QString &text,
-                         const QString &file,
-                         const QString &folder,
-                         const QString &name);
 
 // The command that runs the file through the runner of its suffix; empty when there is no
 // runner or its program is not installed.
