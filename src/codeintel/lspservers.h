@@ -1,8 +1,17 @@
 #pragma once
 
-#include "codeintel/codetoolentries.h"
-
 #include <QList>
+#include <QString>
+
+// One configured language server.
+struct LanguageServerEntry
+{
+    QString name;
+    QString suffix;
+    QString command;
+    bool enabled = true;
+    bool operator==(const LanguageServerEntry &) const = default;
+};
 
 // Built-in and current language-server list.
 namespace lsp {

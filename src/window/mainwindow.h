@@ -160,6 +160,7 @@ public:
     void activatePane(QObject *pane);
     QWidget *currentTabPage() const override;
     bool activatePage(QWidget *page) override;
+    bool showSidebarPage(const QString &id) override;
     QWidget *currentPageLoaded();
     CodeEditor *currentCodeEditor() const;
     MarkdownView *currentMarkdownView() const;

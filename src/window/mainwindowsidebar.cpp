@@ -287,6 +287,21 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
     return side;
 }
 
+bool MainWindow::showSidebarPage(const QString &id)
+{
+    int index = kOwnSidebarPages;
+    for (const sidebarpages::Page &page : sidebarpages::pages()) {
+        if (page.id == id) {
+            if (index >= m_sidebarTabs.size() || m_sidebarTabs.at(index)->isHidden())
+                return false;
+            m_sidebarTabs.at(index)->click();
+            return true;
+        }
+        ++index;
+    }
+    return false;
+}
+
 QMenu *MainWindow::buildExplorerHeaderMenu()
 {
     auto *menu = new QMenu(m_viewModeButton);

@@ -49,9 +49,12 @@ ALLOWED = {
     # The configuration document stores these lists; their record types still live with
     # the feature that edits them.
     ("app/config/appconfig.cpp", "codeintel/lspservers.h"): "stored list",
-    ("app/config/appconfig.cpp", "codeintel/scriptrundefaults.h"): "stored list",
     ("app/config/appconfig.h", "ai/aiprovider.h"): "stored list",
-    ("app/config/appconfig.h", "codeintel/codetoolentries.h"): "stored list",
+    ("app/config/appconfig.h", "codeintel/lint/externaltools.h"): "stored list",
+    ("app/config/appconfig.h", "codeintel/lspservers.h"): "stored list",
+    ("app/config/appconfig.h", "codeintel/runners/scriptrunners.h"): "stored list",
+    ("app/config/appconfig.cpp", "codeintel/lint/externaltools.h"): "stored list",
+    ("app/config/appconfig.cpp", "codeintel/runners/scriptrunners.h"): "stored list",
     ("app/config/appconfig.h", "codeintel/snippets/snippets.h"): "stored list",
     # The sync merge of text files uses the three-way merge of the code text helpers.
     ("app/store/syncmerge.cpp", "codeintel/text/textmerge.h"): "line merge",

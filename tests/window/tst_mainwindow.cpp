@@ -1,23 +1,23 @@
 #include "app/config/appconfig.h"
+#include "app/config/configmigrations.h"
 #include "app/core/subsystemregistry.h"
 #include "app/store/store.h"
-#include "app/config/configmigrations.h"
 #include "app/text/textcodec.h"
 #include "documents/pandoc/pandocbridge.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "tasks/activityindicator.h"
-#include "window/tabs/editortab.h"
-#include "window/tabs/lazytab.h"
 #include "window/history/localhistory.h"
 #include "window/mainwindow.h"
 #include "window/menus/agentcontextcommand.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/status/statusbarcontroller.h"
+#include "window/status/zustatusbar.h"
+#include "window/tabs/editortab.h"
+#include "window/tabs/lazytab.h"
 #include "window/tabs/tesseltabbar.h"
 #include "window/tabs/tesseltabwidget.h"
 #include "window/views/viewfactory.h"
-#include "window/status/zustatusbar.h"
 
 #include <QtTest>
 
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(w.mainTabWidget()->isVisible());
         QVERIFY(w.statusBar()->isVisible());
         QCOMPARE(w.rootPath(), root);
-        QCOMPARE(w.sidebarStack()->count(), 8);
+        QCOMPARE(w.sidebarStack()->count(), 9);
         QCOMPARE(w.windowTitle(), QStringLiteral("[ %1 ] Orvelle").arg(QFileInfo(root).fileName()));
         auto *header = w.findChild<QLabel *>(QStringLiteral("sidebarHeader"));
         QCOMPARE(header->text(), QStringLiteral("EXPLORADOR"));
@@ -137,7 +137,7 @@ private slots:
         MainWindow w(makeWorkspace(), MainWindow::Explorer);
         const QList<QToolButton *> tabs
             = w.sidebar()->findChildren<QToolButton *>(QStringLiteral("sidebarTab"));
-        QCOMPARE(tabs.size(), 8);
+        QCOMPARE(tabs.size(), 9);
         int hidden = 0;
         for (QToolButton *tab : tabs)
             hidden += tab->isHidden() ? 1 : 0;
@@ -525,7 +525,8 @@ private slots:
     {
         const QString root = makeWorkspace();
         write(root + QStringLiteral("/.mcp.json"),
-              "{\"mcpServers\":{\"orvelle\":{\"command\":\"/velho/kovra\",\"args\":[\"--mcp\",\"x\"]}}}");
+              "{\"mcpServers\":{\"orvelle\":{\"command\":\"/velho/"
+              "kovra\",\"args\":[\"--mcp\",\"x\"]}}}");
         MainWindow w(root);
         w.refreshMcpEntry(root);
         const QJsonObject entry = QJsonDocument::fromJson(read(root + QStringLiteral("/.mcp.json")))

@@ -5,8 +5,9 @@
 #include "app/store/store.h"
 #include "app/catalogs/toolcataloglookups.h"
 #include "app/catalogs/toolresolver.h"
+#include "codeintel/lint/externaltools.h"
 #include "codeintel/lspservers.h"
-#include "codeintel/scriptrundefaults.h"
+#include "codeintel/runners/scriptrunners.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -444,7 +445,7 @@ void AppConfig::fromJson(const QJsonObject &doc)
     interpreters.clear();
     for (const QJsonValue &v : doc.value(QLatin1String("interpreters")).toArray()) {
         const QJsonObject o = v.toObject();
-        RunnerEntry r;
+        scriptrun::Runner r;
         r.suffix = text(o, "suffix").toLower();
         r.command = text(o, "command");
         if (r.suffix.isEmpty() || r.command.isEmpty())
@@ -460,9 +461,9 @@ void AppConfig::fromJson(const QJsonObject &doc)
         interpreters = scriptrun::defaultRunners();
     } else {
         QSet<QString> suffixes;
-        for (const RunnerEntry &r : std::as_const(interpreters))
+        for (const scriptrun::Runner &r : std::as_const(interpreters))
             suffixes.insert(r.suffix);
-        for (const RunnerEntry &r : scriptrun::defaultRunners()) {
+        for (const scriptrun::Runner &r : scriptrun::defaultRunners()) {
             if (!suffixes.contains(r.suffix))
                 interpreters.append(r);
         }
@@ -480,11 +481,11 @@ void AppConfig::fromJson(const QJsonObject &doc)
     }
 
     // Formatters and linters.
-    auto readTools = [&doc](const char *key, QList<ToolCommandEntry> fallback) {
-        QList<ToolCommandEntry> out;
+    auto readTools = [&doc](const char *key, QList<scriptrun::ExternalTool> fallback) {
+        QList<scriptrun::ExternalTool> out;
         for (const QJsonValue &v : doc.value(QLatin1String(key)).toArray()) {
             const QJsonObject o = v.toObject();
-            ToolCommandEntry t;
+            scriptrun::ExternalTool t;
             t.suffix = text(o, "suffix").toLower();
             t.command = text(o, "command");
             if (t.suffix.isEmpty() || t.command.isEmpty())
@@ -653,7 +654,7 @@ QJsonObject AppConfig::toJson() const
                        QStringLiteral("reasoning")}));
 
     QJsonArray runners;
-    for (const RunnerEntry &r : interpreters) {
+    for (const scriptrun::Runner &r : interpreters) {
         QJsonObject o{{QStringLiteral("name"), r.name},
                       {QStringLiteral("suffix"), r.suffix},
                       {QStringLiteral("command"), r.command}};
@@ -687,9 +688,9 @@ QJsonObject AppConfig::toJson() const
     const QStringList toolIds = {QStringLiteral("suffix"), QStringLiteral("name")};
     const QSet<QString> toolKnown
         = {QStringLiteral("name"), QStringLiteral("suffix"), QStringLiteral("command")};
-    auto toolArray = [](const QList<ToolCommandEntry> &list) {
+    auto toolArray = [](const QList<scriptrun::ExternalTool> &list) {
         QJsonArray a;
-        for (const ToolCommandEntry &t : list)
+        for (const scriptrun::ExternalTool &t : list)
             a.append(QJsonObject{{QStringLiteral("name"), t.name},
                                  {QStringLiteral("suffix"), t.suffix},
                                  {QStringLiteral("command"), t.command}});
@@ -1224,21 +1225,21 @@ void AppConfig::setTerminalsAndAiClis(const QList<TerminalShell> &shells,
     commit();
 }
 
-void AppConfig::setFormatters(const QList<ToolCommandEntry> &list)
+void AppConfig::setFormatters(const QList<scriptrun::ExternalTool> &list)
 {
     formatters = list.isEmpty() ? scriptrun::defaultFormatters() : list;
     scriptrun::setFormatters(formatters);
     commit();
 }
 
-void AppConfig::setLinters(const QList<ToolCommandEntry> &list)
+void AppConfig::setLinters(const QList<scriptrun::ExternalTool> &list)
 {
     linters = list.isEmpty() ? scriptrun::defaultLinters() : list;
     scriptrun::setLinters(linters);
     commit();
 }
 
-void AppConfig::setInterpreters(const QList<RunnerEntry> &list)
+void AppConfig::setInterpreters(const QList<scriptrun::Runner> &list)
 {
     interpreters = list.isEmpty() ? scriptrun::defaultRunners() : list;
     scriptrun::setRunners(interpreters);

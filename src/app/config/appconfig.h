@@ -2,7 +2,9 @@
 
 #include "ai/aiprovider.h"
 #include "app/config/features.h"
-#include "codeintel/codetoolentries.h"
+#include "codeintel/lint/externaltools.h"
+#include "codeintel/lspservers.h"
+#include "codeintel/runners/scriptrunners.h"
 #include "codeintel/snippets/snippets.h"
 
 #include <QColor>
@@ -154,9 +156,9 @@ public:
     void setExternalToolPath(const QString &toolId, const QString &path);
     void setApiProviders(const QList<ApiProvider> &list);
     void setTerminalsAndAiClis(const QList<TerminalShell> &shells, const QList<AiCliEntry> &clis);
-    void setFormatters(const QList<ToolCommandEntry> &list);
-    void setLinters(const QList<ToolCommandEntry> &list);
-    void setInterpreters(const QList<RunnerEntry> &list);
+    void setFormatters(const QList<scriptrun::ExternalTool> &list);
+    void setLinters(const QList<scriptrun::ExternalTool> &list);
+    void setInterpreters(const QList<scriptrun::Runner> &list);
     void setLanguageServers(const QList<LanguageServerEntry> &list);
     void setSnippets(const QList<snippets::Snippet> &list);
 
@@ -286,10 +288,10 @@ public:
     QList<AiCliEntry> aiClis;
     QString defaultAiCli;
     QList<ApiProvider> apiProviders;
-    QList<RunnerEntry> interpreters;
+    QList<scriptrun::Runner> interpreters;
     QList<snippets::Snippet> snippets;
-    QList<ToolCommandEntry> formatters;
-    QList<ToolCommandEntry> linters;
+    QList<scriptrun::ExternalTool> formatters;
+    QList<scriptrun::ExternalTool> linters;
     int sqlResultPageSize = 1000;
     bool fileTreeBadges = true;
     bool sqlAbortOnError = true;

@@ -1,5 +1,6 @@
 #include "app/core/subsystemregistry.h"
 
+#include "codeintel/codeintelregistration.h"
 #include "database/databaseregistration.h"
 #include "documents/print/printregistration.h"
 #include "tasks/tasksregistration.h"
@@ -20,6 +21,7 @@ void registerAll()
     databaseregistration::registerAll();
     viewersregistration::registerAll();
     printregistration::registerAll();
+    codeintelregistration::registerAll();
 }
 
 } // namespace subsystemregistry

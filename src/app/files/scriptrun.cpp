@@ -1,5 +1,6 @@
 #include "app/files/scriptrun.h"
 
+#include "app/files/gitlocate.h"
 #include "platform/executables.h"
 
 #include <QDir>
@@ -29,18 +30,32 @@ QString searchPath(const QString &program)
 {
     if (program.isEmpty())
         return {};
-    if (QDir::isAbsolutePath(program) && executables::isRunnable(program))
-        return program;
+    if (QDir::isAbsolutePath(program))
+        return executables::isRunnable(program) ? program : QString();
     const QStringList suffixes = executables::candidateSuffixes();
-    for (const QString &folder : executables::searchFolders()) {
-        const QDir dir(folder);
-        for (const QString &suffix : suffixes) {
-            const QString candidate = dir.filePath(program + suffix);
-            if (executables::isRunnable(candidate))
-                return candidate;
+    const QStringList folders = executables::searchFolders();
+    for (const QString &name : executables::nameCandidates(program)) {
+        for (const QString &folder : folders) {
+            const QDir dir(folder);
+            for (const QString &suffix : suffixes) {
+                const QString candidate = dir.filePath(name + suffix);
+                if (executables::isRunnable(candidate))
+                    return candidate;
+            }
         }
     }
     return {};
+}
+
+QString findBash()
+{
+    const QString git = gitlocate::find();
+    for (const QString &candidate : executables::bashBesideGit(git)) {
+        if (executables::isRunnable(candidate))
+            return candidate;
+    }
+    const QString found = searchPath(QStringLiteral("bash"));
+    return executables::isUsableBash(found) ? found : QString();
 }
 
 QString findExecutable(const QString &program)

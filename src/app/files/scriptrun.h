@@ -8,9 +8,14 @@
 namespace scriptrun {
 
 // The absolute path of the program, or empty. A name that is an absolute path to a
-// program is returned as it is; otherwise each folder of PATH is tried in order. No
-// cache; callable from any thread.
+// program is returned as it is; otherwise each folder of PATH is tried in order, with the
+// platform's suffixes and then with the names that stand for the program here. No cache;
+// callable from any thread.
 QString searchPath(const QString &program);
+
+// The bash of the Git installation, else one on the search path that is not Windows' own;
+// empty when there is none. Searches at every call.
+QString findBash();
 
 // searchPath() behind a process-wide cache that also remembers misses, until
 // refreshPathFromRegistry() empties it.

@@ -31,6 +31,13 @@ public:
         (void)page;
         return false;
     }
+    // Opens the registered sidebar page with this id (sidebarpages.h), building its panel
+    // first; false when the window shows no such page.
+    virtual bool showSidebarPage(const QString &id)
+    {
+        (void)id;
+        return false;
+    }
     virtual void showStatusMessage(const QString &text, int timeoutMs)
     {
         (void)text;

@@ -1,6 +1,6 @@
 #include "app/config/appconfig.h"
-#include "app/store/store.h"
 #include "app/config/configmigrations.h"
+#include "app/store/store.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(cfg.interpreters.first().suffix, QStringLiteral("py"));
         QCOMPARE(std::count_if(cfg.interpreters.begin(),
                                cfg.interpreters.end(),
-                               [](const RunnerEntry &r) { return r.suffix == "py"; }),
+                               [](const scriptrun::Runner &r) { return r.suffix == "py"; }),
                  1);
         QVERIFY(cfg.interpreters.size() > 1);
         QVERIFY(cfg.snippets.at(0).languages.isEmpty());

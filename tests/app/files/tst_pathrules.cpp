@@ -1,3 +1,4 @@
+#include "app/files/gitlocate.h"
 #include "app/files/pathjail.h"
 #include "app/files/pathutil.h"
 #include "app/files/scriptrun.h"
@@ -329,6 +330,39 @@ private slots:
         QCOMPARE(scriptrun::findExecutable("orvmissing"), first + "/orvmissing");
         QCOMPARE(scriptrun::findExecutable("orvtool"), first + "/orvtool");
 
+        qputenv("PATH", oldPath);
+    }
+
+    void platformNamesAndLocations()
+    {
+        const QString bin = m_base + "/bin3";
+        const auto exec = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        makeFile(bin + "/python3", exec);
+        makeFile(bin + "/pwsh", exec);
+        makeFile(bin + "/bash", exec);
+        makeFile(bin + "/git", exec);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit());
+        // "python" and "powershell" stand for the names Debian gives them.
+        QCOMPARE(scriptrun::searchPath("python"), bin + "/python3");
+        QCOMPARE(scriptrun::searchPath("py"), bin + "/python3");
+        QCOMPARE(scriptrun::searchPath("powershell"), bin + "/pwsh");
+        QCOMPARE(scriptrun::findBash(), bin + "/bash");
+        QCOMPARE(gitlocate::find(), bin + "/git");
+        makeFile(bin + "/python", exec);
+        QCOMPARE(scriptrun::searchPath("python"), bin + "/python");
+
+        // With an empty PATH only absolute paths are found; git still has its usual places.
+        qputenv("PATH", "");
+        QCOMPARE(scriptrun::searchPath("bash"), QString());
+        QCOMPARE(scriptrun::findBash(), QString());
+        QCOMPARE(scriptrun::searchPath(bin + "/bash"), bin + "/bash");
+        QString usual;
+        for (const char *candidate : {"/usr/local/bin/git", "/usr/bin/git"}) {
+            if (usual.isEmpty() && QFileInfo(candidate).isExecutable())
+                usual = QString::fromLatin1(candidate);
+        }
+        QCOMPARE(gitlocate::find(), usual);
         qputenv("PATH", oldPath);
     }
 };
