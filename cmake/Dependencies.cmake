@@ -12,6 +12,8 @@ pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
+# Global hotkeys: key grabs on the X11 display.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 find_package(LibArchive REQUIRED)
 find_package(ZLIB REQUIRED)
