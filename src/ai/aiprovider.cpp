@@ -1,6 +1,7 @@
 #include "ai/aiprovider.h"
 
 #include <QJsonObject>
+#include <QUrl>
 
 namespace aiprovider {
 
@@ -107,6 +108,44 @@ QJsonArray listToJson(const QList<ApiProvider> &list)
 QString stripApiPrefix(const QString &reference)
 {
     return reference.startsWith(QLatin1String("api:")) ? reference.mid(4) : reference;
+}
+
+const ApiProvider *findByName(const QList<ApiProvider> &providers, const QString &id)
+{
+    for (const ApiProvider &p : providers) {
+        if (p.id == id)
+            return &p;
+    }
+    return nullptr;
+}
+
+ApiProvider *findByName(QList<ApiProvider> &providers, const QString &id)
+{
+    for (ApiProvider &p : providers) {
+        if (p.id == id)
+            return &p;
+    }
+    return nullptr;
+}
+
+bool isLocal(const ApiProvider &provider)
+{
+    if (provider.local || !provider.localModel.trimmed().isEmpty())
+        return true;
+    const QString host = QUrl(provider.baseUrl).host(QUrl::FullyDecoded).toLower();
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1")
+           || host == QLatin1String("::1");
+}
+
+bool dropModel(ApiProvider &provider, const QString &name)
+{
+    QStringList list = modelList(provider);
+    const QString wanted = name.trimmed();
+    if (list.size() < 2 || !list.contains(wanted))
+        return false;
+    list.removeAll(wanted);
+    setModelList(provider, list);
+    return true;
 }
 
 } // namespace aiprovider
