@@ -1,12 +1,11 @@
 #include "app/store/store.h"
 
-#include "app/store/apppaths.h"
 #include "app/files/workspacefiles.h"
+#include "app/store/apppaths.h"
 #include "platform/privatefiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -239,8 +239,8 @@ void Store::open()
 
 bool Store::retryOpen()
 {
-    const QString connection = m_connectionName.isEmpty() ? QStringLiteral("orvelle:app")
-                                                          : m_connectionName;
+    const QString connection
+        = m_connectionName.isEmpty() ? QStringLiteral("orvelle:app") : m_connectionName;
     close();
     m_connectionName = connection;
     m_locked = false;
@@ -674,6 +674,16 @@ void Store::forgetWorkspace(const QString &path)
     const QString legacy = legacyKey(path);
     if (legacy != key)
         removeFolderKeys(legacy);
+}
+
+void Store::removeWorkspace(const QString &path)
+{
+    if (!writable())
+        return;
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("DELETE FROM workspace WHERE path = ?"));
+    q.addBindValue(workspaceKey(path));
+    execLogged(q, "workspace/remove");
 }
 
 void Store::pruneStaleWorkspaces(int months)

@@ -115,6 +115,9 @@ public:
     // new one has a row already.
     bool renameWorkspace(const QString &oldPath, const QString &newPath);
     void forgetWorkspace(const QString &path);
+    // Drops the workspace's row alone (its saved tabs and switches go with it); the folder's
+    // task boards, conversations and keys stay.
+    void removeWorkspace(const QString &path);
     void pruneStaleWorkspaces(int months);
     QList<RecentWorkspace> recentWorkspaces(unsigned limit) const;
     QStringList recentWorkspacePaths(unsigned limit) const;
