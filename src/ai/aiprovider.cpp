@@ -1,5 +1,7 @@
 #include "ai/aiprovider.h"
 
+#include "app/catalogs/aiprovidercatalog.h"
+
 #include <QJsonObject>
 #include <QUrl>
 
@@ -148,4 +150,67 @@ bool dropModel(ApiProvider &provider, const QString &name)
     return true;
 }
 
+QList<SeedModelChange> outdatedSeedModels(const QList<ApiProvider> &current,
+                                          const QList<ApiProvider> &seeded,
+                                          const QList<aiprovidercatalog::Provider> &catalogue)
+{
+    QList<SeedModelChange> out;
+    for (const ApiProvider &p : current) {
+        if (p.disabled)
+            continue;
+        const QString oldModel = p.model.trimmed();
+        if (oldModel.isEmpty())
+            continue;
+        const ApiProvider *seed = findByName(seeded, p.id);
+        if (!seed || seed->model.trimmed() != oldModel)
+            continue;
+        const aiprovidercatalog::Provider *preset = p.preset(catalogue);
+        if (!preset)
+            continue;
+        const QStringList &list
+            = !preset->fallbackModels.isEmpty() ? preset->fallbackModels : preset->toolModels;
+        if (list.isEmpty() || list.contains(oldModel))
+            continue;
+        const QString newModel = list.last().trimmed();
+        if (newModel.isEmpty() || newModel == oldModel)
+            continue;
+        out << SeedModelChange{p.id, p.name.isEmpty() ? p.id : p.name, oldModel, newModel};
+    }
+    return out;
+}
+
 } // namespace aiprovider
+
+namespace {
+
+// An address without a port uses the scheme's: 80 for http, 443 otherwise.
+int portOf(const QUrl &url)
+{
+    if (url.port() >= 0)
+        return url.port();
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
+}
+
+} // namespace
+
+const aiprovidercatalog::Provider *
+ApiProvider::preset(const QList<aiprovidercatalog::Provider> &catalogue) const
+{
+    const QString kind = provider.trimmed().toLower();
+    if (!kind.isEmpty()) {
+        for (const aiprovidercatalog::Provider &entry : catalogue) {
+            if (entry.key.compare(kind, Qt::CaseInsensitive) == 0)
+                return &entry;
+        }
+    }
+    const QUrl own(baseUrl);
+    const QString host = own.host().toLower();
+    if (host.isEmpty())
+        return nullptr;
+    for (const aiprovidercatalog::Provider &entry : catalogue) {
+        const QUrl theirs(entry.baseUrl);
+        if (theirs.host().toLower() == host && portOf(theirs) == portOf(own))
+            return &entry;
+    }
+    return nullptr;
+}

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace aiprovidercatalog {
+struct Provider;
+}
+
 // One configured AI provider reached over HTTP. keyEnc holds the API key only in sealed form.
 struct ApiProvider
 {
@@ -22,6 +26,11 @@ struct ApiProvider
     QString reasoning;
 
     bool operator==(const ApiProvider &) const = default;
+
+    // The catalogue entry of this provider: by its kind ("provider") ignoring case, else by the
+    // host and port of its base address; null when none matches.
+    const aiprovidercatalog::Provider *
+    preset(const QList<aiprovidercatalog::Provider> &catalogue) const;
 };
 
 namespace aiprovider {
@@ -43,5 +52,20 @@ bool isLocal(const ApiProvider &provider);
 // Removes the trimmed name from a model list of at least two models; false, with nothing
 // changed, otherwise. A provider is never left without a model.
 bool dropModel(ApiProvider &provider, const QString &name);
+
+// A seeded model that left the catalogue: the user kept the model the program set up, and the
+// provider's catalogue entry lists it no more.
+struct SeedModelChange
+{
+    QString providerId;
+    QString providerLabel;
+    QString oldModel;
+    QString newModel;
+};
+// For each enabled provider whose model is still the seeded one and that its catalogue entry
+// no longer lists (fallback models, else tool models): the last listed model to move to.
+QList<SeedModelChange> outdatedSeedModels(const QList<ApiProvider> &current,
+                                          const QList<ApiProvider> &seeded,
+                                          const QList<aiprovidercatalog::Provider> &catalogue);
 
 } // namespace aiprovider

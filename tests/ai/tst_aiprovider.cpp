@@ -1,5 +1,6 @@
 #include "ai/aiprovider.h"
 #include "ai/providerfailures.h"
+#include "app/catalogs/aiprovidercatalog.h"
 
 #include <QtTest>
 
@@ -73,6 +74,64 @@ private slots:
         QCOMPARE(two.model, QStringLiteral("b"));
         QVERIFY(two.models.isEmpty());
         QVERIFY(!aiprovider::dropModel(two, QStringLiteral("c")));
+    }
+
+    // By kind ignoring case and spaces, else by host and port, where no port means the
+    // scheme's.
+    void presetMatching()
+    {
+        aiprovidercatalog::Provider openai;
+        openai.key = QStringLiteral("openai");
+        openai.baseUrl = QStringLiteral("https://api.openai.com/v1");
+        aiprovidercatalog::Provider local;
+        local.key = QStringLiteral("ollama");
+        local.baseUrl = QStringLiteral("http://localhost:11434");
+        const QList<aiprovidercatalog::Provider> catalogue{openai, local};
+
+        ApiProvider p = provider(QStringLiteral("x"), QStringLiteral("https://other.example"));
+        p.provider = QStringLiteral(" OpenAI ");
+        QCOMPARE(p.preset(catalogue)->key, QStringLiteral("openai"));
+        p.provider = QStringLiteral("custom");
+        QVERIFY(!p.preset(catalogue));
+        p.baseUrl = QStringLiteral("https://API.openai.com:443/v2");
+        QCOMPARE(p.preset(catalogue)->key, QStringLiteral("openai"));
+        p.baseUrl = QStringLiteral("http://api.openai.com/v1");
+        QVERIFY(!p.preset(catalogue));
+        p.baseUrl = QStringLiteral("http://localhost:11434/v1");
+        QCOMPARE(p.preset(catalogue)->key, QStringLiteral("ollama"));
+    }
+
+    // Only a model the user kept as seeded, gone from the catalogue's list, is reported.
+    void outdatedSeedModels()
+    {
+        aiprovidercatalog::Provider preset;
+        preset.key = QStringLiteral("openai");
+        preset.fallbackModels = {QStringLiteral("gpt-4"), QStringLiteral(" gpt-5 ")};
+        preset.toolModels = {QStringLiteral("gpt-old")};
+        ApiProvider seeded = provider(QStringLiteral("openai"), QStringLiteral("https://a"));
+        seeded.provider = QStringLiteral("openai");
+        seeded.model = QStringLiteral("gpt-old");
+        ApiProvider kept = seeded;
+        kept.name = QStringLiteral("Minha");
+        ApiProvider changed = seeded;
+        changed.id = QStringLiteral("second");
+        changed.model = QStringLiteral("gpt-mine");
+        ApiProvider off = seeded;
+        off.id = QStringLiteral("third");
+        off.disabled = true;
+        ApiProvider seededSecond = changed;
+        seededSecond.model = QStringLiteral("gpt-old");
+        ApiProvider seededThird = off;
+        const auto changes = aiprovider::outdatedSeedModels(
+            {kept, changed, off}, {seeded, seededSecond, seededThird}, {preset});
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().providerId, QStringLiteral("openai"));
+        QCOMPARE(changes.first().providerLabel, QStringLiteral("Minha"));
+        QCOMPARE(changes.first().oldModel, QStringLiteral("gpt-old"));
+        QCOMPARE(changes.first().newModel, QStringLiteral("gpt-5"));
+        // A model that is still listed is no change.
+        preset.fallbackModels << QStringLiteral("gpt-old");
+        QVERIFY(aiprovider::outdatedSeedModels({kept}, {seeded}, {preset}).isEmpty());
     }
 
     void fallbackNotice()

@@ -1,6 +1,10 @@
 #include "app/core/appcore.h"
 
 #include "app/core/connectionpool.h"
+#include "app/core/launcher/launcher.h"
+#include "app/core/notices/appnotifier.h"
+#include "app/core/notices/servicenotices.h"
+#include "app/core/tray/traycontroller.h"
 #include "window/history/localhistory.h"
 #include "app/runtime/inflight.h"
 #include "app/store/apppaths.h"
@@ -41,6 +45,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -110,9 +115,14 @@ AppCore::AppCore(QObject *parent)
     : QObject(parent)
 {
     subsystemregistry::registerAll();
+    setUpServices();
 }
 
-AppCore::~AppCore() = default;
+AppCore::~AppCore()
+{
+    // The launcher is a window without parent.
+    delete m_launcher.data();
+}
 
 namespace {
 
@@ -224,6 +234,15 @@ void AppCore::wireCatalogs()
         &ToolCatalogService::instance(), &ToolCatalogService::catalogUpdated, this, reloadTools);
     connect(
         &UpdateChecker::instance(), &UpdateChecker::feedUpdated, this, &AppCore::refreshCatalogs);
+    connect(&ToolCatalogService::instance(),
+            &ToolCatalogService::catalogUpdated,
+            this,
+            &AppCore::checkRetiredModels);
+    connect(&UpdateChecker::instance(),
+            &UpdateChecker::updateAvailable,
+            m_notices,
+            &ServiceNotices::showUpdateNotice);
+    pendingservices::connectAiHubNotices(this);
 
     auto refreshFeed = [this] {
         UpdateChecker::instance().remote()->refresh(false);
@@ -243,40 +262,7 @@ void AppCore::refreshCatalogs()
 
 bool AppCore::postNotification(const AppNotification &n)
 {
-    const QString title = n.title.isEmpty() ? QStringLiteral("Orvelle") : n.title;
-    QWidget *active = QApplication::activeWindow();
-    const bool inFront = active != nullptr;
-    if (n.toFeed) {
-        activityfeed::Message m;
-        m.level = activityfeed::Level(qBound(0, n.level, 2));
-        m.source = n.source;
-        m.title = title;
-        m.text = n.body;
-        m.action = n.action;
-        m.actionLabel = n.actionLabel;
-        m.read = inFront && n.level == 0 && n.action.isEmpty() && !n.toStatusBar;
-        ActivityCenter::instance()->postMessage(m);
-    }
-    if (inFront) {
-        MainWindow *window = nullptr;
-        for (QWidget *w = active; w;
-             w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
-            window = qobject_cast<MainWindow *>(w);
-            if (window)
-                break;
-        }
-        if (n.toStatusBar && window) {
-            QString text;
-            if (title == QLatin1String("Orvelle") || n.body.isEmpty())
-                text = n.body.isEmpty() ? title : n.body;
-            else
-                text = QStringLiteral("%1 — %2").arg(title, n.body);
-            window->statusBar()->showMessage(text, 4000);
-        }
-        return false;
-    }
-    // No tray icon on this platform build: the feed keeps the notice.
-    return true;
+    return m_notifier->post(n);
 }
 
 namespace {
@@ -698,13 +684,27 @@ void AppCore::initPrimaryState()
 
 bool AppCore::initTray()
 {
-    return pendingservices::initTray(this);
+    return m_tray->init();
 }
 
 void AppCore::markReady()
 {
     m_ready = true;
-    pendingservices::installReadyHooks(this);
+    checkRetiredModels();
+    pendingservices::installCloudSyncHooks(this);
+    QTimer::singleShot(3000, this, [this] {
+        ensureCloudSync();
+        pendingservices::kickCloudSync(this);
+    });
+    QPointer<AppCore> guard(this);
+    pendingservices::setFeedbackReportStoredHook([guard] {
+        if (guard)
+            guard->ensureFeedbackPoller();
+    });
+    QTimer::singleShot(8000, this, [this] {
+        if (pendingservices::hasOpenFeedbackReports())
+            ensureFeedbackPoller();
+    });
     const QStringList early = std::exchange(m_earlyMessages, QStringList());
     for (const QString &message : early)
         handleInstanceMessage(message);
@@ -863,6 +863,9 @@ void AppCore::wireWindow(MainWindow *w)
     connect(w, &MainWindow::requestOpenWorkspace, this, &AppCore::openNewWindowDialog);
     connect(w, &MainWindow::requestOpenWorkspacePath, this, &AppCore::showWindowFor);
     connect(w, &MainWindow::requestDetachTab, this, &AppCore::openStandalone);
+    connect(w, &MainWindow::requestLauncher, this, &AppCore::showLauncher);
+    connect(w, &MainWindow::requestWelcomeTour, this, &AppCore::reopenWelcomeTour);
+    connect(w, &MainWindow::requestAppAction, this, &AppCore::handleAppAction);
     for (const appwiring::WindowStep &step : appwiring::windowSteps())
         step(w, *w);
 }
@@ -913,7 +916,7 @@ void AppCore::showWindowFor(const QString &path)
             raiseWindow(m_windows.last());
             return;
         }
-        const QString welcome = pendingservices::firstRunWorkspace();
+        const QString welcome = firstRunWorkspace();
         if (welcome.isEmpty()) {
             createWindow(QString());
             return;
@@ -922,7 +925,11 @@ void AppCore::showWindowFor(const QString &path)
             FeatureProfileDialog dialog;
             dialog.exec();
         }
-        raiseWindow(createWindow(welcome));
+        MainWindow *w = createWindow(welcome);
+        const QString page = welcomePageIn(welcome);
+        if (!page.isEmpty())
+            w->openPath(page);
+        raiseWindow(w);
         return;
     }
     const QFileInfo info(path);
@@ -1111,6 +1118,8 @@ void AppCore::quitApp()
         }
     }
     if (!refused) {
+        if (m_tray && m_tray->icon())
+            m_tray->icon()->hide();
         QCoreApplication::quit();
         return;
     }

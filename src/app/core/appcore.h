@@ -5,6 +5,8 @@
 #include "app/core/appnotification.h"
 
 #include "app/core/ipcbridge.h"
+#include "app/core/notices/appactions.h"
+#include "app/core/operations/appoperations.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,7 +17,12 @@
 
 #include <functional>
 
+class AppNotifier;
+class Launcher;
 class MainWindow;
+class ServiceNotices;
+class TaskReminders;
+class TrayController;
 class QIODevice;
 class QLocalServer;
 class ConnectionPool;
@@ -97,6 +104,12 @@ public slots:
     void openSettingsSection(int section);
     // Asks the catalogues whose checksum in the cached update feed changed to fetch again.
     void refreshCatalogs();
+    void showLauncher();
+    // Looks at the task boards of the recent workspaces on a worker thread (tray timers).
+    void checkReminders();
+    QString prepareWelcomeWorkspace(const QString &templateDir, const QString &destDir);
+    QString welcomePageIn(const QString &dir);
+    void reopenWelcomeTour();
 
 public:
     // Raises a notice; true when the program was not in front (the balloon path).
@@ -113,6 +126,31 @@ public:
                           const QString &source,
                           const QString &action = QString(),
                           const QString &actionLabel = QString());
+    // Performs an "app:" action of a notice; true when it was recognised and acted on.
+    bool handleAppAction(const QString &action);
+    AppActions &appActions() { return m_actions; }
+    AppNotifier *notifier() const { return m_notifier; }
+    ServiceNotices *serviceNotices() const { return m_notices; }
+    // Takes a model out of a configured AI provider's list (never its last one).
+    bool removeProviderModel(const QString &providerId, const QString &model);
+    // Tells once per run about AI models the program set up that left the catalogue.
+    void checkRetiredModels();
+
+    // ---- tray, launcher and what they offer
+    TrayController *tray() const { return m_tray; }
+    TaskReminders *reminders() const { return m_reminders; }
+    // Null until the launcher was first shown.
+    Launcher *launcher() const;
+    // The operations of other subsystems that the tray, the hotkeys and the launcher offer.
+    AppOperations &operations() { return m_operations; }
+    // The widget's own workspace window, else the last workspace window; null for none.
+    MainWindow *workspaceWindowFor(QWidget *widget) const;
+
+    // ---- the welcome workspace
+    // The template folder of the interface language and the name of its workspace folder.
+    QString welcomeSource(QString *name) const;
+    // On a first run, the welcome workspace made beside the user's documents; else empty.
+    QString firstRunWorkspace();
 
 private:
     void wireCatalogs();
@@ -132,6 +170,9 @@ private:
     void keepListening();
     void armIdleTimer(QLocalSocket *socket);
     static void stopIdleTimer(QLocalSocket *socket);
+    void setUpServices();
+    void ensureCloudSync();
+    void ensureFeedbackPoller();
 
     bool m_cleanedUp = false;
 
@@ -145,4 +186,11 @@ private:
     QStringList m_earlyMessages;
     QList<QPointer<MainWindow>> m_windows;
     WindowFactory m_windowFactory;
+    AppNotifier *m_notifier = nullptr;
+    AppActions m_actions;
+    ServiceNotices *m_notices = nullptr;
+    TaskReminders *m_reminders = nullptr;
+    TrayController *m_tray = nullptr;
+    QPointer<Launcher> m_launcher;
+    AppOperations m_operations;
 };

@@ -51,6 +51,11 @@ bool openSettingsDialog(int section)
     return false;
 }
 
+bool hasSettingsDialog()
+{
+    return false;
+}
+
 void unlockProfileKeysFromCache() {}
 
 void snapshotModifiedTabs(MainWindow *window)
@@ -72,17 +77,6 @@ void installWorkingSessionsCounter(AppCore *core)
 }
 
 void startPrimaryServices(AppCore *core)
-{
-    Q_UNUSED(core);
-}
-
-bool initTray(AppCore *core)
-{
-    Q_UNUSED(core);
-    return false;
-}
-
-void installReadyHooks(AppCore *core)
 {
     Q_UNUSED(core);
 }
@@ -114,12 +108,43 @@ void warmNoteIndex(const QString &root)
     Q_UNUSED(root);
 }
 
-QString firstRunWorkspace()
+void quitServices() {}
+
+void installCloudSyncHooks(AppCore *core)
 {
-    return QString();
+    Q_UNUSED(core);
 }
 
-void quitServices() {}
+void startCloudSync(AppCore *core)
+{
+    Q_UNUSED(core);
+}
+
+void kickCloudSync(AppCore *core)
+{
+    Q_UNUSED(core);
+}
+
+bool hasOpenFeedbackReports()
+{
+    return false;
+}
+
+void setFeedbackReportStoredHook(std::function<void()> hook)
+{
+    Q_UNUSED(hook);
+}
+
+void startFeedbackPoller(AppCore *core, FeedbackNotice notice)
+{
+    Q_UNUSED(core);
+    Q_UNUSED(notice);
+}
+
+void connectAiHubNotices(AppCore *core)
+{
+    Q_UNUSED(core);
+}
 
 bool aiEnabledForMcp(const QString &modelRef)
 {

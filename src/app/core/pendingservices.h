@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
 class AppCore;
 class MainWindow;
 
@@ -23,6 +25,8 @@ QString askInterfaceLanguage(const QString &proposed);
 void setHelpLanguage(const QString &language);
 void checkPortableDrive();
 bool openSettingsDialog(int section);
+// Whether this build has the settings dialog; the tray offers "Configurações..." only then.
+bool hasSettingsDialog();
 
 // Workspace secrets.
 void unlockProfileKeysFromCache();
@@ -35,15 +39,32 @@ void pruneStaleDownloads();
 void setTaskReplicaId(const QString &replicaId);
 void installWorkingSessionsCounter(AppCore *core);
 void startPrimaryServices(AppCore *core);
-bool initTray(AppCore *core);
-void installReadyHooks(AppCore *core);
 bool whatsNewDue(bool firstRun, QString *version);
 void adoptLegacyDailyRoot(AppCore *core);
 void migrateZucAiAccess(AppCore *core);
 void refreshTextIndex(const QString &root);
 void warmNoteIndex(const QString &root);
-QString firstRunWorkspace();
 void quitServices();
+
+// Cloud sync (scheduler, folder service, account and its screens): the hooks that the end of
+// start-up installs, the start of the scheduler once there is something to sync, and its
+// first round.
+void installCloudSyncHooks(AppCore *core);
+void startCloudSync(AppCore *core);
+void kickCloudSync(AppCore *core);
+
+// The feedback client: whether a sent report still waits for an answer, the hook it calls
+// after storing a report, and the poller that fetches the answers and tells them through
+// `notice` (title, body, action, action label).
+bool hasOpenFeedbackReports();
+void setFeedbackReportStoredHook(std::function<void()> hook);
+using FeedbackNotice = std::function<void(
+    const QString &title, const QString &body, const QString &action, const QString &actionLabel)>;
+void startFeedbackPoller(AppCore *core, FeedbackNotice notice);
+
+// The AI hub's notices of a provider that answered with another model (modelSwitched,
+// listFallback), connected to the core's handlers once the hub exists.
+void connectAiHubNotices(AppCore *core);
 
 // The request bridges of the companion program.
 bool aiEnabledForMcp(const QString &modelRef);

@@ -1,5 +1,6 @@
 #include "app/core/subsystemregistry.h"
 
+#include "app/core/coreregistration.h"
 #include "codeintel/codeintelregistration.h"
 #include "database/databaseregistration.h"
 #include "documents/print/printregistration.h"
@@ -17,6 +18,7 @@ void registerAll()
     done = true;
     // A new subsystem adds its registration here, once.
     historyregistration::registerAll();
+    coreregistration::registerAll();
     tasksregistration::registerAll();
     databaseregistration::registerAll();
     viewersregistration::registerAll();

@@ -107,15 +107,12 @@ public:
     virtual bool isExplorerWindowOpen() const { return false; }
     virtual int savedExplorerTabCount() const { return 0; }
     // Whether the global hotkey Ctrl+Alt+letter was registered.
-    virtual bool hotkeyRegistered(QChar letter) const
-    {
-        (void)letter;
-        return false;
-    }
-    virtual bool keepAwake() const { return false; }
-    virtual void setKeepAwake(bool on) { (void)on; }
-    virtual bool keepDisplayOn() const { return false; }
-    virtual void setKeepDisplayOn(bool on) { (void)on; }
+    virtual bool hotkeyRegistered(QChar letter) const;
+    // The process-wide keep-awake guard's two switches.
+    virtual bool keepAwake() const;
+    virtual void setKeepAwake(bool on);
+    virtual bool keepDisplayOn() const;
+    virtual void setKeepDisplayOn(bool on);
     virtual bool aiEnabledForFolder() const { return false; }
     virtual bool currentTabHasRecording() { return false; }
     virtual void openWhatsNew(const QString &version) { (void)version; }

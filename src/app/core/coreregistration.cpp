@@ -1,0 +1,29 @@
+#include "app/core/coreregistration.h"
+
+#include "app/runtime/powerguard.h"
+#include "window/mainwindow.h"
+#include "window/seams/windowcommands.h"
+
+namespace coreregistration {
+
+void registerAll()
+{
+    // The window asks; the application core, which owns the launcher and the tour, answers
+    // through its wiring of these signals.
+    windowcommands::add(WindowCommand::OpenLauncher, [](QWidget *window, ISeamHost &) {
+        if (auto *w = qobject_cast<MainWindow *>(window))
+            emit w->requestLauncher();
+    });
+    windowcommands::add(WindowCommand::WelcomeTour, [](QWidget *window, ISeamHost &) {
+        if (auto *w = qobject_cast<MainWindow *>(window))
+            emit w->requestWelcomeTour();
+    });
+    // The "Energia" menu reads and sets the guard itself; run as a command it switches the
+    // computer's keep-awake.
+    windowcommands::add(WindowCommand::PowerGuard, [](QWidget *, ISeamHost &) {
+        PowerGuard *guard = PowerGuard::instance();
+        guard->setKeepAwake(!guard->keepAwake());
+    });
+}
+
+} // namespace coreregistration
