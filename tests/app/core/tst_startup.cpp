@@ -1,4 +1,5 @@
 #include "support/programbinary.h"
+#include "support/usedprofile.h"
 
 #include <QLocalSocket>
 #include <QtTest>
@@ -74,8 +75,10 @@ private slots:
         QProcessEnvironment primaryEnv = e.env;
         primaryEnv.insert(QStringLiteral("ZU_MEM_TRACE"), trace);
         primary.setProcessEnvironment(primaryEnv);
-        // A window without a folder opens the working folder (no folder was stored yet).
+        // A window without a folder opens the last folder, here the working folder; the profile
+        // has run before, so there is no first-run welcome workspace.
         QDir().mkpath(e.path("start"));
+        QVERIFY(markProfileUsed(e.path("profile"), e.path("start")));
         primary.setWorkingDirectory(e.path("start"));
         primary.start(m_binary, {});
         QVERIFY(primary.waitForStarted());
@@ -130,6 +133,7 @@ private slots:
         const QString trace = e.root.filePath(QStringLiteral("trace.txt"));
         QProcessEnvironment env = e.env;
         env.insert(QStringLiteral("ZU_MEM_TRACE"), trace);
+        QVERIFY(markProfileUsed(e.path("profile"), e.path("ws")));
         QProcess primary;
         primary.setProcessEnvironment(env);
         primary.setWorkingDirectory(e.path("ws"));
@@ -165,6 +169,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QProcessEnvironment env = e.env;
         env.insert(QStringLiteral("ZU_MEM_TRACE"), trace);
+        QVERIFY(markProfileUsed(e.path("profile"), e.path("ws")));
         QProcess primary;
         primary.setProcessEnvironment(env);
         primary.setWorkingDirectory(e.path("ws"));

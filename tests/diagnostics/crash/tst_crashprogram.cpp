@@ -1,6 +1,7 @@
 #include "diagnostics/crash/crashtest.h"
 #include "support/crashreportfolder.h"
 #include "support/programbinary.h"
+#include "support/usedprofile.h"
 
 #include <QtTest>
 
@@ -38,6 +39,9 @@ class TestCrashProgram : public QObject
         for (const char *sub : {"run", "ws"})
             QDir(r->root.path()).mkpath(QLatin1String(sub));
         ::chmod(QFile::encodeName(r->root.filePath(QStringLiteral("run"))).constData(), 0700);
+        // A profile that has run before: no first-run welcome workspace and feature question.
+        if (!reuse && !markProfileUsed(r->profile(), r->root.filePath(QStringLiteral("ws"))))
+            qWarning("could not prepare the profile");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ORVELLE_PROFILE_DIR"), r->profile());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), r->root.filePath(QStringLiteral("run")));
