@@ -9,6 +9,9 @@ void AppActions::add(const QString &id, Handler handler)
 
 bool AppActions::handle(const QString &action) const
 {
+    // The scheme must be exactly "app"; QUrl alone would accept it in any letter case.
+    if (!action.startsWith(QLatin1String("app:")))
+        return false;
     const QUrl url(action);
     if (url.scheme() != QLatin1String("app"))
         return false;

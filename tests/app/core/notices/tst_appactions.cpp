@@ -45,6 +45,7 @@ private slots:
         bool ran = false;
         actions.add(QStringLiteral("inbox"), [&](const QUrlQuery &) { return ran = true; });
         QVERIFY(!actions.handle(QStringLiteral("orvelle://settings/ai")));
+        QVERIFY(!actions.handle(QStringLiteral("APP:inbox?root=x")));
         QVERIFY(!actions.handle(QStringLiteral("app:no-such-action")));
         QVERIFY(!actions.handle(QStringLiteral("https://example.com/inbox")));
         QVERIFY(!actions.handle(QString()));
