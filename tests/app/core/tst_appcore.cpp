@@ -4,6 +4,7 @@
 #include "app/core/connectionpool.h"
 #include "app/core/ipcbridge.h"
 #include "platform/profilelock.h"
+#include "support/mainwindows.h"
 #include "app/store/openwindows.h"
 #include "app/store/store.h"
 #include "tasks/activitycenter.h"
@@ -155,17 +156,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Orvelle"));
     }
 
-    void cleanup()
-    {
-        // Only the windows: their menus and popups are top-level widgets too and die with them.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<MainWindow *>(w))
-                windows << w;
-        }
-        for (const QPointer<QWidget> &w : windows)
-            delete w.data();
-    }
+    void cleanup() { deleteMainWindows(); }
 
     // Notices of other local programs reach the activity feed.
     void externalNoticeReachesFeed()

@@ -5,6 +5,7 @@
 #include "app/core/notices/appnotifier.h"
 #include "app/core/notices/servicenotices.h"
 #include "app/store/apppaths.h"
+#include "support/mainwindows.h"
 #include "support/realwindowprofile.h"
 #include "tasks/activitycenter.h"
 #include "window/mainwindow.h"
@@ -59,16 +60,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     }
 
-    void cleanup()
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<MainWindow *>(w))
-                windows << w;
-        }
-        for (const QPointer<QWidget> &w : windows)
-            delete w.data();
-    }
+    void cleanup() { deleteMainWindows(); }
 
     // A notice's "open-file" action opens a path whose characters mean something in a URL;
     // a file that is gone, an unknown action and an app link are not handled.

@@ -6,6 +6,7 @@
 #include "app/core/tray/traycontroller.h"
 #include "app/runtime/powerguard.h"
 #include "app/store/store.h"
+#include "support/mainwindows.h"
 #include "support/realwindowprofile.h"
 #include "tasks/activitycenter.h"
 #include "window/mainwindow.h"
@@ -86,17 +87,7 @@ private slots:
         m_balloons.clear();
     }
 
-    void cleanup()
-    {
-        // Only the windows: their menus and popups are top-level widgets too and die with them.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<MainWindow *>(w))
-                windows << w;
-        }
-        for (const QPointer<QWidget> &w : windows)
-            delete w.data();
-    }
+    void cleanup() { deleteMainWindows(); }
 
     // Without a system tray nothing is created.
     void noSystemTray()
