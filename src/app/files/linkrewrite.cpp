@@ -2,6 +2,7 @@
 
 #include "app/files/fileio.h"
 #include "app/files/pathutil.h"
+#include "app/files/workspacefilerules.h"
 #include "app/text/textcodec.h"
 
 #include <QDir>
@@ -115,6 +116,34 @@ reescreveLinks(const QString &notePath, const QString &text, const QList<LinkRen
     if (copied == 0)
         return text;
     out += QStringView(text).mid(copied);
+    return out;
+}
+
+QStringList findCandidates(const QString &root, const QList<LinkRename> &renames)
+{
+    QStringList out;
+    if (root.isEmpty() || renames.isEmpty())
+        return out;
+    QStringList folders{root};
+    while (!folders.isEmpty()) {
+        const QDir dir(folders.takeFirst());
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        for (const QFileInfo &info : entries) {
+            if (info.isDir()) {
+                // Linked folders may lead out of the workspace or in a circle.
+                if (!info.isSymLink() && !workspacefiles::isSkippedFolderName(info.fileName()))
+                    folders << info.absoluteFilePath();
+                continue;
+            }
+            const QString file = info.absoluteFilePath();
+            if (!isNoteFile(file))
+                continue;
+            const QString text = textcodec::readUtf8File(file);
+            if (reescreveLinks(file, text, renames) != text)
+                out << file;
+        }
+    }
     return out;
 }
 

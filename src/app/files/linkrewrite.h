@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Rewriting wiki links after notes were renamed. Free of side effects except
 // `rewriteNoteFile`; everything may run on any thread.
@@ -32,6 +33,9 @@ makeLinkRename(const QString &root, const QString &oldPath, const QString &newPa
 // The text of the note at `notePath` with its wiki links pointing to the new names.
 QString
 reescreveLinks(const QString &notePath, const QString &text, const QList<LinkRename> &renames);
+
+// The notes under `root` (skipped folders left out) whose links a rewrite would change.
+QStringList findCandidates(const QString &root, const QList<LinkRename> &renames);
 
 enum RewriteResult { Rewritten, Unchanged, Unreadable, Binary, Lossy, WriteFailed };
 

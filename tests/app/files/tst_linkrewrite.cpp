@@ -102,6 +102,23 @@ private slots:
                  QString("[[B]] [[D|y]]"));
     }
 
+    void candidates()
+    {
+        QTemporaryDir root;
+        QDir(root.path()).mkpath("sub");
+        QDir(root.path()).mkpath("node_modules");
+        write(root.filePath("sub/links.md"), "[[A]]");
+        write(root.filePath("plain.md"), "A sem link [[Outra]]");
+        write(root.filePath("node_modules/x.md"), "[[A]]");
+        write(root.filePath("text.txt"), "[[A]]");
+        bool ok = false;
+        const LinkRename r = linkrewrite::makeLinkRename(
+            root.path(), root.filePath("A.md"), root.filePath("B.md"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(linkrewrite::findCandidates(root.path(), {r}),
+                 QStringList{root.filePath("sub/links.md")});
+    }
+
     void rewriteFiles()
     {
         const QList<LinkRename> renames{rename("A.md", "B.md")};
