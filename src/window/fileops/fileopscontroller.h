@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/files/linkrewrite.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// A window's file operations after the tree changed files: wiki links that follow renamed
+// notes (one question per batch of renames) and sending items to the trash. GUI thread only;
+// one per window, owned by the window.
+class FileOpsController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using LinkRename = linkrewrite::LinkRename;
+
+    // What the controller needs of its window.
+    struct Hooks
+    {
+        std::function<QString()> rootPath;
+        // True when the path is open in a tab with unsaved changes.
+        std::function<bool(const QString &)> hasUnsavedTab;
+        // A note view showing the path loads it again from disk.
+        std::function<void(const QString &)> reloadNote;
+        std::function<void(const QString &, int)> showStatus;
+        // Called once per handled link scan with the number of notes rewritten.
+        std::function<void(int)> linksRewritten;
+        // Closes the tabs of the path and of the files under it.
+        std::function<void(const QString &)> closeTabsUnder;
+        QWidget *dialogParent = nullptr;
+    };
+
+    FileOpsController(const Hooks &hooks, QObject *parent);
+
+    // Adds a renamed note to the batch of link rewrites of this turn of the event loop.
+    void queueLinkRename(const QString &oldPath, const QString &newPath);
+    void flushLinkRenames();
+    void pumpLinkScans();
+    // The GUI-thread end of a link scan: the question and the rewrite.
+    void applyLinkRename(const QList<LinkRename> &renames, const QStringList &candidates);
+
+    // Moves the items to the trash; items the trash refuses may be deleted for good after
+    // a question. Returns the paths that are gone.
+    QStringList trashPaths(const QStringList &paths);
+
+private:
+    struct LinkScanJob
+    {
+        QString root;
+        QList<LinkRename> renames;
+    };
+
+    Hooks m_hooks;
+    QList<LinkRename> m_pendingRenames;
+    QString m_pendingRoot;
+    QList<LinkScanJob> m_jobs;
+    bool m_scanRunning = false;
+};
