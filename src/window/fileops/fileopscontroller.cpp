@@ -3,12 +3,15 @@
 #include "app/files/pathutil.h"
 #include "app/runtime/askaction.h"
 #include "app/runtime/inflight.h"
+#include "platform/shell.h"
 #include "window/tree/filelist.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 FileOpsController::FileOpsController(const Hooks &hooks, QObject *parent)
@@ -198,4 +201,137 @@ QStringList FileOpsController::trashPaths(const QStringList &paths)
             m_hooks.closeTabsUnder(p);
     }
     return gone;
+}
+
+void FileOpsController::copyToClipboard(const QStringList &paths, bool cut)
+{
+    QStringList items;
+    for (const QString &p : paths) {
+        if (!p.isEmpty())
+            items << QFileInfo(p).absoluteFilePath();
+    }
+    if (items.isEmpty())
+        return;
+    shell::copyFilesToClipboard(items, cut);
+    if (m_hooks.showStatus) {
+        const int n = int(items.size());
+        m_hooks.showStatus(cut ? tr("%n item(ns) recortado(s): cole com Ctrl+V.", nullptr, n)
+                               : tr("%n item(ns) copiado(s): cole com Ctrl+V.", nullptr, n),
+                           4000);
+    }
+}
+
+int FileOpsController::askPasteConflictBox(const QStringList &collisions, bool sameFolder)
+{
+    QStringList names;
+    for (const QString &p : collisions)
+        names << QFileInfo(p).fileName();
+    QString text;
+    if (names.size() == 1) {
+        text = tr("Já existe um item chamado \"%1\" nesta pasta.").arg(names.first());
+    } else {
+        text = tr("%n dos itens colados já existe(m) nesta pasta:", nullptr, int(names.size()))
+               + QStringLiteral("\n\n") + names.mid(0, 5).join(QLatin1Char('\n'));
+        if (names.size() > 5)
+            text += QStringLiteral("\n…");
+    }
+    QMessageBox box(
+        QMessageBox::Question, tr("Colar"), text, QMessageBox::NoButton, m_hooks.dialogParent);
+    QPushButton *rename = box.addButton(tr("Colar com outro nome"), QMessageBox::AcceptRole);
+    rename->setObjectName(QStringLiteral("pasteRename"));
+    QPushButton *overwrite = nullptr;
+    // An item cannot overwrite itself.
+    if (!sameFolder) {
+        overwrite = box.addButton(tr("Sobrescrever"), QMessageBox::DestructiveRole);
+        overwrite->setObjectName(QStringLiteral("pasteOverwrite"));
+    }
+    QPushButton *cancel = box.addButton(tr("Cancelar"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("pasteCancel"));
+    box.setDefaultButton(rename);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == rename)
+        return 0;
+    if (overwrite && box.clickedButton() == overwrite)
+        return 1;
+    return -1;
+}
+
+bool FileOpsController::pasteInto(const QString &folder)
+{
+    if (folder.isEmpty() || !shell::clipboardHasFiles())
+        return false;
+    const QString dest = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    bool cut = false;
+    QStringList sources = shell::readClipboardFiles(0, &cut);
+    if (cut) {
+        // Cutting and pasting into the same folder leaves those items where they are.
+        QStringList kept;
+        for (const QString &s : sources) {
+            if (!pathutil::samePath(QFileInfo(s).absolutePath(), dest))
+                kept << s;
+        }
+        sources = kept;
+    }
+    if (sources.isEmpty())
+        return false;
+    QStringList collisions;
+    bool sameFolder = true;
+    for (const QString &s : sources) {
+        if (QFileInfo::exists(QDir(dest).filePath(QFileInfo(s).fileName()))) {
+            collisions << s;
+            sameFolder = sameFolder && pathutil::samePath(QFileInfo(s).absolutePath(), dest);
+        }
+    }
+    int choice = 0;
+    if (!collisions.isEmpty()) {
+        choice = askPasteConflict ? askPasteConflict(collisions, sameFolder) : -1;
+        if (choice < 0)
+            return false;
+    }
+    const QList<shell::Transfer> plan = shell::planTransfers(sources, dest, choice == 1);
+    if (plan.isEmpty())
+        return false;
+    shell::transferPairs(plan, cut, choice == 1);
+    bool any = false;
+    for (const shell::Transfer &t : plan) {
+        if (!QFileInfo::exists(t.target))
+            continue;
+        any = true;
+        // Only pairs whose source is gone moved.
+        if (cut && !QFileInfo::exists(t.source) && m_hooks.pathMoved)
+            m_hooks.pathMoved(t.source, t.target);
+    }
+    return any;
+}
+
+QStringList FileOpsController::duplicatePaths(const QStringList &paths)
+{
+    QMap<QString, QStringList> byFolder;
+    for (const QString &p : paths) {
+        if (p.isEmpty() || !QFileInfo::exists(p))
+            continue;
+        const QFileInfo info(p);
+        byFolder[QDir::cleanPath(info.absolutePath())] << info.absoluteFilePath();
+    }
+    QList<shell::Transfer> plan;
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it)
+        plan += shell::planTransfers(it.value(), it.key(), false);
+    if (plan.isEmpty())
+        return {};
+    const bool ok = shell::transferPairs(plan, false, false);
+    QStringList made;
+    for (const shell::Transfer &t : plan) {
+        if (QFileInfo::exists(t.target))
+            made << t.target;
+    }
+    if (m_hooks.showStatus) {
+        if (!ok || made.isEmpty())
+            m_hooks.showStatus(tr("Falha ao duplicar."), 4000);
+        else if (plan.size() == 1)
+            m_hooks.showStatus(tr("Duplicado: %1").arg(QFileInfo(made.first()).fileName()), 4000);
+        else
+            m_hooks.showStatus(tr("%n item(ns) duplicado(s).", nullptr, int(plan.size())), 4000);
+    }
+    return made;
 }

@@ -34,6 +34,8 @@ public:
         std::function<void(int)> linksRewritten;
         // Closes the tabs of the path and of the files under it.
         std::function<void(const QString &)> closeTabsUnder;
+        // A file or folder moved by a paste: tabs and links follow it.
+        std::function<void(const QString &, const QString &)> pathMoved;
         QWidget *dialogParent = nullptr;
     };
 
@@ -50,7 +52,19 @@ public:
     // a question. Returns the paths that are gone.
     QStringList trashPaths(const QStringList &paths);
 
+    // The files on the system clipboard, to be pasted as copies or, after a cut, moved.
+    void copyToClipboard(const QStringList &paths, bool cut);
+    // Pastes the clipboard's files into the folder; false when nothing was pasted.
+    bool pasteInto(const QString &folder);
+    // Copies each item beside itself under the next free numbered name.
+    QStringList duplicatePaths(const QStringList &paths);
+
+    // 0: new names, 1: overwrite, -1: cancelled. Replaceable in tests.
+    std::function<int(const QStringList &collisions, bool sameFolder)> askPasteConflict;
+
 private:
+    int askPasteConflictBox(const QStringList &collisions, bool sameFolder);
+
     struct LinkScanJob
     {
         QString root;

@@ -57,6 +57,7 @@ class TestFileOpsController : public QObject
     QStringList unsaved;
     QStringList closed;
     QString status;
+    QStringList moved;
 
     FileOpsController *make(QObject *parent)
     {
@@ -79,6 +80,9 @@ class TestFileOpsController : public QObject
         hooks.closeTabsUnder = [this](const QString &p) {
             closed << p;
         };
+        hooks.pathMoved = [this](const QString &from, const QString &to) {
+            moved << from + " -> " + to;
+        };
         return new FileOpsController(hooks, parent);
     }
 
@@ -92,6 +96,7 @@ private slots:
         unsaved.clear();
         closed.clear();
         status.clear();
+        moved.clear();
     }
 
     void renameRewritesLinksAfterOneQuestion()
@@ -158,6 +163,49 @@ private slots:
         QTest::qWait(100);
         QVERIFY(finished.isEmpty());
         QCOMPARE(readAll(path("late.md")), QByteArray("[[Z]]\n"));
+    }
+
+    void clipboardPasteAndDuplicate()
+    {
+        write(path("cp/src/n.txt"), "n");
+        write(path("cp/dst/n.txt"), "antigo");
+        QObject owner;
+        FileOpsController *ops = make(&owner);
+        QStringList asked;
+        ops->askPasteConflict = [&asked](const QStringList &c, bool) {
+            asked = c;
+            return 0;
+        };
+        // A copy that collides gets a new name; the existing file is kept.
+        ops->copyToClipboard({path("cp/src/n.txt")}, false);
+        QVERIFY(status.contains("copiado"));
+        QVERIFY(ops->pasteInto(path("cp/dst")));
+        QCOMPARE(asked, QStringList{path("cp/src/n.txt")});
+        QCOMPARE(readAll(path("cp/dst/n.txt")), QByteArray("antigo"));
+        QCOMPARE(readAll(path("cp/dst/n (2).txt")), QByteArray("n"));
+        QVERIFY(moved.isEmpty());
+
+        // A cut moves and reports the move; pasting into its own folder does nothing.
+        ops->copyToClipboard({path("cp/src/n.txt")}, true);
+        QVERIFY(!ops->pasteInto(path("cp/src")));
+        asked.clear();
+        ops->askPasteConflict = [&asked](const QStringList &c, bool) {
+            asked = c;
+            return -1;
+        };
+        QVERIFY(!ops->pasteInto(path("cp/dst")));
+        QVERIFY(QFileInfo::exists(path("cp/src/n.txt")));
+        write(path("cp/src/m.txt"), "m");
+        ops->copyToClipboard({path("cp/src/m.txt")}, true);
+        QVERIFY(ops->pasteInto(path("cp/dst")));
+        QCOMPARE(moved, QStringList{path("cp/src/m.txt") + " -> " + path("cp/dst/m.txt")});
+        QVERIFY(!QFileInfo::exists(path("cp/src/m.txt")));
+
+        const QStringList made = ops->duplicatePaths({path("cp/src/n.txt"), path("cp/dst/m.txt")});
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(readAll(path("cp/src/n (2).txt")), QByteArray("n"));
+        QCOMPARE(readAll(path("cp/dst/m (2).txt")), QByteArray("m"));
+        QVERIFY(status.contains("2"));
     }
 
     void trash()
