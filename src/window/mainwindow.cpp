@@ -356,6 +356,7 @@ void MainWindow::buildTreeModels()
     m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
     m_fileTree->addAction(m_deleteAction);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::trashTreeSelection);
+    installTreeFileOps();
 
     // Watching folders the model has finished loading, for later refreshes.
     connect(m_fsModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {

@@ -574,6 +574,8 @@ private:
     QStringList selectedTreePaths() const;
     void trashTreeSelection();
     bool dropOnTree(QDropEvent *drop);
+    void installTreeFileOps();
+    void showTreeMenu(const QPoint &pos);
     void followCurrentTabInExplorer();
     void showOpenFailure(const QString &path);
     void addViewTab(

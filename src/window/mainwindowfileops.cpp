@@ -5,12 +5,15 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "platform/shell.h"
 #include "window/fileops/fileopscontroller.h"
+#include "window/icons/icons.h"
 #include "window/tree/filelist.h"
+#include "window/tree/filetreecontroller.h"
 #include "window/viewapi/ifiletab.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
@@ -142,4 +145,89 @@ bool MainWindow::dropFilesInto(const QList<QUrl> &urls, const QString &folder, b
         }
     }
     return true;
+}
+
+void MainWindow::installTreeFileOps()
+{
+    auto current = [this] {
+        QStringList paths = selectedTreePaths();
+        if (paths.isEmpty()) {
+            const QFileInfo info = m_fileTreeController->fileInfoAt(m_fileTree->currentIndex());
+            if (!info.filePath().isEmpty())
+                paths << info.absoluteFilePath();
+        }
+        return paths;
+    };
+    filelist::ListActions actions;
+    actions.copy = [this, current] {
+        fileOps()->copyToClipboard(current(), false);
+    };
+    actions.cut = [this, current] {
+        fileOps()->copyToClipboard(current(), true);
+    };
+    actions.paste = [this] {
+        fileOps()->pasteInto(m_fileTreeController->targetFolder());
+    };
+    filelist::installListActions(m_fileTree, actions);
+    connect(m_fileTree, &QWidget::customContextMenuRequested, this, &MainWindow::showTreeMenu);
+}
+
+void MainWindow::showTreeMenu(const QPoint &pos)
+{
+    if (m_closing)
+        return;
+    const QModelIndex clicked = m_fileTree->indexAt(pos).siblingAtColumn(0);
+    const QString clickedPath = clicked.isValid()
+                                    ? m_fileTreeController->fileInfoAt(clicked).absoluteFilePath()
+                                    : QString();
+    QStringList selection = selectedTreePaths();
+    if (!clickedPath.isEmpty() && !selection.contains(clickedPath))
+        selection = QStringList{clickedPath};
+    const int count = int(selection.size());
+    const bool multi = count > 1;
+    // The folder a paste goes into: the clicked folder, the clicked item's folder, or the root.
+    QString folder = rootPath();
+    if (!clickedPath.isEmpty()) {
+        const QFileInfo info(clickedPath);
+        folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    }
+
+    QMenu menu(this);
+    if (!clickedPath.isEmpty()) {
+        QAction *cut
+            = menu.addAction(icons::icon(QStringLiteral("scissors.png")),
+                             multi ? tr("Recortar %n item(ns)", nullptr, count) : tr("Recortar"));
+        cut->setShortcut(QKeySequence::Cut);
+        connect(cut, &QAction::triggered, this, [this, selection] {
+            fileOps()->copyToClipboard(selection, true);
+        });
+        QAction *copy
+            = menu.addAction(icons::icon(QStringLiteral("document-copy.png")),
+                             multi ? tr("Copiar %n item(ns)", nullptr, count) : tr("Copiar"));
+        copy->setShortcut(QKeySequence::Copy);
+        connect(copy, &QAction::triggered, this, [this, selection] {
+            fileOps()->copyToClipboard(selection, false);
+        });
+    }
+    QAction *paste
+        = menu.addAction(icons::icon(QStringLiteral("clipboard-paste.png")), tr("Colar"));
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setEnabled(shell::clipboardHasFiles() && !folder.isEmpty());
+    connect(paste, &QAction::triggered, this, [this, folder] { fileOps()->pasteInto(folder); });
+    if (!clickedPath.isEmpty()) {
+        QAction *duplicate
+            = menu.addAction(icons::icon(QStringLiteral("documents-stack")),
+                             multi ? tr("Duplicar %n item(ns)", nullptr, count) : tr("Duplicar"));
+        connect(duplicate, &QAction::triggered, this, [this, selection] {
+            fileOps()->duplicatePaths(selection);
+        });
+        menu.addSeparator();
+        m_renameAction->setEnabled(!multi);
+        m_renameAction->setToolTip(
+            multi ? tr("Renomear vale para um item; use \"Renomear em lote...\"") : QString());
+        menu.addAction(m_renameAction);
+        menu.addAction(m_deleteAction);
+    }
+    menu.exec(m_fileTree->viewport()->mapToGlobal(pos));
+    m_renameAction->setEnabled(true);
 }
