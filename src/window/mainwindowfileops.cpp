@@ -8,6 +8,7 @@
 #include "window/icons/icons.h"
 #include "window/tree/filelist.h"
 #include "window/tree/filetreecontroller.h"
+#include "window/tree/filetreedelegate.h"
 #include "window/viewapi/ifiletab.h"
 
 #include <QDropEvent>
@@ -53,6 +54,18 @@ FileOpsController *MainWindow::fileOps()
     };
     hooks.closeTabsUnder = [this](const QString &path) {
         closeTabsUnder(path);
+    };
+    hooks.isOpen = [this](const QString &path) {
+        const QString abs = QFileInfo(path).absoluteFilePath();
+        for (QTabWidget *tabs : allTabWidgets()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                IFileTab *tab = fileTabOf(tabs->widget(i));
+                if (tab && !tab->filePath().isEmpty()
+                    && QFileInfo(tab->filePath()).absoluteFilePath() == abs)
+                    return true;
+            }
+        }
+        return false;
     };
     hooks.dialogParent = this;
     m_fileOps = new FileOpsController(hooks, this);
@@ -170,6 +183,9 @@ void MainWindow::installTreeFileOps()
     };
     filelist::installListActions(m_fileTree, actions);
     connect(m_fileTree, &QWidget::customContextMenuRequested, this, &MainWindow::showTreeMenu);
+    m_treeDelegate->setRenameApprover([this](const QString &oldPath, const QString &newName) {
+        return m_closing ? false : fileOps()->confirmRename(oldPath, newName);
+    });
 }
 
 void MainWindow::showTreeMenu(const QPoint &pos)

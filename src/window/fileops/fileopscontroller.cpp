@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 FileOpsController::FileOpsController(const Hooks &hooks, QObject *parent)
@@ -334,4 +335,61 @@ QStringList FileOpsController::duplicatePaths(const QStringList &paths)
             m_hooks.showStatus(tr("%n item(ns) duplicado(s).", nullptr, int(plan.size())), 4000);
     }
     return made;
+}
+
+bool FileOpsController::isOwnFormatPath(const QString &path)
+{
+    static const QSet<QString> own{QStringLiteral("zuc"),
+                                   QStringLiteral("zue"),
+                                   QStringLiteral("zusm"),
+                                   QStringLiteral("zus"),
+                                   QStringLiteral("zush"),
+                                   QStringLiteral("zut"),
+                                   QStringLiteral("zub"),
+                                   QStringLiteral("zud"),
+                                   QStringLiteral("zuq"),
+                                   QStringLiteral("zuh")};
+    return own.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool FileOpsController::confirmRename(const QString &oldPath, const QString &newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty() || oldPath.isEmpty())
+        return false;
+    const QString newPath = QFileInfo(oldPath).dir().filePath(name);
+    const QString oldSuffix = QFileInfo(oldPath).suffix();
+    if (oldSuffix.compare(QFileInfo(newPath).suffix(), Qt::CaseInsensitive) == 0
+        || (!isOwnFormatPath(oldPath) && !isOwnFormatPath(newPath)))
+        return true;
+    const QString oldName = QFileInfo(oldPath).fileName();
+    if (m_hooks.isOpen && m_hooks.isOpen(oldPath)) {
+        QMessageBox::information(
+            m_hooks.dialogParent,
+            tr("Renomear"),
+            tr("\"%1\" está aberto e é um tipo próprio do Orvelle, em que a extensão define o "
+               "formato do conteúdo.\n\nFeche a aba antes de trocar a extensão.")
+                .arg(oldName));
+        return false;
+    }
+    const QString lower = oldSuffix.toLower();
+    QString text;
+    if (lower == QLatin1String("zue") || lower == QLatin1String("zusm")) {
+        text = tr("\"%1\" é um Markdown Seguro: o conteúdo está cifrado dentro do arquivo, e não "
+                  "existe cópia em texto claro.\n\nRenomear não decifra nada. Se depois o arquivo "
+                  "for editado e salvo com a extensão nova, o conteúdo cifrado é destruído SEM "
+                  "possibilidade de recuperação.\n\nRenomear mesmo assim?")
+                   .arg(oldName);
+    } else if (isOwnFormatPath(oldPath)) {
+        text = tr("\"%1\" é um tipo próprio do Orvelle: a extensão declara o formato do "
+                  "conteúdo.\n\nRenomear não converte o arquivo — ele deixa de ser reconhecido e "
+                  "passa a abrir como texto.\n\nRenomear mesmo assim?")
+                   .arg(oldName);
+    } else {
+        text = tr("\"%1\" passaria a usar uma extensão própria do Orvelle, que declara um formato "
+                  "que o conteúdo atual não tem.\n\nRenomear não converte o arquivo — ele pode "
+                  "deixar de abrir.\n\nRenomear mesmo assim?")
+                   .arg(oldName);
+    }
+    return askRename && askRename(text);
 }

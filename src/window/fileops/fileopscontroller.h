@@ -36,6 +36,8 @@ public:
         std::function<void(const QString &)> closeTabsUnder;
         // A file or folder moved by a paste: tabs and links follow it.
         std::function<void(const QString &, const QString &)> pathMoved;
+        // True when a tab of the window shows the path.
+        std::function<bool(const QString &)> isOpen;
         QWidget *dialogParent = nullptr;
     };
 
@@ -51,6 +53,14 @@ public:
     // Moves the items to the trash; items the trash refuses may be deleted for good after
     // a question. Returns the paths that are gone.
     QStringList trashPaths(const QStringList &paths);
+
+    // True for the program's own formats, whose extension declares the content.
+    static bool isOwnFormatPath(const QString &path);
+    // The guard before an in-place rename: changing an own format's extension is refused
+    // while the file is open and asked otherwise.
+    bool confirmRename(const QString &oldPath, const QString &newName);
+    // Answers the guard's question; replaceable in tests.
+    std::function<bool(const QString &text)> askRename;
 
     // The files on the system clipboard, to be pasted as copies or, after a cut, moved.
     void copyToClipboard(const QStringList &paths, bool cut);

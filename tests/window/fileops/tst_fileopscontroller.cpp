@@ -208,6 +208,32 @@ private slots:
         QVERIFY(status.contains("2"));
     }
 
+    void renameGuard()
+    {
+        QObject owner;
+        FileOpsController *ops = make(&owner);
+        QStringList asked;
+        ops->askRename = [&asked](const QString &text) {
+            asked << text;
+            return false;
+        };
+        QVERIFY(ops->confirmRename(path("a.txt"), " b.txt "));
+        QVERIFY(ops->confirmRename(path("q.zut"), "r.ZUT"));
+        QVERIFY(!ops->confirmRename(path("a.txt"), "  "));
+        QVERIFY(asked.isEmpty());
+        QVERIFY(!ops->confirmRename(path("board.zut"), "board.txt"));
+        QVERIFY(!ops->confirmRename(path("nota.md"), "nota.zuq"));
+        QVERIFY(!ops->confirmRename(path("cofre.zue"), "cofre.md"));
+        QCOMPARE(asked.size(), 3);
+        QVERIFY(asked.at(0).contains("deixa de ser reconhecido"));
+        QVERIFY(asked.at(1).contains("passaria a usar"));
+        QVERIFY(asked.at(2).contains("Markdown Seguro"));
+        ops->askRename = [](const QString &) {
+            return true;
+        };
+        QVERIFY(ops->confirmRename(path("board.zut"), "board.txt"));
+    }
+
     void trash()
     {
         QTemporaryDir data(root.filePath("xdg-XXXXXX"));
