@@ -257,6 +257,8 @@ public:
     FileOpsController *fileOps();
     // Copies or moves dropped files into a folder of the tree; moves are followed as renames.
     bool dropFilesInto(const QList<QUrl> &urls, const QString &folder, bool move);
+    // Clipboard, duplicate, rename and trash entries of the tree's context menu.
+    void addTreeFileOpsEntries(QMenu *menu, const QPoint &pos);
     ViewFactory *viewFactory();
     NoteCreationController *noteCreation() override;
     AgentContextCommand *agentContextCommand();
@@ -575,7 +577,6 @@ private:
     void trashTreeSelection();
     bool dropOnTree(QDropEvent *drop);
     void installTreeFileOps();
-    void showTreeMenu(const QPoint &pos);
     void followCurrentTabInExplorer();
     void showOpenFailure(const QString &path);
     void addViewTab(

@@ -182,13 +182,12 @@ void MainWindow::installTreeFileOps()
         fileOps()->pasteInto(m_fileTreeController->targetFolder());
     };
     filelist::installListActions(m_fileTree, actions);
-    connect(m_fileTree, &QWidget::customContextMenuRequested, this, &MainWindow::showTreeMenu);
     m_treeDelegate->setRenameApprover([this](const QString &oldPath, const QString &newName) {
         return m_closing ? false : fileOps()->confirmRename(oldPath, newName);
     });
 }
 
-void MainWindow::showTreeMenu(const QPoint &pos)
+void MainWindow::addTreeFileOpsEntries(QMenu *menu, const QPoint &pos)
 {
     if (m_closing)
         return;
@@ -208,42 +207,44 @@ void MainWindow::showTreeMenu(const QPoint &pos)
         folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     }
 
-    QMenu menu(this);
     if (!clickedPath.isEmpty()) {
         QAction *cut
-            = menu.addAction(icons::icon(QStringLiteral("scissors.png")),
-                             multi ? tr("Recortar %n item(ns)", nullptr, count) : tr("Recortar"));
+            = menu->addAction(icons::icon(QStringLiteral("scissors.png")),
+                              multi ? tr("Recortar %n item(ns)", nullptr, count) : tr("Recortar"));
         cut->setShortcut(QKeySequence::Cut);
         connect(cut, &QAction::triggered, this, [this, selection] {
             fileOps()->copyToClipboard(selection, true);
         });
         QAction *copy
-            = menu.addAction(icons::icon(QStringLiteral("document-copy.png")),
-                             multi ? tr("Copiar %n item(ns)", nullptr, count) : tr("Copiar"));
+            = menu->addAction(icons::icon(QStringLiteral("document-copy.png")),
+                              multi ? tr("Copiar %n item(ns)", nullptr, count) : tr("Copiar"));
         copy->setShortcut(QKeySequence::Copy);
         connect(copy, &QAction::triggered, this, [this, selection] {
             fileOps()->copyToClipboard(selection, false);
         });
     }
     QAction *paste
-        = menu.addAction(icons::icon(QStringLiteral("clipboard-paste.png")), tr("Colar"));
+        = menu->addAction(icons::icon(QStringLiteral("clipboard-paste.png")), tr("Colar"));
     paste->setShortcut(QKeySequence::Paste);
     paste->setEnabled(shell::clipboardHasFiles() && !folder.isEmpty());
     connect(paste, &QAction::triggered, this, [this, folder] { fileOps()->pasteInto(folder); });
     if (!clickedPath.isEmpty()) {
         QAction *duplicate
-            = menu.addAction(icons::icon(QStringLiteral("documents-stack")),
-                             multi ? tr("Duplicar %n item(ns)", nullptr, count) : tr("Duplicar"));
+            = menu->addAction(icons::icon(QStringLiteral("documents-stack")),
+                              multi ? tr("Duplicar %n item(ns)", nullptr, count) : tr("Duplicar"));
         connect(duplicate, &QAction::triggered, this, [this, selection] {
             fileOps()->duplicatePaths(selection);
         });
-        menu.addSeparator();
+        menu->addSeparator();
         m_renameAction->setEnabled(!multi);
         m_renameAction->setToolTip(
             multi ? tr("Renomear vale para um item; use \"Renomear em lote...\"") : QString());
-        menu.addAction(m_renameAction);
-        menu.addAction(m_deleteAction);
+        menu->addAction(m_renameAction);
+        menu->addAction(m_deleteAction);
     }
-    menu.exec(m_fileTree->viewport()->mapToGlobal(pos));
-    m_renameAction->setEnabled(true);
+    // The window's rename action is for one item only while this menu is open.
+    connect(menu, &QObject::destroyed, m_renameAction, [action = m_renameAction] {
+        action->setEnabled(true);
+        action->setToolTip(QString());
+    });
 }
