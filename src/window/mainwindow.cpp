@@ -354,6 +354,9 @@ void MainWindow::buildTreeModels()
         = new QAction(icons::icon(QStringLiteral("remove-item")), tr("Apagar (Lixeira)"), this);
     m_deleteAction->setShortcut(QKeySequence(QKeySequence::Delete));
     m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    m_fileTree->addAction(m_deleteAction);
+    connect(m_deleteAction, &QAction::triggered, this, &MainWindow::trashTreeSelection);
+    installTreeFileOps();
 
     // Watching folders the model has finished loading, for later refreshes.
     connect(m_fsModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
@@ -818,6 +821,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             drop->ignore();
             return true;
         }
+        if (dropOnTree(drop))
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -38,6 +38,9 @@ class IFileTab;
 class GitStatusProxyModel;
 class MainWindowMenus;
 class MarkdownView;
+class FileOpsController;
+class QDropEvent;
+class QUrl;
 class MemoryController;
 class AgentContextCommand;
 class NoteCreationController;
@@ -251,6 +254,11 @@ public:
     // ---- lazily made controllers
     MemoryController *memoryController();
     ExplorerNavController *explorerNav();
+    FileOpsController *fileOps();
+    // Copies or moves dropped files into a folder of the tree; moves are followed as renames.
+    bool dropFilesInto(const QList<QUrl> &urls, const QString &folder, bool move);
+    // Clipboard, duplicate, rename and trash entries of the tree's context menu.
+    void addTreeFileOpsEntries(QMenu *menu, const QPoint &pos);
     ViewFactory *viewFactory();
     NoteCreationController *noteCreation() override;
     AgentContextCommand *agentContextCommand();
@@ -565,6 +573,10 @@ private:
     void onFocusChanged(QWidget *old, QWidget *now);
     void closeMainTab(int index);
     void followTreeRename(const QString &oldPath, const QString &newPath);
+    QStringList selectedTreePaths() const;
+    void trashTreeSelection();
+    bool dropOnTree(QDropEvent *drop);
+    void installTreeFileOps();
     void followCurrentTabInExplorer();
     void showOpenFailure(const QString &path);
     void addViewTab(
@@ -587,6 +599,7 @@ private:
     QElapsedTimer m_pendingTreeRenameClock;
     FileTreeController *m_fileTreeController = nullptr;
     MemoryController *m_memory = nullptr;
+    FileOpsController *m_fileOps = nullptr;
     ExplorerNavController *m_explorerNav = nullptr;
     ViewFactory *m_viewFactory = nullptr;
     NoteCreationController *m_noteCreation = nullptr;

@@ -9,6 +9,7 @@
 #include "editors/code/iedittarget.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/fileops/explorernavcontroller.h"
+#include "window/fileops/fileopscontroller.h"
 #include "window/fileops/memorycontroller.h"
 #include "window/find/findbar.h"
 #include "window/menus/mainwindowmenus.h"
@@ -453,6 +454,10 @@ void MainWindow::followTreeRename(const QString &oldPath, const QString &newPath
 {
     if (m_closing)
         return;
+    const QString oldAbs = pathutil::cleanAbsolute(oldPath);
+    const QString newAbs = pathutil::cleanAbsolute(newPath);
+    if (oldAbs.isEmpty() || newAbs.isEmpty() || oldAbs == newAbs)
+        return;
     // A renamed new file is no longer untouched, and a binder's chapter list follows the name.
     m_bornFiles.remove(pathutil::cleanAbsolute(oldPath));
     const QFileInfo from(oldPath);
@@ -463,17 +468,27 @@ void MainWindow::followTreeRename(const QString &oldPath, const QString &newPath
         for (int i = 0; i < tabs->count(); ++i) {
             QWidget *page = tabs->widget(i);
             IFileTab *tab = fileTabOf(page);
-            if (!tab || !pathutil::samePath(tab->filePath(), oldPath) || !tab->setFilePath(newPath))
+            if (!tab || tab->filePath().isEmpty())
+                continue;
+            // A tab of the item itself, or of a file inside a renamed folder.
+            const QString current = pathutil::cleanAbsolute(tab->filePath());
+            QString target;
+            if (pathutil::samePath(current, oldAbs))
+                target = newAbs;
+            else if (current.startsWith(oldAbs + QLatin1Char('/'), Qt::CaseInsensitive))
+                target = newAbs + current.mid(oldAbs.size());
+            if (target.isEmpty() || !tab->setFilePath(target))
                 continue;
             if (auto *tessel = qobject_cast<TesselTabWidget *>(tabs))
-                tessel->setTabPath(i, newPath);
-            page->setProperty(kTabPath, newPath);
+                tessel->setTabPath(i, target);
+            page->setProperty(kTabPath, target);
             tabs->setTabText(i, tab->title());
-            memoryController()->forgetPath(oldPath);
-            memoryController()->watch(newPath);
+            memoryController()->forgetPath(current);
+            memoryController()->watch(target);
         }
     }
     updateTitle();
+    fileOps()->queueLinkRename(oldAbs, newAbs);
 }
 
 void MainWindow::followCurrentTabInExplorer()

@@ -92,6 +92,8 @@ void FileTreeMenu::fill(QMenu *menu, const QPoint &pos)
         filelist::addRevealInExplorer(menu, path);
     }
     menu->addSeparator();
+    w->addTreeFileOpsEntries(menu, pos);
+    menu->addSeparator();
     if (files) {
         QPointer<FileTreeController> guarded(files);
         filelist::addRefreshAction(menu, [guarded] {

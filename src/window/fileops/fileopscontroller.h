@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/files/linkrewrite.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// A window's file operations after the tree changed files: wiki links that follow renamed
+// notes (one question per batch of renames) and sending items to the trash. GUI thread only;
+// one per window, owned by the window.
+class FileOpsController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using LinkRename = linkrewrite::LinkRename;
+
+    // What the controller needs of its window.
+    struct Hooks
+    {
+        std::function<QString()> rootPath;
+        // True when the path is open in a tab with unsaved changes.
+        std::function<bool(const QString &)> hasUnsavedTab;
+        // A note view showing the path loads it again from disk.
+        std::function<void(const QString &)> reloadNote;
+        std::function<void(const QString &, int)> showStatus;
+        // Called once per handled link scan with the number of notes rewritten.
+        std::function<void(int)> linksRewritten;
+        // Closes the tabs of the path and of the files under it.
+        std::function<void(const QString &)> closeTabsUnder;
+        // A file or folder moved by a paste: tabs and links follow it.
+        std::function<void(const QString &, const QString &)> pathMoved;
+        // True when a tab of the window shows the path.
+        std::function<bool(const QString &)> isOpen;
+        QWidget *dialogParent = nullptr;
+    };
+
+    FileOpsController(const Hooks &hooks, QObject *parent);
+
+    // Adds a renamed note to the batch of link rewrites of this turn of the event loop.
+    void queueLinkRename(const QString &oldPath, const QString &newPath);
+    void flushLinkRenames();
+    void pumpLinkScans();
+    // The GUI-thread end of a link scan: the question and the rewrite.
+    void applyLinkRename(const QList<LinkRename> &renames, const QStringList &candidates);
+
+    // Moves the items to the trash; items the trash refuses may be deleted for good after
+    // a question. Returns the paths that are gone.
+    QStringList trashPaths(const QStringList &paths);
+
+    // True for the program's own formats, whose extension declares the content.
+    static bool isOwnFormatPath(const QString &path);
+    // The guard before an in-place rename: changing an own format's extension is refused
+    // while the file is open and asked otherwise.
+    bool confirmRename(const QString &oldPath, const QString &newName);
+    // Answers the guard's question; replaceable in tests.
+    std::function<bool(const QString &text)> askRename;
+
+    // The files on the system clipboard, to be pasted as copies or, after a cut, moved.
+    void copyToClipboard(const QStringList &paths, bool cut);
+    // Pastes the clipboard's files into the folder; false when nothing was pasted.
+    bool pasteInto(const QString &folder);
+    // Copies each item beside itself under the next free numbered name.
+    QStringList duplicatePaths(const QStringList &paths);
+
+    // 0: new names, 1: overwrite, -1: cancelled. Replaceable in tests.
+    std::function<int(const QStringList &collisions, bool sameFolder)> askPasteConflict;
+
+private:
+    int askPasteConflictBox(const QStringList &collisions, bool sameFolder);
+
+    struct LinkScanJob
+    {
+        QString root;
+        QList<LinkRename> renames;
+    };
+
+    Hooks m_hooks;
+    QList<LinkRename> m_pendingRenames;
+    QString m_pendingRoot;
+    QList<LinkScanJob> m_jobs;
+    bool m_scanRunning = false;
+};
