@@ -13,6 +13,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -136,12 +137,13 @@ void WysiwygEditor::installDocument(QTextDocument *built)
     QTextDocument *old = document();
     if (!built || built == old)
         return;
+    // QTextEdit deletes its own first document in setDocument; only ours is ours to delete.
+    const QPointer<QTextDocument> owned = old && old->parent() == this ? old : nullptr;
     if (old)
         disconnect(old, nullptr, this, nullptr);
     setDocument(built);
     connect(built, &QTextDocument::modificationChanged, this, &WysiwygEditor::modificationChanged);
-    if (old && old->parent() == this)
-        delete old;
+    delete owned.data();
 }
 
 void WysiwygEditor::applyCalloutTitles(QTextDocument *document)
@@ -325,6 +327,11 @@ void WysiwygEditor::setBaseDirectory(const QString &directory)
 {
     if (directory != m_baseDirectory)
         m_baseDirectory = directory;
+}
+
+void WysiwygEditor::markCalendarsToday(const QDate &day)
+{
+    calendartable::refreshToday(document(), day, calendartable::colorsFrom(m_colors));
 }
 
 int WysiwygEditor::currentHeadingLevel() const

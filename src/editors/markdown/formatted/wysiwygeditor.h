@@ -38,11 +38,14 @@ public:
     bool isReadingMode() const { return m_readingMode; }
     void setReadingColumn(bool on);
     bool readingColumn() const { return m_readingColumn; }
+    QMargins readingMargins() const { return viewportMargins(); }
     void setTypewriterScrolling(bool on);
     void setZoomFactor(double factor);
     double zoomFactor() const { return m_zoom; }
     void setBaseDirectory(const QString &directory);
     QString baseDirectory() const { return m_baseDirectory; }
+    // Restyles the calendar tables of the document for `day`.
+    void markCalendarsToday(const QDate &day);
     void setFilePath(const QString &path) { m_filePath = path; }
     void setWorkspaceRoot(const QString &root) { m_workspaceRoot = root; }
     void setTemplateSyntaxShown(bool on) { m_templateSyntaxShown = on; }

@@ -93,12 +93,14 @@ private slots:
         QCOMPARE(editor.markdown(), md);
 
         // An edit after the load marks the note and is relayed.
+        modified.clear();
         QTextCursor cursor(editor.document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral("!"));
         QVERIFY(editor.document()->isModified());
         QVERIFY(editor.document()->isUndoAvailable());
         QCOMPARE(modified.count(), 1);
+        QCOMPARE(modified.first().first().toBool(), true);
         QVERIFY(editor.markdown().contains(QStringLiteral("*ênfase*.!")));
     }
 
@@ -244,16 +246,18 @@ private slots:
     {
         WysiwygEditor editor;
         editor.resize(1000, 400);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
         editor.setReadingColumn(true);
-        QCOMPARE(editor.viewportMargins().left(), 120);
-        QCOMPARE(editor.viewportMargins().right(), 120);
+        QCOMPARE(editor.readingMargins().left(), 120);
+        QCOMPARE(editor.readingMargins().right(), 120);
         editor.resize(1200, 400);
-        QCOMPARE(editor.viewportMargins().left(), 220);
+        QCOMPARE(editor.readingMargins().left(), 220);
         editor.resize(700, 400);
-        QCOMPARE(editor.viewportMargins().left(), 0);
+        QCOMPARE(editor.readingMargins().left(), 0);
         editor.resize(1000, 400);
         editor.setReadingColumn(false);
-        QCOMPARE(editor.viewportMargins().left(), 0);
+        QCOMPARE(editor.readingMargins().left(), 0);
     }
 
     void caretReturnsAfterBlockEdit()
