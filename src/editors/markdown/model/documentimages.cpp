@@ -179,6 +179,8 @@ void insertBlockImage(QTextDocument *document,
         return;
     const QString name = isMath ? mathResourceName(index) : fenceResourceName(index);
     document->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    // The fence as the note wrote it: a longer fence may hold a shorter one in its body.
+    const QString fence = first.blockFormat().stringProperty(QTextFormat::BlockCodeFence);
     QTextCursor c(document);
     c.setPosition(first.position());
     c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
@@ -207,6 +209,8 @@ void insertBlockImage(QTextDocument *document,
     } else {
         f.setProperty(FenceSource, source);
         f.setProperty(FenceKind, kind);
+        if (!fence.isEmpty())
+            f.setProperty(QTextFormat::BlockCodeFence, fence);
     }
     c.insertImage(f);
 }

@@ -66,9 +66,14 @@ QString imageMarkdown(const QTextImageFormat &image)
     if (!math.isEmpty())
         return math;
     const QString fence = image.stringProperty(FenceSource);
-    if (!fence.isEmpty())
-        return QStringLiteral("```") + image.stringProperty(FenceKind) + u'\n' + fence
-               + QStringLiteral("\n```");
+    if (!fence.isEmpty()) {
+        // Opening and closing lines reuse the note's own fence, so a body holding a shorter
+        // fence does not end the block early.
+        QString mark = image.stringProperty(QTextFormat::BlockCodeFence);
+        if (mark.isEmpty())
+            mark = QStringLiteral("```");
+        return mark + image.stringProperty(FenceKind) + u'\n' + fence + u'\n' + mark;
+    }
     QString alt = image.stringProperty(QTextFormat::ImageAltText);
     if (image.width() > 0 && !image.boolProperty(DisplayOnlyWidth)) {
         int w0 = 0;

@@ -41,6 +41,8 @@ enum MdProperty : int {
     SpanToggle = QTextFormat::UserProperty + 129,
     // 130 to 133 belong to calendar tables (calendartable.h).
     EmptyCode = QTextFormat::UserProperty + 136, // a fenced code block without lines
+    // On a character: a container marker without a partner (the same number, another carrier).
+    UnmatchedContainer = QTextFormat::UserProperty + 136,
     RawQuoteDepth = QTextFormat::UserProperty + 134,
     ListIndentText = QTextFormat::UserProperty + 135,
     SameNumber = QTextFormat::UserProperty + 137,

@@ -146,6 +146,28 @@ private slots:
         QVERIFY(!mermaidpaint::isFence(QStringLiteral("mermaids")));
     }
 
+    void drawnFenceKeepsItsOwnFence_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::newRow("four backticks around three")
+            << QStringLiteral("````mermaid\nA-->B\n```\nC\n````\n");
+        QTest::newRow("tildes") << QStringLiteral("~~~mermaid\nA-->B\n~~~\n");
+        QTest::newRow("three") << QStringLiteral("```mermaid\nA-->B\n```\n");
+    }
+
+    void drawnFenceKeepsItsOwnFence()
+    {
+        QFETCH(QString, markdown);
+        QTextDocument doc;
+        fillDocument(markdown, &doc, {});
+        auto draw = [](const QString &) {
+            return formulaPicture();
+        };
+        QCOMPARE(renderFences(&doc, QStringLiteral("mermaid"), draw, {}), 1);
+        // Written back, the block must still be one block holding the same body.
+        QCOMPARE(toMarkdown(&doc), markdown);
+    }
+
     void fencesShareOneCounter()
     {
         QTextDocument doc;

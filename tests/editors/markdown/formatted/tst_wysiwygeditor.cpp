@@ -1,0 +1,302 @@
+#include "app/themes/markdownstyle.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
+#include "editors/markdown/richtext/mdproperty.h"
+
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWheelEvent>
+#include <QtTest>
+
+namespace {
+
+// Shown texts of the spans of one kind, in document order.
+QStringList shownSpans(const QTextDocument *document, wysiwyg::RunKind kind)
+{
+    QStringList out;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.hasProperty(wysiwyg::SpanKind) && f.intProperty(wysiwyg::SpanKind) == int(kind))
+                out << it.fragment().text();
+        }
+    }
+    return out;
+}
+
+// For each container marker in document order: "open"/"close", with "!" when flagged.
+QStringList containerMarkers(const QTextDocument *document)
+{
+    QStringList out;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const int kind
+                = f.hasProperty(wysiwyg::SpanKind) ? f.intProperty(wysiwyg::SpanKind) : -1;
+            QString name;
+            if (kind == int(wysiwyg::RunKind::ContainerOpen))
+                name = QStringLiteral("open");
+            else if (kind == int(wysiwyg::RunKind::ContainerClose))
+                name = QStringLiteral("close");
+            else
+                continue;
+            if (f.boolProperty(wysiwyg::UnmatchedContainer))
+                name += QLatin1Char('!');
+            out << name;
+        }
+    }
+    return out;
+}
+
+void wheel(QWidget *target, int delta)
+{
+    QWheelEvent event(QPointF(10, 10),
+                      QPointF(10, 10),
+                      QPoint(),
+                      QPoint(0, delta),
+                      Qt::NoButton,
+                      Qt::ControlModifier,
+                      Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestWysiwygEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_profile;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_profile.isValid());
+        qputenv("ORVELLE_PROFILE_DIR", m_profile.path().toLocal8Bit());
+        MarkdownStyle::instance().setDark(0);
+    }
+
+    void loadingIsNeitherAnUndoStepNorAChange()
+    {
+        WysiwygEditor editor;
+        QSignalSpy modified(&editor, &WysiwygEditor::modificationChanged);
+        const QString md = QStringLiteral("# Título\n\nUm **texto** com *ênfase*.\n");
+        for (int i = 0; i < 2; ++i) {
+            editor.loadMarkdown(md);
+            QVERIFY(!editor.document()->isModified());
+            QVERIFY(!editor.document()->isUndoAvailable());
+            QCOMPARE(editor.document()->parent(), &editor);
+            QCOMPARE(editor.document()->documentMargin(), 24.0);
+        }
+        QCOMPARE(editor.markdown(), md);
+
+        // An edit after the load marks the note and is relayed.
+        modified.clear();
+        QTextCursor cursor(editor.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("!"));
+        QVERIFY(editor.document()->isModified());
+        QVERIFY(editor.document()->isUndoAvailable());
+        QCOMPARE(modified.count(), 1);
+        QCOMPARE(modified.first().first().toBool(), true);
+        QVERIFY(editor.markdown().contains(QStringLiteral("*ênfase*.!")));
+    }
+
+    void oldDocumentGoesWithTheLoad()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("um"));
+        QPointer<QTextDocument> first = editor.document();
+        editor.loadMarkdown(QStringLiteral("dois"));
+        QVERIFY(first.isNull());
+        // A document the editor does not own is kept.
+        QTextDocument outside;
+        editor.installDocument(&outside);
+        editor.loadMarkdown(QStringLiteral("três"));
+        QCOMPARE(outside.parent(), nullptr);
+        QCOMPARE(editor.markdown(), QStringLiteral("três"));
+    }
+
+    void readingModeReturnsTheTextAsLoaded()
+    {
+        WysiwygEditor editor;
+        editor.setReadingMode(true);
+        QVERIFY(editor.isReadOnly());
+        const QString md = QStringLiteral("Texto   com espaços  \n\n\n* item\n+ outro\n");
+        editor.loadMarkdown(md);
+        QCOMPARE(editor.markdown(), md);
+        editor.setReadingMode(false);
+        QVERIFY(!editor.isReadOnly());
+    }
+
+    void frontMatterLanguageSetsTheLocale()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("---\nlang: en-US\n---\nText\n"));
+        QCOMPARE(editor.documentLocale().language(), QLocale::English);
+        editor.loadMarkdown(QStringLiteral("Texto\n\n---\nlang: en-US\n---\n"));
+        QCOMPARE(editor.documentLocale(), QLocale());
+    }
+
+    void calloutTitles_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no title") << "> [!WARNING]\n> Cuidado aqui.\n"
+                                  << "Atenção";
+        QTest::newRow("own title") << "> [!tip] Meu título\n> Texto.\n"
+                                   << "Meu título";
+        QTest::newRow("unknown kind") << "> [!TODO]\n> Texto.\n"
+                                      << "Nota";
+    }
+
+    void calloutTitles()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shown);
+        WysiwygEditor editor;
+        editor.loadMarkdown(markdown);
+        QCOMPARE(shownSpans(editor.document(), wysiwyg::RunKind::CalloutHeader),
+                 QStringList{shown});
+        // The title is only shown: the note keeps its header.
+        QCOMPARE(editor.markdown(), markdown);
+    }
+
+    void containerTitles_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("details") << "<details>\n\nCorpo\n\n</details>\n"
+                                 << "Detalhes";
+        QTest::newRow("kind") << ":::tip\nCorpo\n:::\n"
+                              << "Dica";
+        QTest::newRow("title") << ":::warning Olhe\nCorpo\n:::\n"
+                               << "Olhe";
+    }
+
+    void containerTitles()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shown);
+        WysiwygEditor editor;
+        editor.loadMarkdown(markdown);
+        QCOMPARE(shownSpans(editor.document(), wysiwyg::RunKind::ContainerOpen),
+                 QStringList{shown});
+        QCOMPARE(editor.markdown(), markdown);
+    }
+
+    void unmatchedContainersAreFlagged_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QStringList>("markers");
+        QTest::newRow("paired") << ":::note\nA\n:::\n" << QStringList{"open", "close"};
+        QTest::newRow("no closing") << ":::note\nA\n" << QStringList{"open!"};
+        QTest::newRow("two openings, one closing") << ":::note\nA\n:::tip\nB\n:::\n"
+                                                   << QStringList{"open!", "open", "close"};
+        QTest::newRow("closing first") << ":::\nA\n:::note\nB\n:::\n"
+                                       << QStringList{"close!", "open", "close"};
+    }
+
+    void unmatchedContainersAreFlagged()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QStringList, markers);
+        WysiwygEditor editor;
+        editor.loadMarkdown(markdown);
+        QCOMPARE(containerMarkers(editor.document()), markers);
+    }
+
+    void wheelZoomsInWholeSteps()
+    {
+        WysiwygEditor editor;
+        QSignalSpy zoomed(&editor, &WysiwygEditor::zoomChanged);
+        wheel(editor.viewport(), 60);
+        QCOMPARE(zoomed.count(), 0);
+        wheel(editor.viewport(), 60);
+        QCOMPARE(zoomed.count(), 1);
+        QVERIFY(qFuzzyCompare(editor.zoomFactor(), 1.1));
+        // A turn back first drops the remainder of the other direction.
+        wheel(editor.viewport(), 60);
+        wheel(editor.viewport(), -60);
+        QCOMPARE(zoomed.count(), 1);
+        wheel(editor.viewport(), -60);
+        QCOMPARE(zoomed.count(), 2);
+        QVERIFY(qFuzzyCompare(editor.zoomFactor(), 1.0));
+        // The zoom grows the document's font.
+        const qreal base = editor.document()->defaultFont().pointSizeF();
+        editor.setZoomFactor(2.0);
+        QVERIFY(qFuzzyCompare(editor.document()->defaultFont().pointSizeF(), base * 2));
+    }
+
+    void zoomIsClamped()
+    {
+        WysiwygEditor editor;
+        editor.setZoomFactor(10);
+        QCOMPARE(editor.zoomFactor(), 3.0);
+        QSignalSpy zoomed(&editor, &WysiwygEditor::zoomChanged);
+        wheel(editor.viewport(), 120);
+        QCOMPARE(zoomed.count(), 0);
+        editor.setZoomFactor(0.2);
+        QCOMPARE(editor.zoomFactor(), 0.5);
+    }
+
+    void readingColumnCentresTheText()
+    {
+        WysiwygEditor editor;
+        editor.resize(1000, 400);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.setReadingColumn(true);
+        QCOMPARE(editor.readingMargins().left(), 120);
+        QCOMPARE(editor.readingMargins().right(), 120);
+        editor.resize(1200, 400);
+        QCOMPARE(editor.readingMargins().left(), 220);
+        editor.resize(700, 400);
+        QCOMPARE(editor.readingMargins().left(), 0);
+        editor.resize(1000, 400);
+        editor.setReadingColumn(false);
+        QCOMPARE(editor.readingMargins().left(), 0);
+    }
+
+    void caretReturnsAfterBlockEdit()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("Primeiro parágrafo longo\n\nSegundo\n"));
+        editor.beginBlockEdit(20);
+        QVERIFY(editor.isReadOnly());
+        QCOMPARE(editor.blockBeingEdited(), 20);
+        editor.endBlockEdit();
+        QVERIFY(!editor.isReadOnly());
+        QCOMPARE(editor.blockBeingEdited(), -1);
+        // The document shrank meanwhile: the caret goes to the last character.
+        editor.loadMarkdown(QStringLiteral("Curto"));
+        editor.restoreCaretAfterBlockEdit();
+        QCOMPARE(editor.textCursor().position(), editor.document()->characterCount() - 1);
+    }
+
+    void headingLevelOfTheCaret()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("## Seção\n\nCorpo\n"));
+        QTextCursor cursor(editor.document());
+        editor.setTextCursor(cursor);
+        QCOMPARE(editor.currentHeadingLevel(), 2);
+        cursor.movePosition(QTextCursor::End);
+        editor.setTextCursor(cursor);
+        QCOMPARE(editor.currentHeadingLevel(), 0);
+    }
+
+    void drawnBlockSourceNeedsAnImage()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("Texto simples\n"));
+        QCOMPARE(editor.drawnBlockSourceAt(-1), QString());
+        QCOMPARE(editor.drawnBlockSourceAt(0), QString());
+        QCOMPARE(editor.drawnBlockSourceAt(10000), QString());
+    }
+};
+
+QTEST_MAIN(TestWysiwygEditor)
+#include "tst_wysiwygeditor.moc"
