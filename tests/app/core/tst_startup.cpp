@@ -196,12 +196,15 @@ private slots:
         Env e;
         QProcessEnvironment env = e.env;
         env.insert(QStringLiteral("ZU_MEM_TRACE"), QString());
+        QVERIFY(markProfileUsed(e.path("profile"), e.root.path()));
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(e.root.path());
         p.start(m_binary, {});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.path("profile") + "/orvelle.db"), 20000);
+        // The profile exists already; the single-instance socket shows the start went on.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDir(e.path("run")).entryList(QDir::System | QDir::Files).isEmpty(), 20000);
         QTest::qWait(300);
         p.terminate();
         QVERIFY(p.waitForFinished(10000));
