@@ -245,8 +245,56 @@ bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format)
     return true;
 }
 
+namespace {
+
+// UTF-8 with CR LF or CR breaks, written line by line straight into the output: the text
+// with its breaks converted is never built. The text holds LF breaks only.
+QByteArray encodeUtf8Lines(QStringView text, bool bom, int lineEnding, bool *ok)
+{
+    QStringEncoder encoder(QStringConverter::Utf8);
+    const QByteArrayView lineBreak = lineEnding == CrLf ? QByteArrayView("\r\n", 2)
+                                                        : QByteArrayView("\r", 1);
+    // Three bytes per UTF-16 unit at most, and a break never takes more than its LF did.
+    QByteArray out(encoder.requiredSpace(text.size()) + 3, Qt::Uninitialized);
+    char *w = out.data();
+    // Written here: the encoder would put its mark after a first empty line.
+    if (bom) {
+        std::memcpy(w, "\xEF\xBB\xBF", 3);
+        w += 3;
+    }
+    qsizetype r = 0;
+    const qsizetype n = text.size();
+    while (r < n) {
+        const qsizetype next = text.indexOf(u'\n', r);
+        const qsizetype end = next < 0 ? n : next;
+        w = encoder.appendToBuffer(w, text.sliced(r, end - r));
+        r = end;
+        if (r < n) {
+            std::memcpy(w, lineBreak.data(), size_t(lineBreak.size()));
+            w += lineBreak.size();
+            ++r;
+        }
+    }
+    out.truncate(w - out.constData());
+    *ok = !encoder.hasError();
+    return out;
+}
+
+} // namespace
+
 bool encode(const QString &text, const TextFileFormat &format, QByteArray *bytes)
 {
+    const bool utf8 = !isKnownEncoding(format.encoding) || format.encoding == QStringConverter::Utf8;
+    if (utf8 && format.lineEnding != Lf && !text.isEmpty()
+        && !text.startsWith(QChar(QChar::ByteOrderMark)) && !text.contains(u'\r')) {
+        bool ok = false;
+        QByteArray out = encodeUtf8Lines(text, format.bom, format.lineEnding, &ok);
+        if (!ok)
+            return false;
+        if (bytes)
+            *bytes = std::move(out);
+        return true;
+    }
     const QString stored
         = format.lineEnding == Lf ? text : convertLineEndings(text, format.lineEnding);
     const int encoding

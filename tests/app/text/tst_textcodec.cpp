@@ -120,6 +120,10 @@ private slots:
         QTest::newRow("UTF-16LE mark alone")
             << QByteArray("\xFF\xFE") << int(QStringConverter::Utf16LE) << true
             << int(textcodec::Lf) << QString();
+        // The mark goes before the first line even when that line is empty.
+        QTest::newRow("UTF-8 mark, CRLF, blank first line")
+            << QByteArray("\xEF\xBB\xBF\r\n\r\nfim") << int(QStringConverter::Utf8) << true
+            << int(textcodec::CrLf) << QStringLiteral("\n\nfim");
         QTest::newRow("no line break")
             << QByteArray("uma linha só") << int(QStringConverter::Utf8) << false
             << int(textcodec::Lf) << QStringLiteral("uma linha só");
@@ -324,6 +328,18 @@ private slots:
         QByteArray out("intocado");
         QCOMPARE(textcodec::encode(text, format, &out), !expected.isNull());
         QCOMPARE(out, expected.isNull() ? QByteArray("intocado") : expected);
+    }
+
+    // CR LF text is encoded line by line; a loss on any line still fails the whole save.
+    void encodeCrLfRefusesLoss()
+    {
+        TextFileFormat format;
+        format.lineEnding = textcodec::CrLf;
+        QByteArray out("intocado");
+        QVERIFY(!textcodec::encode(u"a\nb"_qs + QChar(0xDC00) + u"\nc"_qs, format, &out));
+        QCOMPARE(out, QByteArray("intocado"));
+        QVERIFY(textcodec::encode(u"𝄞\n\nçã\n"_qs, format, &out));
+        QCOMPARE(out, QByteArray("\xF0\x9D\x84\x9E\r\n\r\n\xC3\xA7\xC3\xA3\r\n"));
     }
 
     void lineEndings_data()
