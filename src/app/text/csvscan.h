@@ -153,7 +153,7 @@ void scan(const Ch *d,
             field(start, i, quoted);
             rowHasFields = true;
             i += delimiter.size;
-        } else if (anyBreak) {
+        } else if (anyBreak && (d[i] == Ch('\r') || d[i] == Ch('\n'))) {
             field(start, i, quoted);
             row();
             rowHasFields = false;

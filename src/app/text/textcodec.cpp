@@ -77,6 +77,8 @@ qsizetype incompleteUtf8Tail(QByteArrayView bytes)
 bool decodeValidUtf8(QByteArrayView bytes, QString *text)
 {
     const qsizetype tail = incompleteUtf8Tail(bytes);
+    if (!text)
+        return bytes.first(bytes.size() - tail).isValidUtf8();
     QStringDecoder decoder(QStringConverter::Utf8, Flag::Stateless);
     QString decoded = decoder.decode(bytes.first(bytes.size() - tail));
     if (decoder.hasError())
@@ -247,6 +249,15 @@ bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format)
 
 namespace {
 
+// Qt's UTF-8 encoder keeps a surrogate that ends its input for the next call and never flags
+// it: a text or line ending in an unpaired one would lose it unseen.
+bool endsWithUnpairedSurrogate(QStringView text)
+{
+    if (text.isEmpty() || !text.back().isSurrogate())
+        return false;
+    return !(text.size() >= 2 && text.back().isLowSurrogate() && text[text.size() - 2].isHighSurrogate());
+}
+
 // UTF-8 with CR LF or CR breaks, written line by line straight into the output: the text
 // with its breaks converted is never built. The text holds LF breaks only.
 QByteArray encodeUtf8Lines(QStringView text, bool bom, int lineEnding, bool *ok)
@@ -267,7 +278,12 @@ QByteArray encodeUtf8Lines(QStringView text, bool bom, int lineEnding, bool *ok)
     while (r < n) {
         const qsizetype next = text.indexOf(u'\n', r);
         const qsizetype end = next < 0 ? n : next;
-        w = encoder.appendToBuffer(w, text.sliced(r, end - r));
+        const QStringView line = text.sliced(r, end - r);
+        if (endsWithUnpairedSurrogate(line)) {
+            *ok = false;
+            return {};
+        }
+        w = encoder.appendToBuffer(w, line);
         r = end;
         if (r < n) {
             std::memcpy(w, lineBreak.data(), size_t(lineBreak.size()));
@@ -310,6 +326,8 @@ bool encode(const QString &text, const TextFileFormat &format, QByteArray *bytes
         // The UTF-8 encoder flags every unpaired surrogate, so the one loss a round trip could
         // still show is a leading U+FEFF that the decoder takes for a mark.
         if (!format.bom && stored.startsWith(QChar(QChar::ByteOrderMark)))
+            return false;
+        if (endsWithUnpairedSurrogate(stored))
             return false;
     } else {
         QStringDecoder decoder = makeDecoder(encoding, Flag::Stateless);

@@ -314,6 +314,8 @@ private slots:
                                                                 "a");
         QTest::newRow("unpaired surrogate in UTF-8") << lone << 0 << false << QByteArray();
         QTest::newRow("unpaired surrogate in UTF-32") << lone << 5 << true << QByteArray();
+        QTest::newRow("unpaired surrogate at the end")
+            << u"ab"_qs + QChar(0xDC00) << 0 << false << QByteArray();
         QTest::newRow("Latin-1 never gets a mark") << u"é"_qs << 7 << true << QByteArray("\xE9");
     }
     void encodeRefusesLoss()
