@@ -129,11 +129,12 @@ int main(int argc, char **argv)
     const auto om = benchtable::figures(oursMb);
     const auto ft = benchtable::figures(floorMs);
     const auto fm = benchtable::figures(floorMb);
-    std::printf("code editor: median %.0f ms, peak %.0f MB; bare Scintilla: median %.0f ms, peak %.0f MB\n",
-                ot.median,
-                om.median,
-                ft.median,
-                fm.median);
+    std::printf(
+        "code editor: median %.0f ms, peak %.0f MB; bare Scintilla: median %.0f ms, peak %.0f MB\n",
+        ot.median,
+        om.median,
+        ft.median,
+        fm.median);
     benchtable::row("Code editor, 20 MB C++, peak memory",
                     benchtable::mb(om.median),
                     benchtable::mb(fm.median) + " (bare QScintilla, same lexer)",

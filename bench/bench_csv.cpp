@@ -27,11 +27,22 @@ QString makeFile(const QTemporaryDir &dir)
     if (!f.open(QIODevice::WriteOnly))
         std::abort();
     f.write("id,cliente,cidade,uf,valor,data,status,observacao\n");
-    static const char *towns[] = {"São Paulo", "Belo Horizonte", "Florianópolis", "Recife",
-                                  "Porto Alegre", "Goiânia", "Maceió", "Curitiba"};
+    static const char *towns[] = {"São Paulo",
+                                  "Belo Horizonte",
+                                  "Florianópolis",
+                                  "Recife",
+                                  "Porto Alegre",
+                                  "Goiânia",
+                                  "Maceió",
+                                  "Curitiba"};
     static const char *states[] = {"SP", "MG", "SC", "PE", "RS", "GO", "AL", "PR"};
-    static const char *names[] = {"Ana Souza", "João Pereira", "Márcia Lima", "Carlos Dias",
-                                  "Luíza Castro", "Pedro Alves", "Beatriz Rocha"};
+    static const char *names[] = {"Ana Souza",
+                                  "João Pereira",
+                                  "Márcia Lima",
+                                  "Carlos Dias",
+                                  "Luíza Castro",
+                                  "Pedro Alves",
+                                  "Beatriz Rocha"};
     static const char *notes[] = {"",
                                   "entrega no período da tarde",
                                   "\"cliente pediu nota fiscal, com CNPJ\"",
@@ -47,9 +58,9 @@ QString makeFile(const QTemporaryDir &dir)
     };
     for (int i = 0; written < 100LL * 1024 * 1024; ++i) {
         const int t = int(next() % 8);
-        chunk += QByteArray::number(i) + ',' + names[next() % 7] + ',' + towns[t] + ','
-                 + states[t] + ',' + QByteArray::number(double(next() % 1000000) / 100, 'f', 2)
-                 + ",2024-" + QByteArray::number(1 + next() % 12).rightJustified(2, '0') + '-'
+        chunk += QByteArray::number(i) + ',' + names[next() % 7] + ',' + towns[t] + ',' + states[t]
+                 + ',' + QByteArray::number(double(next() % 1000000) / 100, 'f', 2) + ",2024-"
+                 + QByteArray::number(1 + next() % 12).rightJustified(2, '0') + '-'
                  + QByteArray::number(1 + next() % 28).rightJustified(2, '0') + ','
                  + (next() % 3 ? "pago" : "pendente") + ',' + notes[next() % 6] + '\n';
         if (chunk.size() > (1 << 20)) {
@@ -104,7 +115,8 @@ Run duckDb(DuckDbRuntime &db, const QString &path, int threads)
     QElapsedTimer t;
     t.start();
     const QString sql
-        = QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM read_csv('%1', all_varchar=true)")
+        = QStringLiteral(
+              "CREATE OR REPLACE TABLE t AS SELECT * FROM read_csv('%1', all_varchar=true)")
               .arg(QString(path).replace(QLatin1Char('\''), QStringLiteral("''")));
     if (!db.exec(sql, &error)) {
         std::printf("DuckDB: %s\n", qPrintable(error));
@@ -156,19 +168,21 @@ int main(int argc, char **argv)
     const auto om = benchtable::figures(oursMb);
     std::printf("file %.0f MB; csv reader rows %lld, DuckDB rows %lld\n",
                 fileMb,
-                (long long) rows,
-                (long long) duckRows);
-    std::printf("csv reader: min %.0f ms, median %.0f ms, peak +%.0f MB\n", o.min, o.median, om.median);
+                (long long)rows,
+                (long long)duckRows);
+    std::printf(
+        "csv reader: min %.0f ms, median %.0f ms, peak +%.0f MB\n", o.min, o.median, om.median);
     if (!haveDuckDb)
         return 0;
     const auto f = benchtable::figures(floorMs);
     const auto fm = benchtable::figures(floorMb);
     const auto w = benchtable::figures(wideMs);
-    std::printf("DuckDB 1 thread: min %.0f ms, median %.0f ms, peak +%.0f MB; 15 threads: min %.0f ms\n",
-                f.min,
-                f.median,
-                fm.median,
-                w.min);
+    std::printf(
+        "DuckDB 1 thread: min %.0f ms, median %.0f ms, peak +%.0f MB; 15 threads: min %.0f ms\n",
+        f.min,
+        f.median,
+        fm.median,
+        w.min);
     if (rows != duckRows)
         std::printf("ROW COUNTS DIFFER\n");
     benchtable::row("CSV 100 MB, time",

@@ -29,8 +29,8 @@ constexpr int Runs = 7;
 void makeTree(const QString &root)
 {
     static const char *kinds[] = {".md", ".txt", ".cpp", ".h", ".png", ".pdf", ".json", ""};
-    static const char *words[] = {"nota", "Relatório", "ata de reunião", "README", "main",
-                                  "imagem", "dados_2024", "Índice"};
+    static const char *words[] = {
+        "nota", "Relatório", "ata de reunião", "README", "main", "imagem", "dados_2024", "Índice"};
     int made = 0;
     for (int p = 0; made < Files; ++p) {
         for (int s = 0; s < 10 && made < Files; ++s) {
@@ -41,7 +41,8 @@ void makeTree(const QString &root)
                                          .arg(QLatin1String(words[(i * 7 + s) % 8]))
                                          .arg(i)
                                          .arg(QLatin1String(kinds[(i + p) % 8]));
-                QFile f((i % 4 == 0 ? folder.section(QLatin1Char('/'), 0, -2) : folder) + u'/' + name);
+                QFile f((i % 4 == 0 ? folder.section(QLatin1Char('/'), 0, -2) : folder) + u'/'
+                        + name);
                 f.open(QIODevice::WriteOnly);
             }
         }
@@ -53,8 +54,9 @@ double findMs(const QString &root)
     QElapsedTimer t;
     t.start();
     QProcess p;
-    p.start(QStringLiteral("sh"),
-            {QStringLiteral("-c"), QStringLiteral("find \"$1\" | wc -l"), QStringLiteral("sh"), root});
+    p.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("find \"$1\" | wc -l"), QStringLiteral("sh"), root});
     p.waitForFinished(-1);
     return benchtable::msSince(t);
 }
@@ -131,7 +133,7 @@ int main(int argc, char **argv)
     const auto m = benchtable::figures(model);
     std::printf("rows %lld; flat list min %.1f median %.1f ms; find min %.1f median %.1f ms; "
                 "readdir walk min %.1f median %.1f ms; model to first 20000 rows median %.1f ms\n",
-                (long long) rows,
+                (long long)rows,
                 s.min,
                 s.median,
                 f.min,

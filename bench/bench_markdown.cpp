@@ -45,12 +45,15 @@ private:
 
     QString word()
     {
-        static const char *words[] = {
-            "análise", "dados", "entrevista", "campo", "resultado", "hipótese", "amostra",
-            "região", "método", "relatório", "equipe", "prazo", "questão", "leitura", "fonte",
-            "a", "de", "que", "o", "em", "para", "com", "não", "uma", "os", "no", "se", "na",
-            "por", "mais", "as", "dos", "como", "mas", "foi", "ao", "ele", "das", "tem", "à",
-            "seu", "sua", "ou", "ser", "quando", "muito", "há", "nos", "já", "está", "também"};
+        static const char *words[]
+            = {"análise", "dados",  "entrevista", "campo",  "resultado", "hipótese", "amostra",
+               "região",  "método", "relatório",  "equipe", "prazo",     "questão",  "leitura",
+               "fonte",   "a",      "de",         "que",    "o",         "em",       "para",
+               "com",     "não",    "uma",        "os",     "no",        "se",       "na",
+               "por",     "mais",   "as",         "dos",    "como",      "mas",      "foi",
+               "ao",      "ele",    "das",        "tem",    "à",         "seu",      "sua",
+               "ou",      "ser",    "quando",     "muito",  "há",        "nos",      "já",
+               "está",    "também"};
         return QString::fromUtf8(words[pick(int(std::size(words)))]);
     }
 
@@ -63,18 +66,41 @@ private:
                 p += u' ';
             QString w = word();
             switch (pick(40)) {
-            case 0: w = QStringLiteral("**%1**").arg(w); break;
-            case 1: w = QStringLiteral("*%1*").arg(w); break;
-            case 2: w = QStringLiteral("`%1()`").arg(w); break;
-            case 3: w = QStringLiteral("[%1](https://exemplo.org/%2)").arg(w).arg(pick(999)); break;
-            case 4: w = QStringLiteral("https://site.com.br/p?id=%1&v=2").arg(pick(9999)); break;
-            case 5: w = QStringLiteral("#%1").arg(w); break;
-            case 6: w = QStringLiteral("==%1==").arg(w); break;
-            case 7: w = QStringLiteral("~~%1~~").arg(w); break;
-            case 8: w = QStringLiteral("$x_%1^2$").arg(pick(9)); break;
-            case 9: w += QStringLiteral("[^n%1]").arg(++m_footnote); break;
-            case 10: w = QStringLiteral(":smile: ") + w; break;
-            default: break;
+            case 0:
+                w = QStringLiteral("**%1**").arg(w);
+                break;
+            case 1:
+                w = QStringLiteral("*%1*").arg(w);
+                break;
+            case 2:
+                w = QStringLiteral("`%1()`").arg(w);
+                break;
+            case 3:
+                w = QStringLiteral("[%1](https://exemplo.org/%2)").arg(w).arg(pick(999));
+                break;
+            case 4:
+                w = QStringLiteral("https://site.com.br/p?id=%1&v=2").arg(pick(9999));
+                break;
+            case 5:
+                w = QStringLiteral("#%1").arg(w);
+                break;
+            case 6:
+                w = QStringLiteral("==%1==").arg(w);
+                break;
+            case 7:
+                w = QStringLiteral("~~%1~~").arg(w);
+                break;
+            case 8:
+                w = QStringLiteral("$x_%1^2$").arg(pick(9));
+                break;
+            case 9:
+                w += QStringLiteral("[^n%1]").arg(++m_footnote);
+                break;
+            case 10:
+                w = QStringLiteral(":smile: ") + w;
+                break;
+            default:
+                break;
             }
             p += w;
         }
@@ -94,9 +120,10 @@ private:
         const bool tasks = !ordered && pick(3) == 0;
         const int n = 2 + pick(7);
         for (int i = 0; i < n; ++i) {
-            const QString marker = ordered ? QStringLiteral("%1. ").arg(i + 1)
-                                   : tasks ? (pick(2) ? QStringLiteral("- [ ] ") : QStringLiteral("- [x] "))
-                                           : QStringLiteral("- ");
+            const QString marker
+                = ordered ? QStringLiteral("%1. ").arg(i + 1)
+                  : tasks ? (pick(2) ? QStringLiteral("- [ ] ") : QStringLiteral("- [x] "))
+                          : QStringLiteral("- ");
             text += marker + phrase(3, 14) + u'\n';
             if (pick(4) == 0)
                 text += QStringLiteral("    - ") + phrase(2, 8) + u'\n';
@@ -129,12 +156,15 @@ private:
 
     void code()
     {
-        static const char *blocks[] = {
-            "```python\ndef media(valores):\n    total = sum(valores)\n    return total / len(valores) if valores else 0\n```\n\n",
-            "```cpp\nint soma(const std::vector<int> &v)\n{\n    return std::accumulate(v.begin(), v.end(), 0);\n}\n```\n\n",
-            "```sql\nSELECT regiao, count(*) AS n\n  FROM entrevistas\n WHERE ano >= 2023\n GROUP BY regiao;\n```\n\n",
-            "```\n$ make bench\nok <tudo> & \"pronto\"\n```\n\n",
-            "```js\nconst itens = dados.filter(d => d.ok && d.valor > 10);\nconsole.log(`total: ${itens.length}`);\n```\n\n"};
+        static const char *blocks[] = {"```python\ndef media(valores):\n    total = sum(valores)\n "
+                                       "   return total / len(valores) if valores else 0\n```\n\n",
+                                       "```cpp\nint soma(const std::vector<int> &v)\n{\n    return "
+                                       "std::accumulate(v.begin(), v.end(), 0);\n}\n```\n\n",
+                                       "```sql\nSELECT regiao, count(*) AS n\n  FROM entrevistas\n "
+                                       "WHERE ano >= 2023\n GROUP BY regiao;\n```\n\n",
+                                       "```\n$ make bench\nok <tudo> & \"pronto\"\n```\n\n",
+                                       "```js\nconst itens = dados.filter(d => d.ok && d.valor > "
+                                       "10);\nconsole.log(`total: ${itens.length}`);\n```\n\n"};
         text += QString::fromUtf8(blocks[pick(int(std::size(blocks)))]);
     }
 
@@ -144,21 +174,47 @@ private:
         const int parts = 3 + pick(8);
         for (int p = 0; p < parts; ++p) {
             switch (pick(14)) {
-            case 0: case 1: case 2: case 3: case 4: paragraph(); break;
-            case 5: case 6: list(); break;
-            case 7: table(); break;
-            case 8: code(); break;
-            case 9: text += QStringLiteral("> ") + phrase(8, 30) + QStringLiteral("\n> ") + phrase(5, 20) + QStringLiteral("\n\n"); break;
-            case 10: text += QStringLiteral("> [!TIP] ") + word() + QStringLiteral("\n> ") + phrase(6, 20) + QStringLiteral("\n\n"); break;
-            case 11: text += word() + QStringLiteral("\n: ") + phrase(4, 12) + QStringLiteral("\n\n"); break;
-            case 12: text += QStringLiteral("### ") + phrase(2, 5) + QStringLiteral("\n\n"); break;
-            default: text += QStringLiteral("$$\n\\sum_{i=1}^{%1} x_i^2\n$$\n\n").arg(pick(50) + 1); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+                paragraph();
+                break;
+            case 5:
+            case 6:
+                list();
+                break;
+            case 7:
+                table();
+                break;
+            case 8:
+                code();
+                break;
+            case 9:
+                text += QStringLiteral("> ") + phrase(8, 30) + QStringLiteral("\n> ")
+                        + phrase(5, 20) + QStringLiteral("\n\n");
+                break;
+            case 10:
+                text += QStringLiteral("> [!TIP] ") + word() + QStringLiteral("\n> ")
+                        + phrase(6, 20) + QStringLiteral("\n\n");
+                break;
+            case 11:
+                text += word() + QStringLiteral("\n: ") + phrase(4, 12) + QStringLiteral("\n\n");
+                break;
+            case 12:
+                text += QStringLiteral("### ") + phrase(2, 5) + QStringLiteral("\n\n");
+                break;
+            default:
+                text += QStringLiteral("$$\n\\sum_{i=1}^{%1} x_i^2\n$$\n\n").arg(pick(50) + 1);
+                break;
             }
         }
         // Each section's footnotes close it, as they are usually written.
         static int defined = 0;
         for (; defined < m_footnote; ++defined)
-            text += QStringLiteral("[^n%1]: ").arg(defined + 1) + phrase(4, 16) + QStringLiteral(".\n");
+            text += QStringLiteral("[^n%1]: ").arg(defined + 1) + phrase(4, 16)
+                    + QStringLiteral(".\n");
         text += u'\n';
     }
 };
@@ -187,10 +243,18 @@ double cmarkGfmMs(const QString &path)
     t.start();
     QProcess p;
     p.start(QStringLiteral("cmark-gfm"),
-            {QStringLiteral("--unsafe"), QStringLiteral("-e"), QStringLiteral("table"),
-             QStringLiteral("-e"), QStringLiteral("strikethrough"), QStringLiteral("-e"),
-             QStringLiteral("autolink"), QStringLiteral("-e"), QStringLiteral("tasklist"),
-             QStringLiteral("-e"), QStringLiteral("footnotes"), path});
+            {QStringLiteral("--unsafe"),
+             QStringLiteral("-e"),
+             QStringLiteral("table"),
+             QStringLiteral("-e"),
+             QStringLiteral("strikethrough"),
+             QStringLiteral("-e"),
+             QStringLiteral("autolink"),
+             QStringLiteral("-e"),
+             QStringLiteral("tasklist"),
+             QStringLiteral("-e"),
+             QStringLiteral("footnotes"),
+             path});
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return -1;
     const QByteArray html = p.readAllStandardOutput();
@@ -231,15 +295,21 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> ours, floor;
-    benchtable::alternate(Runs, [&] { return oursMs(path); }, [&] { return cmarkGfmMs(path); }, &ours, &floor);
+    benchtable::alternate(
+        Runs, [&] { return oursMs(path); }, [&] { return cmarkGfmMs(path); }, &ours, &floor);
     if (floor.front() < 0) {
         std::printf("cmark-gfm is not installed\n");
         return 1;
     }
     const auto o = benchtable::figures(ours);
     const auto f = benchtable::figures(floor);
-    std::printf("preview render: min %.0f median %.0f ms; cmark-gfm: min %.0f median %.0f ms (%lld bytes)\n",
-                o.min, o.median, f.min, f.median, (long long) QFileInfo(path).size());
+    std::printf("preview render: min %.0f median %.0f ms; cmark-gfm: min %.0f median %.0f ms (%lld "
+                "bytes)\n",
+                o.min,
+                o.median,
+                f.min,
+                f.median,
+                (long long)QFileInfo(path).size());
     benchtable::row("Markdown preview, 5 MB note",
                     benchtable::ms(o.median),
                     benchtable::ms(f.median) + " (cmark-gfm + extensions)",

@@ -28,8 +28,21 @@ void write(const QString &path, const QByteArray &bytes)
 // Prose lines of varied length, as in a long log or a book.
 QByteArray makeText()
 {
-    static const char *words[] = {"Ação", "número", "revisão", "do", "relatório", "—", "prazo",
-                                  "às", "14h,", "custo", "5 €", "(ok)", "e", "a", "análise"};
+    static const char *words[] = {"Ação",
+                                  "número",
+                                  "revisão",
+                                  "do",
+                                  "relatório",
+                                  "—",
+                                  "prazo",
+                                  "às",
+                                  "14h,",
+                                  "custo",
+                                  "5 €",
+                                  "(ok)",
+                                  "e",
+                                  "a",
+                                  "análise"};
     QByteArray text;
     text.reserve(FileSize + 256);
     quint32 seed = 7;

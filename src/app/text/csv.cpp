@@ -130,7 +130,9 @@ QList<QStringList> parse(const QString &text, const CsvDialect &dialect)
                 start,
                 end,
                 quoteToken,
-                [&](qsizetype from, qsizetype length) { cell.append(text.constData() + from, length); },
+                [&](qsizetype from, qsizetype length) {
+                    cell.append(text.constData() + from, length);
+                },
                 [&] { cell.append(dialect.quote); });
             row.append(std::move(cell));
         },

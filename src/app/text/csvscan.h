@@ -29,7 +29,8 @@ struct Token
     bool at(const Ch *d, qsizetype n, qsizetype i) const
     {
         return size > 0 && i + size <= n && d[i] == units[0]
-               && (size == 1 || std::memcmp(d + i + 1, units + 1, size_t(size - 1) * sizeof(Ch)) == 0);
+               && (size == 1
+                   || std::memcmp(d + i + 1, units + 1, size_t(size - 1) * sizeof(Ch)) == 0);
     }
 };
 

@@ -11,6 +11,7 @@ CsvTable CsvTable::fromUtf8(const QByteArray &utf8, const CsvDialect &dialect)
     table.m_quote = dialect.quote.isNull() ? QByteArray() : QString(dialect.quote).toUtf8();
     const QByteArray terminator = dialect.lineTerminator.toUtf8();
     table.m_delimiterSize = delimiter.size();
+    table.m_wide = utf8.size() >= qsizetype(QuotedBit);
     // Rows are few next to fields; a guess from the first line spares most re-growing.
     const qsizetype firstBreak = utf8.indexOf('\n');
     if (firstBreak > 0)
@@ -24,22 +25,36 @@ CsvTable CsvTable::fromUtf8(const QByteArray &utf8, const CsvDialect &dialect)
         Token{table.m_quote.constData(), table.m_quote.size()},
         Token{terminator.constData(), terminator.size()},
         [&](qsizetype start, qsizetype end, bool quoted) {
-            table.m_starts.push(quoted ? (qint64(start) | QuotedBit) : qint64(start));
+            if (table.m_wide)
+                table.m_wideStarts.push(qint64(start) | (quoted ? WideQuotedBit : 0));
+            else
+                table.m_starts.push(quint32(start) | (quoted ? QuotedBit : 0));
             lastEnd = end;
         },
         [&] {
             table.m_rows.push_back({rowFirst, lastEnd});
-            rowFirst = table.m_starts.size();
+            rowFirst = table.fieldCount();
         });
     return table;
+}
+
+qint64 CsvTable::startOf(qsizetype field, bool *quoted) const
+{
+    if (m_wide) {
+        const qint64 raw = m_wideStarts.at(field);
+        *quoted = raw & WideQuotedBit;
+        return raw & ~WideQuotedBit;
+    }
+    const quint32 raw = m_starts.at(field);
+    *quoted = raw & QuotedBit;
+    return qint64(raw & ~QuotedBit);
 }
 
 qsizetype CsvTable::columnCount(qsizetype row) const
 {
     if (row < 0 || row >= rowCount())
         return 0;
-    const qsizetype next = row + 1 < rowCount() ? m_rows[size_t(row + 1)].firstField
-                                                : m_starts.size();
+    const qsizetype next = row + 1 < rowCount() ? m_rows[size_t(row + 1)].firstField : fieldCount();
     return next - m_rows[size_t(row)].firstField;
 }
 
@@ -49,13 +64,14 @@ QString CsvTable::cell(qsizetype row, qsizetype column) const
         return {};
     const RowSpan &span = m_rows[size_t(row)];
     const qsizetype index = span.firstField + column;
-    const qint64 raw = m_starts.at(index);
-    const qsizetype start = qsizetype(raw & ~QuotedBit);
+    bool quoted = false;
+    bool nextQuoted = false;
+    const qsizetype start = qsizetype(startOf(index, &quoted));
     const qsizetype end = column + 1 < columnCount(row)
-                              ? qsizetype(m_starts.at(index + 1) & ~QuotedBit) - m_delimiterSize
+                              ? qsizetype(startOf(index + 1, &nextQuoted)) - m_delimiterSize
                               : qsizetype(span.end);
     const char *d = m_bytes.constData();
-    if (!(raw & QuotedBit))
+    if (!quoted)
         return QString::fromUtf8(d + start, end - start);
     QByteArray text;
     text.reserve(end - start);

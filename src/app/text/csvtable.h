@@ -31,24 +31,25 @@ public:
 
 private:
     // Field starts in fixed blocks: growing never copies the index nor needs twice its size.
-    class Starts
+    template<typename T>
+    class Blocks
     {
     public:
-        static constexpr int Shift = 16;
-        void push(qint64 value)
+        void push(T value)
         {
             if ((m_size & Mask) == 0)
-                m_blocks.emplace_back(new qint64[Block]);
+                m_blocks.emplace_back(new T[Block]);
             m_blocks.back()[m_size & Mask] = value;
             ++m_size;
         }
-        qint64 at(qsizetype i) const { return m_blocks[size_t(i >> Shift)][i & Mask]; }
+        T at(qsizetype i) const { return m_blocks[size_t(i >> Shift)][i & Mask]; }
         qsizetype size() const { return m_size; }
 
     private:
+        static constexpr int Shift = 16;
         static constexpr qsizetype Block = qsizetype(1) << Shift;
         static constexpr qsizetype Mask = Block - 1;
-        std::vector<std::unique_ptr<qint64[]>> m_blocks;
+        std::vector<std::unique_ptr<T[]>> m_blocks;
         qsizetype m_size = 0;
     };
 
@@ -58,12 +59,19 @@ private:
         qint64 end = 0; // where the row's last field ends
     };
 
-    // The top bit of a start marks a quoted field.
-    static constexpr qint64 QuotedBit = qint64(1) << 62;
+    qsizetype fieldCount() const { return m_wide ? m_wideStarts.size() : m_starts.size(); }
+    // A field's start and whether it was quoted.
+    qint64 startOf(qsizetype field, bool *quoted) const;
+
+    // Texts under 2 GiB keep 4 bytes a field; the top bit marks a quoted field.
+    static constexpr quint32 QuotedBit = quint32(1) << 31;
+    static constexpr qint64 WideQuotedBit = qint64(1) << 62;
 
     QByteArray m_bytes;
     QByteArray m_quote;
     qsizetype m_delimiterSize = 1;
-    Starts m_starts;
+    bool m_wide = false;
+    Blocks<quint32> m_starts;
+    Blocks<qint64> m_wideStarts;
     std::vector<RowSpan> m_rows;
 };

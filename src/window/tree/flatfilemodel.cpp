@@ -2,8 +2,8 @@
 
 #include "app/files/safefilenames.h"
 #include "platform/nativefs.h"
-#include "window/tree/filetreeroles.h"
 #include "window/icons/icons.h"
+#include "window/tree/filetreeroles.h"
 #include "workspace/search/vaultwalk.h"
 
 #include <QCoreApplication>
@@ -312,7 +312,9 @@ void FlatFileModel::sortRows(QList<Row> &rows,
             fillDetails(r);
     }
     // Ties go by name ascending, which is the walk's order.
-    auto byName = [&](int a, int b) { return rows.at(a).order < rows.at(b).order; };
+    auto byName = [&](int a, int b) {
+        return rows.at(a).order < rows.at(b).order;
+    };
     QList<int> indices(rows.size());
     std::iota(indices.begin(), indices.end(), 0);
     if (column == 1) {

@@ -29,12 +29,15 @@ private slots:
         QTest::newRow("lone quote at end") << "a,\"" << comma << dq << "";
         QTest::newRow("quote mid field") << "ab\"c,  \"d" << comma << dq << "";
         QTest::newRow("CR only") << "a\rb\r\nc\r" << comma << dq << "";
-        QTest::newRow("no quoting") << "\"a\",b" << comma << "" << "";
-        QTest::newRow("own terminator") << "a\nb;c||d;\"e||f\"||g|" << ";" << dq << "||";
+        QTest::newRow("no quoting") << "\"a\",b" << comma << ""
+                                    << "";
+        QTest::newRow("own terminator") << "a\nb;c||d;\"e||f\"||g|"
+                                        << ";" << dq << "||";
         QTest::newRow("wide delimiter and quote")
             << "«a§b»§c§d\n«x»»y»§é" << QStringLiteral("§") << QStringLiteral("«") << "";
         QTest::newRow("wide quote closed by itself")
-            << "«a««b«§c\n" << QStringLiteral("§") << QStringLiteral("«") << "";
+            << "«a««b«§c\n"
+            << QStringLiteral("§") << QStringLiteral("«") << "";
         QTest::newRow("ragged rows") << "a,b,c\n1\n,,\n" << comma << dq << "";
     }
 
