@@ -64,14 +64,17 @@ int child(bool ours, const QString &path)
         std::printf("%.1f %.1f\n", benchtable::msSince(t), benchtable::PeakMemory::peakMb());
     } else {
         QsciScintillaBase editor;
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            return 1;
-        const QByteArray bytes = in.readAll();
         sendTo(editor, QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
         if (!codelex::setupLexer(&editor, QStringLiteral("C++")))
             return 1;
-        editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, bytes.constData());
+        {
+            // The bytes go once the editor holds them, as the editor's own load does.
+            QFile in(path);
+            if (!in.open(QIODevice::ReadOnly))
+                return 1;
+            const QByteArray bytes = in.readAll();
+            editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, bytes.constData());
+        }
         sendTo(editor, QsciScintillaBase::SCI_DOCUMENTEND);
         sendTo(editor, QsciScintillaBase::SCI_COLOURISE, 0, -1);
         styled = sendTo(editor, QsciScintillaBase::SCI_GETENDSTYLED);

@@ -17,7 +17,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
 #include <dirent.h>
@@ -88,104 +90,143 @@ bool isSkippedFolder(const QString &name, const QString &parentName)
            && parentName.endsWith(QLatin1String(".zub"), Qt::CaseInsensitive);
 }
 
-// Depth-first walk in name order, folder by folder: a folder's files and subfolders are
-// sorted together once on their collation keys and a subfolder's rows follow its name. Names
-// and entry types come from readdir; stat runs only for links and unknown types, and size and
-// date are left for when a row shows them. Folder links are not entered; FIFOs, sockets and
-// devices are listed, never opened.
-class Walker
+struct WalkOptions
 {
-public:
-    Walker(bool showHidden, int maxRows, QList<FlatFileModel::Row> &rows)
-        : m_showHidden(showHidden)
-        , m_maxRows(maxRows)
-        , m_rows(rows)
-    {}
+    bool showHidden = false;
+    int maxRows = -1;
+};
 
+struct Subtree
+{
+    QList<FlatFileModel::Row> rows;
     bool truncated = false;
+};
 
-    void walk(const QString &folder, const QString &relative, const QString &folderName)
+// Walks run on a pool of their own, so that a large tree never holds up other background work.
+QThreadPool &walkPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+// The files below a folder in name order: its files and subfolders are sorted together once on
+// their collation keys and a subfolder's rows follow its name. Subfolders are walked at the
+// same time on the pool and joined in order. Names and entry types come from readdir; stat
+// runs only for links and unknown types, and size and date are left for when a row shows
+// them. Folder links are not entered; FIFOs, sockets and devices are listed, never opened.
+Subtree walkFolder(WalkOptions options,
+                   const QString &folder,
+                   const QString &relative,
+                   const QString &folderName)
+{
+    Subtree out;
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return out;
+    }
+    struct Item
     {
-        if (truncated)
-            return;
-        const QByteArray encoded = QFile::encodeName(folder);
-        const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
-        struct Item
-        {
-            QString name;
-            QCollatorSortKey key;
-            bool isDir;
-        };
-        std::vector<Item> items;
-        while (dirent *e = ::readdir(dir)) {
-            const char *n = e->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+        QString name;
+        QCollatorSortKey key;
+        bool isDir;
+    };
+    std::vector<Item> items;
+    while (dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        if (n[0] == '.' && !options.showHidden)
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            // Follow links for files; a link to a folder is neither entered nor listed.
+            struct stat st
+            {};
+            if (::fstatat(fd, n, &st, 0) != 0 && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            if (n[0] == '.' && !m_showHidden)
-                continue;
-            bool isDir = e->d_type == DT_DIR;
-            if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-                // Follow links for files; a link to a folder is neither entered nor listed.
-                struct stat st
-                {};
-                if (::fstatat(fd, n, &st, 0) != 0
-                    && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (S_ISDIR(st.st_mode)) {
+                if (e->d_type == DT_LNK)
                     continue;
-                if (S_ISDIR(st.st_mode)) {
-                    if (e->d_type == DT_LNK)
-                        continue;
-                    struct stat lst
-                    {};
-                    if (::fstatat(fd, n, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(lst.st_mode))
-                        continue;
-                    isDir = true;
-                }
+                struct stat lst
+                {};
+                if (::fstatat(fd, n, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(lst.st_mode))
+                    continue;
+                isDir = true;
             }
-            QString name = QFile::decodeName(n);
-            if (isDir && isSkippedFolder(name, folderName))
-                continue;
-            QCollatorSortKey key = filelist::nameSortKey(name);
-            items.push_back({std::move(name), std::move(key), isDir});
         }
-        ::closedir(dir);
+        QString name = QFile::decodeName(n);
+        if (isDir && isSkippedFolder(name, folderName))
+            continue;
+        QCollatorSortKey key = filelist::nameSortKey(name);
+        items.push_back({std::move(name), std::move(key), isDir});
+    }
+    ::closedir(dir);
 
-        std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
-            const int c = a.key.compare(b.key);
-            return c != 0 ? c < 0 : a.name.compare(b.name, Qt::CaseSensitive) < 0;
-        });
-        const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
-        for (Item &item : items) {
-            if (item.isDir) {
-                walk(folder + QLatin1Char('/') + item.name, prefix + item.name, item.name);
-                if (truncated)
-                    return;
-                continue;
-            }
-            if (m_maxRows >= 0 && m_rows.size() >= m_maxRows) {
-                truncated = true;
-                return;
-            }
-            FlatFileModel::Row row;
-            row.absolutePath = folder + QLatin1Char('/') + item.name;
-            row.entry.name = prefix + item.name;
-            row.entry.isFolder = false;
-            row.order = int(m_rows.size());
-            m_rows.append(std::move(row));
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.name.compare(b.name, Qt::CaseSensitive) < 0;
+    });
+    const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
+    // A capped walk stays in this thread and stops where the cap is reached; a whole listing
+    // walks the subfolders side by side.
+    const bool parallel = options.maxRows < 0;
+    std::vector<QFuture<Subtree>> subfolders;
+    for (const Item &item : items) {
+        if (parallel && item.isDir) {
+            subfolders.push_back(QtConcurrent::run(&walkPool(),
+                                                   walkFolder,
+                                                   options,
+                                                   folder + QLatin1Char('/') + item.name,
+                                                   prefix + item.name,
+                                                   item.name));
         }
     }
-
-private:
-    bool m_showHidden;
-    int m_maxRows;
-    QList<FlatFileModel::Row> &m_rows;
-};
+    const auto full = [&] {
+        return options.maxRows >= 0 && out.rows.size() >= options.maxRows;
+    };
+    size_t next = 0;
+    for (const Item &item : items) {
+        if (full()) {
+            out.truncated = true;
+            break;
+        }
+        if (item.isDir) {
+            // Waiting runs the subfolder here when no pool thread has taken it yet; a capped
+            // subfolder fills what is left.
+            Subtree sub
+                = parallel
+                      ? subfolders[next++].result()
+                      : walkFolder({options.showHidden, options.maxRows - int(out.rows.size())},
+                                   folder + QLatin1Char('/') + item.name,
+                                   prefix + item.name,
+                                   item.name);
+            out.truncated = out.truncated || sub.truncated;
+            if (out.rows.isEmpty())
+                out.rows = std::move(sub.rows);
+            else
+                out.rows.append(std::move(sub.rows));
+            continue;
+        }
+        FlatFileModel::Row row;
+        row.absolutePath = folder + QLatin1Char('/') + item.name;
+        row.entry.name = prefix + item.name;
+        row.entry.isFolder = false;
+        out.rows.append(std::move(row));
+    }
+    if (options.maxRows >= 0 && out.rows.size() > options.maxRows) {
+        out.rows.resize(options.maxRows);
+        out.truncated = true;
+    }
+    // Subfolders not joined because the list was full still finish before their results go.
+    for (; next < subfolders.size(); ++next)
+        subfolders[next].waitForFinished();
+    return out;
+}
 
 QString cleanRoot(const QString &root)
 {
@@ -223,10 +264,14 @@ QList<FlatFileModel::Row> FlatFileModel::scan(const QString &root,
 {
     QList<Row> rows;
     const QString top = cleanRoot(root);
-    Walker walker(showHidden, maxRows, rows);
+    bool cut = false;
     bool failed = false;
     try {
-        walker.walk(top, QString(), QFileInfo(top).fileName());
+        Subtree all = walkFolder({showHidden, maxRows}, top, QString(), QFileInfo(top).fileName());
+        rows = std::move(all.rows);
+        cut = all.truncated;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rows[i].order = int(i);
         // The walk already gives the name order.
         if (sortColumn != 0 || sortOrder != Qt::AscendingOrder)
             sortRows(rows, sortColumn, sortOrder, status);
@@ -238,7 +283,7 @@ QList<FlatFileModel::Row> FlatFileModel::scan(const QString &root,
         failed = true;
     }
     if (truncated)
-        *truncated = walker.truncated || failed;
+        *truncated = cut || failed;
     return rows;
 }
 
