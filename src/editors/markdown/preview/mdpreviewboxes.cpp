@@ -145,6 +145,14 @@ QString extractFootnotes(QString &text)
 
     if (order.isEmpty())
         return {};
+    QStringList texts;
+    for (const QString &label : std::as_const(order)) {
+        const QString def = definitions.value(label);
+        if (!def.isEmpty())
+            texts.append(def);
+    }
+    const QStringList rendered = renderInlines(texts);
+    qsizetype next = 0;
     QString section = QStringLiteral("<hr/><p><b>%1</b></p>").arg(tr("Notas").toHtmlEscaped());
     for (int i = 0; i < order.size(); ++i) {
         const QString def = definitions.value(order[i]);
@@ -152,7 +160,7 @@ QString extractFootnotes(QString &text)
                        R"(<p><a name="fn-%1">%2.</a> %3 <a href="#fnref-%1">&#8617;</a></p>)")
                        .arg(order[i].toHtmlEscaped())
                        .arg(i + 1)
-                       .arg(def.isEmpty() ? QString() : renderInline(def));
+                       .arg(def.isEmpty() ? QString() : rendered[next++]);
     }
     return section;
 }

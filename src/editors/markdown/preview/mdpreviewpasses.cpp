@@ -244,7 +244,7 @@ QString inlineExtras(const QString &segment, bool withTags)
     QString s = segment;
     if (s.contains(QLatin1Char('~')))
         s.replace(strike, QStringLiteral("<s>\\1</s>"));
-    if (s.contains(QLatin1String("==")))
+    if (mdext::holds(s, QLatin1String("==")))
         s.replace(
             highlight,
             QStringLiteral(R"(<span style="background-color:#fde047; color:#1a1a1a;">\1</span>)"));
@@ -253,8 +253,8 @@ QString inlineExtras(const QString &segment, bool withTags)
     if (s.contains(QLatin1Char('~')))
         s.replace(sub, QStringLiteral("<sub>\\1</sub>"));
     s = replaceEmoji(s);
-    if (s.contains(QLatin1String("://"), Qt::CaseInsensitive)
-        || s.contains(QLatin1String("www."), Qt::CaseInsensitive))
+    if (mdext::holds(s, QLatin1String("://"))
+        || mdext::holds(s, QLatin1String("www."), Qt::CaseInsensitive))
         s = linkUrls(s);
     if (withTags)
         s = linkTags(s);
