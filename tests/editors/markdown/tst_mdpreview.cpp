@@ -229,6 +229,61 @@ private slots:
         QVERIFY(broken.contains("copy:"));
         QVERIFY(broken.contains(QString::fromUtf8("Calendário: mês inválido: 2026-13.")));
     }
+
+    // Cells and notes rendered together give what each gives alone, whatever block a line
+    // could open.
+    void inlinesTogetherAsAlone()
+    {
+        const QStringList texts = {"**negrito** e `código`",
+                                   "12.50",
+                                   "1. item",
+                                   "1) item",
+                                   "-5",
+                                   "- item",
+                                   "--",
+                                   "*ênfase*",
+                                   "* x",
+                                   "***",
+                                   "#tag",
+                                   "# título",
+                                   "> citação",
+                                   "<b>html</b>",
+                                   "[ref]: /x",
+                                   "[ref]",
+                                   "```",
+                                   "`a`",
+                                   "~~~",
+                                   "~~riscado~~",
+                                   "===",
+                                   "___",
+                                   "_x_",
+                                   "linha \\",
+                                   "a <ul><li>b",
+                                   "a</p>",
+                                   "",
+                                   "+",
+                                   "+1"};
+        const QStringList together = mdpreview::renderInlines(texts);
+        QCOMPARE(together.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QCOMPARE(together[i], mdpreview::renderInline(texts[i]));
+    }
+
+    // The parts left alone by the inline extras, tags in any case and unclosed ones included.
+    void inlineExtrasSkipProtectedParts()
+    {
+        const QString html
+            = "<p>==a== <CODE class=\"x\">==b==</code> <a href=\"u\">==c==</A>"
+              " <abbr>==d==</abbr> <img alt=\"==e==\"> <pre>==f==</pre> <code>==g==</p>";
+        const QString out = mdpreview::applyInlineExtras(html, false);
+        QCOMPARE(out.count("background-color:#fde047"), 3);
+        QVERIFY(out.contains("<CODE class=\"x\">==b==</code>"));
+        QVERIFY(out.contains("<a href=\"u\">==c==</A>"));
+        QVERIFY(out.contains("<img alt=\"==e==\">"));
+        QVERIFY(out.contains("<pre>==f==</pre>"));
+        QVERIFY(!out.contains("==d=="));
+        QVERIFY(!out.contains("==g=="));
+    }
 };
 
 QTEST_MAIN(TestMdPreview)
