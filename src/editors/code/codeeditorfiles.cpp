@@ -250,6 +250,10 @@ void CodeEditor::shareDocumentWith(CodeEditor *other)
     m_filePath = other->m_filePath;
     m_encoding = other->m_encoding;
     m_writeBom = other->m_writeBom;
+    // A second view of the document: what was last saved of it is the other view's.
+    m_savedIsDocument = false;
     send(SCI_SETDOCPOINTER, 0, other->send(SCI_GETDOCPOINTER));
+    m_savedIsDocument = other->m_savedIsDocument;
+    m_savedCopy = other->m_savedCopy;
     applyLanguage();
 }
