@@ -230,6 +230,22 @@ private slots:
         QVERIFY(broken.contains(QString::fromUtf8("Calendário: mês inválido: 2026-13.")));
     }
 
+    // Footnote marks as the reader writes them, and the marks that are none.
+    void footnoteEdges()
+    {
+        QString text = "use [^1] and [^1], [^] [^ 2 ] [^3]\n[^1]: first\n[^1]: second\n"
+                       "[^]: empty\n[^ 2 ]:\tspaced\n[^3] : no definition";
+        const QString notes = mdpreview::extractFootnotes(text);
+        const QString one = R"(<sup><a name="fnref-1" href="#fn-1">1</a></sup>)";
+        const QString two = R"(<sup><a name="fnref-2" href="#fn-2">2</a></sup>)";
+        QCOMPARE(text,
+                 "use " + one + " and " + one + ", [^] " + two
+                     + " [^3]\n[^]: empty\n[^3] : no definition");
+        QVERIFY(notes.contains("1.</a> second <a"));
+        QVERIFY(notes.contains("2.</a> spaced <a"));
+        QVERIFY(!notes.contains("first"));
+    }
+
     // Cells and notes rendered together give what each gives alone, whatever block a line
     // could open.
     void inlinesTogetherAsAlone()
