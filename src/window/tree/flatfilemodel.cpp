@@ -31,6 +31,7 @@
 #include <exception>
 #include <numeric>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,10 +97,19 @@ struct WalkOptions
     int maxRows = -1;
 };
 
+// A subtree's rows in order, as the runs of files of its folders: joining subtrees moves
+// lists, not rows, and the whole listing is laid out once at the end.
 struct Subtree
 {
-    QList<FlatFileModel::Row> rows;
+    std::vector<QList<FlatFileModel::Row>> parts;
+    qsizetype count = 0;
     bool truncated = false;
+
+    void add(QList<FlatFileModel::Row> &&rows)
+    {
+        count += rows.size();
+        parts.push_back(std::move(rows));
+    }
 };
 
 // Walks run on a pool of their own, so that a large tree never holds up other background work.
@@ -186,8 +196,12 @@ Subtree walkFolder(WalkOptions options,
                                                    item.name));
         }
     }
+    QList<FlatFileModel::Row> files;
+    const auto count = [&] {
+        return out.count + files.size();
+    };
     const auto full = [&] {
-        return options.maxRows >= 0 && out.rows.size() >= options.maxRows;
+        return options.maxRows >= 0 && count() >= options.maxRows;
     };
     size_t next = 0;
     for (const Item &item : items) {
@@ -198,28 +212,38 @@ Subtree walkFolder(WalkOptions options,
         if (item.isDir) {
             // Waiting runs the subfolder here when no pool thread has taken it yet; a capped
             // subfolder fills what is left.
-            Subtree sub
-                = parallel
-                      ? subfolders[next++].result()
-                      : walkFolder({options.showHidden, options.maxRows - int(out.rows.size())},
-                                   folder + QLatin1Char('/') + item.name,
-                                   prefix + item.name,
-                                   item.name);
+            Subtree sub = parallel
+                              ? subfolders[next++].result()
+                              : walkFolder({options.showHidden, options.maxRows - int(count())},
+                                           folder + QLatin1Char('/') + item.name,
+                                           prefix + item.name,
+                                           item.name);
             out.truncated = out.truncated || sub.truncated;
-            if (out.rows.isEmpty())
-                out.rows = std::move(sub.rows);
-            else
-                out.rows.append(std::move(sub.rows));
+            if (!files.isEmpty())
+                out.add(std::exchange(files, {}));
+            for (QList<FlatFileModel::Row> &part : sub.parts)
+                out.add(std::move(part));
             continue;
         }
         FlatFileModel::Row row;
         row.absolutePath = folder + QLatin1Char('/') + item.name;
         row.entry.name = prefix + item.name;
         row.entry.isFolder = false;
-        out.rows.append(std::move(row));
+        files.append(std::move(row));
     }
-    if (options.maxRows >= 0 && out.rows.size() > options.maxRows) {
-        out.rows.resize(options.maxRows);
+    if (!files.isEmpty())
+        out.add(std::move(files));
+    // A subtree may bring more rows than were left: the cap cuts the last ones.
+    while (options.maxRows >= 0 && out.count > options.maxRows) {
+        QList<FlatFileModel::Row> &last = out.parts.back();
+        const qsizetype over = out.count - options.maxRows;
+        if (over >= last.size()) {
+            out.count -= last.size();
+            out.parts.pop_back();
+        } else {
+            last.resize(last.size() - over);
+            out.count -= over;
+        }
         out.truncated = true;
     }
     // Subfolders not joined because the list was full still finish before their results go.
@@ -268,7 +292,11 @@ QList<FlatFileModel::Row> FlatFileModel::scan(const QString &root,
     bool failed = false;
     try {
         Subtree all = walkFolder({showHidden, maxRows}, top, QString(), QFileInfo(top).fileName());
-        rows = std::move(all.rows);
+        rows.reserve(all.count);
+        for (QList<Row> &part : all.parts) {
+            for (Row &row : part)
+                rows.append(std::move(row));
+        }
         cut = all.truncated;
         for (qsizetype i = 0; i < rows.size(); ++i)
             rows[i].order = int(i);

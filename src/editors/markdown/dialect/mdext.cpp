@@ -191,7 +191,7 @@ QList<int> commentBlockLines(const QStringList &lines)
 
 QString stripComments(const QString &text)
 {
-    if (!text.contains(QLatin1String("%%")))
+    if (!holds(text, QLatin1String("%%")))
         return text;
     static const QRegularExpression codeSpan = compiled(QStringLiteral("`[^`]*`"));
     static const QRegularExpression comment = compiled(QStringLiteral("%%.*?%%"));
@@ -545,7 +545,7 @@ namespace {
 QList<Span> mathSpans(const QString &text)
 {
     QList<Span> found;
-    if (text.contains(QLatin1String("{{"))) {
+    if (holds(text, QLatin1String("{{"))) {
         for (Span &s : scanSpans(text)) {
             if (s.kind == int(SpanKind::Math))
                 found.append(std::move(s));

@@ -1,6 +1,7 @@
 #include "editors/markdown/preview/mdpreview.h"
 
 #include "app/themes/markdownstyle.h"
+#include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/services/callout.h"
 
 #include <QCoreApplication>
@@ -118,8 +119,8 @@ QString extractFootnotes(QString &text)
     QHash<QString, QString> definitions;
     QString rest;
     qsizetype pos = 0;
-    for (qsizetype at = all.indexOf(QLatin1String("[^")); at >= 0;
-         at = all.indexOf(QLatin1String("[^"), at + 1)) {
+    const QLatin1StringView mark("[^");
+    for (qsizetype at = mdext::find(all, mark); at >= 0; at = mdext::find(all, mark, at + 1)) {
         if (at < pos || (at > 0 && all[at - 1] != u'\n'))
             continue;
         const qsizetype close = footnoteClose(all, at);
@@ -151,8 +152,7 @@ QString extractFootnotes(QString &text)
     QString out;
     const QStringView body(rest);
     pos = 0;
-    for (qsizetype at = body.indexOf(QLatin1String("[^")); at >= 0;
-         at = body.indexOf(QLatin1String("[^"), at + 1)) {
+    for (qsizetype at = mdext::find(body, mark); at >= 0; at = mdext::find(body, mark, at + 1)) {
         const qsizetype close = footnoteClose(body, at);
         if (close == -2)
             break;

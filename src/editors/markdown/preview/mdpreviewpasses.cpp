@@ -401,7 +401,7 @@ QString applyInlineExtras(const QString &html, bool withTags)
 
 QString applyImageSizes(const QString &html)
 {
-    if (!html.contains(QLatin1String("<img")))
+    if (!mdext::holds(html, QLatin1String("<img")))
         return html;
     static const RE re(QStringLiteral(R"re(<img([^>]*?)alt="([^"]*)\|(\d+)"([^>]*)>)re"));
     QString out = html;
