@@ -244,32 +244,38 @@ void normaliseBytesFrom(QByteArray &bytes, qsizetype firstCr)
     const qsizetype n = bytes.size();
     qsizetype w = firstCr;
     qsizetype r = firstCr;
-    auto step = [&] {
-        const char c = d[r];
-        if (c == '\r') {
+    // At a CR: dropped before an LF, made an LF when alone.
+    auto atCr = [&] {
+        if (!(r + 1 < n && d[r + 1] == '\n'))
             d[w++] = '\n';
-            r += (r + 1 < n && d[r + 1] == '\n') ? 2 : 1;
-        } else {
-            d[w++] = c;
-            ++r;
-        }
+        ++r;
     };
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     while (r + 16 <= n) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + r));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)) == 0) {
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr));
+        if (mask == 0) {
+            // w never passes r: the store only covers what was already read.
             _mm_storeu_si128(reinterpret_cast<__m128i *>(d + w), block);
             r += 16;
             w += 16;
             continue;
         }
-        for (const qsizetype stop = r + 16; r < stop;)
-            step();
+        // The bytes before the first CR move, nothing past them is touched.
+        const int before = __builtin_ctz(unsigned(mask));
+        std::memmove(d + w, d + r, size_t(before));
+        r += before;
+        w += before;
+        atCr();
     }
 #endif
-    while (r < n)
-        step();
+    while (r < n) {
+        if (d[r] == '\r')
+            atCr();
+        else
+            d[w++] = d[r++];
+    }
     bytes.truncate(w);
 }
 
@@ -352,7 +358,17 @@ void applyLineEnding(QByteArray &bytes, int lineEnding)
         std::replace(bytes.begin(), bytes.end(), '\n', '\r');
         return;
     }
-    const qsizetype lfs = std::count(bytes.cbegin(), bytes.cend(), '\n');
+    qsizetype lfs = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.constData() + i));
+        lfs += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
+    }
+#endif
+    lfs += std::count(bytes.cbegin() + i, bytes.cend(), '\n');
     if (lfs == 0)
         return;
     qsizetype r = bytes.size();

@@ -206,6 +206,33 @@ private slots:
         QCOMPARE(out, written);
     }
 
+    // Long texts take the block-wise path: breaks at every offset around a block's edge, runs
+    // of CRs, a CR last.
+    void breaksAcrossBlocks()
+    {
+        for (int offset = 0; offset < 40; ++offset) {
+            for (const char *breakMark : {"\r\n", "\r", "\r\r\n", "\n\r"}) {
+                QByteArray bytes;
+                for (int line = 0; line < 6; ++line)
+                    bytes += QByteArray(offset + line, 'a') + "çé" + breakMark;
+                bytes += "fim\r";
+                QString expected = QString::fromUtf8(bytes);
+                expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                expected.replace(u'\r', u'\n');
+                QString text;
+                TextFileFormat format;
+                QVERIFY(textcodec::decode(bytes, &text, &format));
+                QCOMPARE(text, expected);
+                QCOMPARE(format.encoding, int(QStringConverter::Utf8));
+                const int ending = bytes.indexOf('\r') + 1 < bytes.size()
+                                           && bytes[bytes.indexOf('\r') + 1] == '\n'
+                                       ? textcodec::CrLf
+                                       : textcodec::Cr;
+                QCOMPARE(format.lineEnding, ending);
+            }
+        }
+    }
+
     void binaryIsRefused()
     {
         QTemporaryDir dir;
