@@ -24,6 +24,7 @@
 #include "window/tabs/editortab.h"
 #include "window/tabs/panemanager.h"
 #include "window/tabs/tesseltabwidget.h"
+#include "window/tree/cachedfileiconprovider.h"
 #include "window/tree/filetreecontroller.h"
 #include "window/tree/filetreedelegate.h"
 #include "window/tree/flatfilemodel.h"
@@ -252,6 +253,7 @@ void MainWindow::buildTreeModels()
 {
     m_fileTreeController = new FileTreeController(this, this);
     m_fsModel = new QFileSystemModel(this);
+    m_fsModel->setIconProvider(&CachedFileIconProvider::shared());
     m_fsModel->setReadOnly(false);
     auto *proxy = new GitStatusProxyModel(this);
     proxy->setFileModel(m_fsModel);

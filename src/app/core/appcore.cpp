@@ -15,6 +15,7 @@
 #include "app/config/appconfig.h"
 #include "app/runtime/askaction.h"
 #include "app/config/featureprofiledialog.h"
+#include "app/runtime/firstframe.h"
 #include "app/runtime/memtrace.h"
 #include "app/store/openwindows.h"
 #include "app/core/pendingservices.h"
@@ -823,6 +824,7 @@ MainWindow *AppCore::createWindow(const QString &root)
     w->setAttribute(Qt::WA_DeleteOnClose);
     wireWindow(w);
     m_windows << QPointer<MainWindow>(w);
+    firstframe::watch(w);
     w->show();
     memtrace::mark("createWindow: show");
     saveOpenWindows(nullptr);

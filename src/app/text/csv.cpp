@@ -1,8 +1,12 @@
 #include "app/text/csv.h"
 
+#include "app/text/csvscan.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <utility>
 
 namespace csv {
 
@@ -100,101 +104,39 @@ CsvDialect sniffDialect(const QString &sample)
 
 QList<QStringList> parse(const QString &text, const CsvDialect &dialect)
 {
+    using Token = csvscan::Token<char16_t>;
+    const char16_t *d = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t delimiter = dialect.delimiter.unicode();
+    const char16_t quote = dialect.quote.unicode();
+    const Token quoteToken{&quote, dialect.quote.isNull() ? 0 : 1};
     QList<QStringList> rows;
     QStringList row;
-    QString field;
-    bool inQuotes = false;
-    bool atFieldStart = true;
-
-    // Where the current quoted field opened, so an unterminated quote can be undone.
-    qsizetype openPos = -1;
-    QStringList openRow;
-    qsizetype openRowCount = 0;
-
-    const bool quoting = !dialect.quote.isNull();
-    const QChar quote = dialect.quote;
-    const QChar delimiter = dialect.delimiter;
-    const QString &terminator = dialect.lineTerminator;
-    const qsizetype n = text.size();
-
-    auto endRow = [&] {
-        row.append(field);
-        field.clear();
-        rows.append(row);
-        row.clear();
-        atFieldStart = true;
-    };
-
-    qsizetype i = 0;
-    while (true) {
-        if (i >= n) {
-            if (inQuotes) {
-                rows.resize(openRowCount);
-                row = openRow;
-                field = QString(quote);
-                inQuotes = false;
-                atFieldStart = false;
-                i = openPos + 1;
-                continue;
+    csvscan::scan(
+        d,
+        text.size(),
+        Token{&delimiter, 1},
+        quoteToken,
+        Token{reinterpret_cast<const char16_t *>(dialect.lineTerminator.constData()),
+              dialect.lineTerminator.size()},
+        [&](qsizetype start, qsizetype end, bool quoted) {
+            if (!quoted) {
+                row.append(text.sliced(start, end - start));
+                return;
             }
-            break;
-        }
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == quote) {
-                if (i + 1 < n && text.at(i + 1) == quote) {
-                    field.append(quote);
-                    i += 2;
-                    continue;
-                }
-                inQuotes = false;
-                ++i;
-                continue;
-            }
-            field.append(c);
-            ++i;
-            continue;
-        }
-        if (quoting && c == quote && atFieldStart) {
-            if (i == n - 1) {
-                field.append(c);
-                ++i;
-                continue;
-            }
-            inQuotes = true;
-            atFieldStart = false;
-            openPos = i;
-            openRow = row;
-            openRowCount = rows.size();
-            ++i;
-            continue;
-        }
-        if (c == delimiter) {
-            row.append(field);
-            field.clear();
-            atFieldStart = true;
-            ++i;
-            continue;
-        }
-        if (!terminator.isEmpty()) {
-            if (QStringView(text).sliced(i).startsWith(terminator)) {
-                endRow();
-                i += terminator.size();
-                continue;
-            }
-        } else if (c == u'\n' || c == u'\r') {
-            endRow();
-            i += (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? 2 : 1;
-            continue;
-        }
-        field.append(c);
-        atFieldStart = false;
-        ++i;
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
+            QString cell;
+            cell.reserve(end - start);
+            csvscan::unquote(
+                d,
+                start,
+                end,
+                quoteToken,
+                [&](qsizetype from, qsizetype length) {
+                    cell.append(text.constData() + from, length);
+                },
+                [&] { cell.append(dialect.quote); });
+            row.append(std::move(cell));
+        },
+        [&] { rows.append(std::exchange(row, QStringList())); });
     return rows;
 }
 

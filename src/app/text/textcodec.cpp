@@ -8,8 +8,13 @@
 #include <QHash>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace textcodec {
 
@@ -77,6 +82,8 @@ qsizetype incompleteUtf8Tail(QByteArrayView bytes)
 bool decodeValidUtf8(QByteArrayView bytes, QString *text)
 {
     const qsizetype tail = incompleteUtf8Tail(bytes);
+    if (!text)
+        return bytes.first(bytes.size() - tail).isValidUtf8();
     QStringDecoder decoder(QStringConverter::Utf8, Flag::Stateless);
     QString decoded = decoder.decode(bytes.first(bytes.size() - tail));
     if (decoder.hasError())
@@ -110,27 +117,43 @@ int lineEndingOf(QStringView text, qsizetype firstCr)
     return firstCr + 1 < text.size() && text[firstCr + 1] == u'\n' ? CrLf : Cr;
 }
 
-// Turns every CR LF and then every lone CR into LF, in place, starting at the first CR.
+// Turns every CR LF and then every lone CR into LF, in place, starting at the first CR. One
+// pass: blocks without a CR are moved whole.
 void normaliseFrom(QString &text, qsizetype firstCr)
 {
     if (firstCr < 0)
         return;
-    QChar *d = text.data();
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
     const qsizetype n = text.size();
     qsizetype w = firstCr;
     qsizetype r = firstCr;
-    while (r < n) {
-        if (d[r] == u'\r') {
+    auto step = [&] {
+        const char16_t c = d[r];
+        if (c == u'\r') {
             d[w++] = u'\n';
             r += (r + 1 < n && d[r + 1] == u'\n') ? 2 : 1;
+        } else {
+            d[w++] = c;
+            ++r;
+        }
+    };
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    while (r + 8 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + r));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, cr)) == 0) {
+            // w never passes r: the store only covers what was already read.
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + w), block);
+            r += 8;
+            w += 8;
             continue;
         }
-        const qsizetype next = QStringView(d + r, n - r).indexOf(u'\r');
-        const qsizetype end = next < 0 ? n : r + next;
-        std::memmove(d + w, d + r, size_t(end - r) * sizeof(QChar));
-        w += end - r;
-        r = end;
+        for (const qsizetype stop = r + 8; r < stop;)
+            step();
     }
+#endif
+    while (r < n)
+        step();
     text.truncate(w);
 }
 
@@ -158,6 +181,8 @@ QString expandLf(const QString &text)
     }
     return out;
 }
+
+bool decodeOwned(QByteArray bytes, QString *text, TextFileFormat *format);
 
 QString tr(const char *text)
 {
@@ -195,13 +220,13 @@ ReadStatus readFile(const QString &path, QString *text, TextFileFormat *format, 
             *error = tr("Não foi possível ler o arquivo: %1").arg(file.errorString());
         return ReadFailed;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = tr("Não foi possível ler o arquivo: %1").arg(file.errorString());
         return ReadFailed;
     }
-    if (!decode(bytes, text, format)) {
+    if (!decodeOwned(std::move(bytes), text, format)) {
         if (error)
             *error = tr("O arquivo parece ser binário e não foi aberto como texto.");
         return ReadBinary;
@@ -209,7 +234,53 @@ ReadStatus readFile(const QString &path, QString *text, TextFileFormat *format, 
     return ReadOk;
 }
 
-bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format)
+namespace {
+
+// The same in UTF-8 bytes, from the first CR. CR and LF are ASCII, so the bytes are valid UTF-8
+// after this exactly when they were before.
+void normaliseBytesFrom(QByteArray &bytes, qsizetype firstCr)
+{
+    char *d = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype w = firstCr;
+    qsizetype r = firstCr;
+    // At a CR: dropped before an LF, made an LF when alone.
+    auto atCr = [&] {
+        if (!(r + 1 < n && d[r + 1] == '\n'))
+            d[w++] = '\n';
+        ++r;
+    };
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (r + 16 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + r));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr));
+        if (mask == 0) {
+            // w never passes r: the store only covers what was already read.
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + w), block);
+            r += 16;
+            w += 16;
+            continue;
+        }
+        // The bytes before the first CR move, nothing past them is touched.
+        const int before = __builtin_ctz(unsigned(mask));
+        std::memmove(d + w, d + r, size_t(before));
+        r += before;
+        w += before;
+        atCr();
+    }
+#endif
+    while (r < n) {
+        if (d[r] == '\r')
+            atCr();
+        else
+            d[w++] = d[r++];
+    }
+    bytes.truncate(w);
+}
+
+// Takes the bytes over, so that a file just read is changed in place rather than copied.
+bool decodeOwned(QByteArray bytes, QString *text, TextFileFormat *format)
 {
     const std::optional<Encoding> marked = bomEncoding(bytes);
     if (!marked && std::memchr(bytes.constData(), 0, size_t(bytes.size())))
@@ -217,23 +288,38 @@ bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format)
 
     Encoding encoding;
     QString decoded;
+    int lineEnding = -1;
     if (marked) {
         encoding = *marked;
         decoded = makeDecoder(encoding, Flag::Stateless).decode(bytes);
     } else if (const auto guessed = utf16Guess(bytes)) {
         encoding = *guessed;
         decoded = makeDecoder(encoding, Flag::Stateless).decode(bytes);
-    } else if (decodeValidUtf8(bytes, &decoded)) {
-        // The validity test already produced the text: no second pass over the buffer.
-        encoding = QStringConverter::Utf8;
     } else {
-        encoding = QStringConverter::System;
-        decoded = makeDecoder(encoding, Flag::Stateless).decode(bytes);
+        // The breaks are found and made LF in the bytes, half the size of the text. Both
+        // UTF-8 and the ANSI code pages keep CR and LF as single bytes of their own.
+        const void *cr = std::memchr(bytes.constData(), '\r', size_t(bytes.size()));
+        if (cr) {
+            const qsizetype firstCr = static_cast<const char *>(cr) - bytes.constData();
+            lineEnding = firstCr + 1 < bytes.size() && bytes[firstCr + 1] == '\n' ? CrLf : Cr;
+            normaliseBytesFrom(bytes, firstCr);
+        } else {
+            lineEnding = Lf;
+        }
+        if (decodeValidUtf8(bytes, &decoded)) {
+            // The validity test already produced the text: no second pass over the buffer.
+            encoding = QStringConverter::Utf8;
+        } else {
+            encoding = QStringConverter::System;
+            decoded = makeDecoder(encoding, Flag::Stateless).decode(bytes);
+        }
     }
 
-    const qsizetype firstCr = decoded.indexOf(u'\r');
-    const int lineEnding = lineEndingOf(decoded, firstCr);
-    normaliseFrom(decoded, firstCr);
+    if (lineEnding < 0) {
+        const qsizetype firstCr = decoded.indexOf(u'\r');
+        lineEnding = lineEndingOf(decoded, firstCr);
+        normaliseFrom(decoded, firstCr);
+    }
 
     if (text)
         *text = std::move(decoded);
@@ -245,8 +331,85 @@ bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format)
     return true;
 }
 
+} // namespace
+
+bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format)
+{
+    return decodeOwned(bytes, text, format);
+}
+
+namespace {
+
+// Qt's UTF-8 encoder keeps a surrogate that ends its input for the next call and never flags
+// it: a text or line ending in an unpaired one would lose it unseen.
+bool endsWithUnpairedSurrogate(QStringView text)
+{
+    if (text.isEmpty() || !text.back().isSurrogate())
+        return false;
+    return !(text.size() >= 2 && text.back().isLowSurrogate()
+             && text[text.size() - 2].isHighSurrogate());
+}
+
+// CR LF or CR breaks put into UTF-8 bytes that hold LF breaks only, in place: the text with
+// its breaks converted is never built.
+void applyLineEnding(QByteArray &bytes, int lineEnding)
+{
+    if (lineEnding == Cr) {
+        std::replace(bytes.begin(), bytes.end(), '\n', '\r');
+        return;
+    }
+    qsizetype lfs = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.constData() + i));
+        lfs += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
+    }
+#endif
+    lfs += std::count(bytes.cbegin() + i, bytes.cend(), '\n');
+    if (lfs == 0)
+        return;
+    qsizetype r = bytes.size();
+    bytes.resize(r + lfs);
+    char *d = bytes.data();
+    qsizetype w = bytes.size();
+    // From the end, so that every byte moves once.
+    while (r > 0) {
+        const void *lf = memrchr(d, '\n', size_t(r));
+        const qsizetype at = lf ? static_cast<const char *>(lf) - d : -1;
+        const qsizetype length = r - at - 1;
+        w -= length;
+        std::memmove(d + w, d + at + 1, size_t(length));
+        if (at < 0)
+            break;
+        d[--w] = '\n';
+        d[--w] = '\r';
+        r = at;
+    }
+}
+
+} // namespace
+
 bool encode(const QString &text, const TextFileFormat &format, QByteArray *bytes)
 {
+    const bool utf8
+        = !isKnownEncoding(format.encoding) || format.encoding == QStringConverter::Utf8;
+    if (utf8 && format.lineEnding != Lf && !text.isEmpty()
+        && !text.startsWith(QChar(QChar::ByteOrderMark)) && !endsWithUnpairedSurrogate(text)) {
+        QStringEncoder encoder = makeEncoder(QStringConverter::Utf8, format.bom);
+        QByteArray out = encoder.encode(text);
+        if (encoder.hasError())
+            return false;
+        // A CR in the text itself is a break too: that rare text takes the general way.
+        if (!std::memchr(out.constData(), '\r', size_t(out.size()))) {
+            applyLineEnding(out, format.lineEnding);
+            if (bytes)
+                *bytes = std::move(out);
+            return true;
+        }
+    }
     const QString stored
         = format.lineEnding == Lf ? text : convertLineEndings(text, format.lineEnding);
     const int encoding
@@ -259,9 +422,12 @@ bool encode(const QString &text, const TextFileFormat &format, QByteArray *bytes
         // Qt's encoder writes no mark for empty text; a file that held only its mark keeps it.
         if (format.bom && stored.isEmpty())
             out = QByteArray("\xEF\xBB\xBF");
-        // The UTF-8 encoder flags every unpaired surrogate, so the one loss a round trip could
-        // still show is a leading U+FEFF that the decoder takes for a mark.
+        // The UTF-8 encoder flags every unpaired surrogate but one that ends the text, so the
+        // other loss a round trip could show is a leading U+FEFF that the decoder takes for a
+        // mark.
         if (!format.bom && stored.startsWith(QChar(QChar::ByteOrderMark)))
+            return false;
+        if (endsWithUnpairedSurrogate(stored))
             return false;
     } else {
         QStringDecoder decoder = makeDecoder(encoding, Flag::Stateless);

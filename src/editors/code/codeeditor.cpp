@@ -10,6 +10,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <cstring>
+
 CodeEditor::CodeEditor(QWidget *parent)
     : QsciScintillaBase(parent)
 {
@@ -210,6 +212,10 @@ void CodeEditor::paste()
 
 void CodeEditor::onModified(int modificationType)
 {
+    if (m_savedIsDocument && (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) {
+        m_savedIsDocument = false;
+        m_savedCopy = sci::textRange(this, 0, sci::length(this));
+    }
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     emit textChanged();
@@ -560,15 +566,21 @@ QString CodeEditor::allText() const
 void CodeEditor::setAllText(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    if (!bytes.contains('\0')) {
-        sci::sendText(this, SCI_SETTEXT, 0, bytes.constData());
+    setAllUtf8(bytes.constData(), bytes.size());
+}
+
+// `data` ends with a NUL byte past `size`, as a QByteArray's does.
+void CodeEditor::setAllUtf8(const char *data, qsizetype size)
+{
+    if (!std::memchr(data, 0, size_t(size))) {
+        sci::sendText(this, SCI_SETTEXT, 0, data);
         return;
     }
     // SCI_SETTEXT stops at a NUL byte; add the bytes by length instead.
     send(SCI_BEGINUNDOACTION);
     send(SCI_DELETERANGE, 0, sci::length(this));
     send(SCI_SETEMPTYSELECTION, 0);
-    sci::sendText(this, SCI_ADDTEXT, bytes.size(), bytes.constData());
+    sci::sendText(this, SCI_ADDTEXT, long(size), data);
     send(SCI_SETEMPTYSELECTION, 0);
     send(SCI_ENDUNDOACTION);
 }

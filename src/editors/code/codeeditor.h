@@ -338,7 +338,8 @@ public:
     void setModified(bool modified);
     void refreshEditorConfig();
     void shareDocumentWith(CodeEditor *other);
-    QString savedText() const { return m_savedText; }
+    // The text as last loaded or saved.
+    QString savedText() const;
 
     // Follow mode: a growing file shown read-only, its new lines marked.
     void setFollowMode(bool on);
@@ -403,6 +404,8 @@ private:
     editorconfig::Settings editorConfigSettings() const;
     void restoreCaret(int line, int column);
     void putLoadedText(QString text);
+    bool putLoadedUtf8(QByteArrayView utf8);
+    void setAllUtf8(const char *data, qsizetype size);
     bool encodeDocument(QByteArray *bytes, QString *error) const;
     void defineFollowMarkers();
     void onModified(int modificationType);
@@ -414,7 +417,10 @@ private:
     QPair<long, long> replaceLoop(long start, long end, const QString &replacement);
 
     QString m_filePath;
-    QString m_savedText;
+    // The saved text is the document itself until its first change after a load or save;
+    // only then is it copied, as UTF-8, so an open file is held once.
+    QByteArray m_savedCopy;
+    bool m_savedIsDocument = false;
     QString m_workspaceRoot;
     QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
     bool m_writeBom = false;

@@ -26,7 +26,29 @@ bool lineEndsUniform(const QString &text, int lineEnding)
     }
 }
 
+// The same for UTF-8 bytes, without decoding them.
+int lineEndingOfUtf8(QByteArrayView bytes, bool *uniform)
+{
+    const qsizetype firstCr = bytes.indexOf('\r');
+    if (firstCr < 0) {
+        *uniform = true;
+        return bytes.contains('\n') ? textcodec::Lf : textcodec::CrLf;
+    }
+    if (firstCr + 1 >= bytes.size() || bytes[firstCr + 1] != '\n') {
+        *uniform = !bytes.contains('\n');
+        return textcodec::Cr;
+    }
+    const qsizetype lf = bytes.count('\n');
+    *uniform = lf == bytes.count('\r') && lf == bytes.count(QByteArrayView("\r\n"));
+    return textcodec::CrLf;
+}
+
 } // namespace
+
+QString CodeEditor::savedText() const
+{
+    return m_savedIsDocument ? allText() : QString::fromUtf8(m_savedCopy);
+}
 
 bool CodeEditor::isModified() const
 {
@@ -46,18 +68,35 @@ void CodeEditor::putLoadedText(QString text)
     const int lineEnding = textcodec::detectLineEnding(text);
     if (!lineEndsUniform(text, lineEnding))
         text = textcodec::convertLineEndings(text, lineEnding);
+    const QByteArray bytes = text.toUtf8();
+    text = QString();
+    putLoadedUtf8(bytes);
+}
+
+// Puts valid UTF-8 into the document as it is; false, with nothing done, when its line ends
+// are mixed and need the conversion of putLoadedText.
+bool CodeEditor::putLoadedUtf8(QByteArrayView utf8)
+{
+    bool uniform = true;
+    const int lineEnding = lineEndingOfUtf8(utf8, &uniform);
+    if (!uniform)
+        return false;
     const bool readOnly = isReadOnly();
     if (readOnly)
         send(SCI_SETREADONLY, 0);
+    // The old text needs no copy: it stops being the saved text.
+    m_savedIsDocument = false;
+    m_savedCopy.clear();
     // Loading is no edit: nothing of it goes into the undo history.
     send(SCI_SETUNDOCOLLECTION, 0);
-    setAllText(text);
+    setAllUtf8(utf8.data(), utf8.size());
     send(SCI_SETEOLMODE, eolModeForCode(lineEnding));
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     if (readOnly)
         send(SCI_SETREADONLY, 1);
-    m_savedText = std::move(text);
+    m_savedIsDocument = true;
+    return true;
 }
 
 bool CodeEditor::loadFile(const QString &path, QString *error)
@@ -84,11 +123,17 @@ bool CodeEditor::loadBytes(const QByteArray &bytes, const QString &path)
 {
     m_encoding = textcodec::detectEncoding(bytes);
     m_writeBom = textcodec::hasBom(bytes);
-    // Stateless: a sequence cut off at the end shows as U+FFFD instead of vanishing unseen.
-    QStringDecoder decoder = textcodec::makeDecoder(m_encoding, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
     m_filePath = path;
-    putLoadedText(std::move(text));
+    // Valid UTF-8 goes to the editor as it is: no decoding into UTF-16 and back.
+    const QByteArrayView body = m_encoding == QStringConverter::Utf8 && m_writeBom
+                                    ? QByteArrayView(bytes).sliced(3)
+                                    : QByteArrayView(bytes);
+    if (m_encoding != QStringConverter::Utf8 || !body.isValidUtf8() || !putLoadedUtf8(body)) {
+        // Stateless: a sequence cut off at the end shows as U+FFFD instead of vanishing unseen.
+        QStringDecoder decoder
+            = textcodec::makeDecoder(m_encoding, QStringConverter::Flag::Stateless);
+        putLoadedText(decoder.decode(bytes));
+    }
     applyLanguage();
     applyIndentation();
     if (bytes.isEmpty())
@@ -121,8 +166,10 @@ void CodeEditor::resetModified(bool rememberText)
     m_quietSavePoint = false;
     if (scintillaModified || bySettings)
         emit modificationChanged(false);
-    if (rememberText)
-        m_savedText = allText();
+    if (rememberText) {
+        m_savedIsDocument = true;
+        m_savedCopy.clear();
+    }
 }
 
 void CodeEditor::setModified(bool modified)
@@ -203,6 +250,10 @@ void CodeEditor::shareDocumentWith(CodeEditor *other)
     m_filePath = other->m_filePath;
     m_encoding = other->m_encoding;
     m_writeBom = other->m_writeBom;
+    // A second view of the document: what was last saved of it is the other view's.
+    m_savedIsDocument = false;
     send(SCI_SETDOCPOINTER, 0, other->send(SCI_GETDOCPOINTER));
+    m_savedIsDocument = other->m_savedIsDocument;
+    m_savedCopy = other->m_savedCopy;
     applyLanguage();
 }

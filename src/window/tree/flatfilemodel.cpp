@@ -2,8 +2,8 @@
 
 #include "app/files/safefilenames.h"
 #include "platform/nativefs.h"
-#include "window/tree/filetreeroles.h"
 #include "window/icons/icons.h"
+#include "window/tree/filetreeroles.h"
 #include "workspace/search/vaultwalk.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
 #include <dirent.h>
@@ -29,6 +31,7 @@
 #include <exception>
 #include <numeric>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,121 +91,166 @@ bool isSkippedFolder(const QString &name, const QString &parentName)
            && parentName.endsWith(QLatin1String(".zub"), Qt::CaseInsensitive);
 }
 
-bool nameLess(const QString &a, const QString &b)
+struct WalkOptions
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
+    bool showHidden = false;
+    int maxRows = -1;
+};
 
-// Depth-first walk: a folder's files in name order, then its subfolders in name order.
-// Folder links are not entered; FIFOs, sockets and devices are listed, never opened.
-class Walker
+// A subtree's rows in order, as the runs of files of its folders: joining subtrees moves
+// lists, not rows, and the whole listing is laid out once at the end.
+struct Subtree
 {
-public:
-    Walker(const QString &root, bool showHidden, int maxRows, QList<FlatFileModel::Row> &rows)
-        : m_rootDir(root)
-        , m_showHidden(showHidden)
-        , m_maxRows(maxRows)
-        , m_rows(rows)
-    {}
-
+    std::vector<QList<FlatFileModel::Row>> parts;
+    qsizetype count = 0;
     bool truncated = false;
 
-    void walk(const QString &folder, const QString &relative, const QString &folderName)
+    void add(QList<FlatFileModel::Row> &&rows)
     {
-        if (truncated)
-            return;
-        const QByteArray encoded = QFile::encodeName(folder);
-        const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
-        struct Item
-        {
-            QString name;
-            struct stat st;
-        };
-        QList<Item> files;
-        QStringList folders;
-        while (dirent *e = ::readdir(dir)) {
-            const char *n = e->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-                continue;
-            const QString name = QFile::decodeName(n);
-            const bool dot = n[0] == '.';
-            bool isDir = e->d_type == DT_DIR;
-            bool known = e->d_type != DT_UNKNOWN && e->d_type != DT_LNK;
+        count += rows.size();
+        parts.push_back(std::move(rows));
+    }
+};
+
+// Walks run on a pool of their own, so that a large tree never holds up other background work.
+QThreadPool &walkPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+// The files below a folder in name order: its files and subfolders are sorted together once on
+// their collation keys and a subfolder's rows follow its name. Subfolders are walked at the
+// same time on the pool and joined in order. Names and entry types come from readdir; stat
+// runs only for links and unknown types, and size and date are left for when a row shows
+// them. Folder links are not entered; FIFOs, sockets and devices are listed, never opened.
+Subtree walkFolder(WalkOptions options,
+                   const QString &folder,
+                   const QString &relative,
+                   const QString &folderName)
+{
+    Subtree out;
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return out;
+    }
+    struct Item
+    {
+        QString name;
+        QCollatorSortKey key;
+        bool isDir;
+    };
+    std::vector<Item> items;
+    while (dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        if (n[0] == '.' && !options.showHidden)
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            // Follow links for files; a link to a folder is neither entered nor listed.
             struct stat st
             {};
-            if (!known || !isDir) {
-                // Follow links for files; a link to a folder is neither entered nor listed.
-                if (::fstatat(fd, n, &st, 0) != 0
-                    && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, n, &st, 0) != 0 && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode)) {
+                if (e->d_type == DT_LNK)
                     continue;
-                if (S_ISDIR(st.st_mode)) {
-                    if (e->d_type == DT_LNK)
-                        continue;
-                    if (!known) {
-                        struct stat lst
-                        {};
-                        if (::fstatat(fd, n, &lst, AT_SYMLINK_NOFOLLOW) == 0
-                            && S_ISLNK(lst.st_mode))
-                            continue;
-                    }
-                    isDir = true;
-                }
-            }
-            if (isDir) {
-                if (dot && !m_showHidden)
+                struct stat lst
+                {};
+                if (::fstatat(fd, n, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(lst.st_mode))
                     continue;
-                if (isSkippedFolder(name, folderName))
-                    continue;
-                folders << name;
-            } else {
-                if (dot && !m_showHidden)
-                    continue;
-                files.append({name, st});
+                isDir = true;
             }
         }
-        ::closedir(dir);
+        QString name = QFile::decodeName(n);
+        if (isDir && isSkippedFolder(name, folderName))
+            continue;
+        QCollatorSortKey key = filelist::nameSortKey(name);
+        items.push_back({std::move(name), std::move(key), isDir});
+    }
+    ::closedir(dir);
 
-        std::sort(files.begin(), files.end(), [](const Item &a, const Item &b) {
-            return nameLess(a.name, b.name);
-        });
-        for (const Item &f : std::as_const(files)) {
-            if (m_maxRows >= 0 && m_rows.size() >= m_maxRows) {
-                truncated = true;
-                return;
-            }
-            FlatFileModel::Row row;
-            row.absolutePath = folder + QLatin1Char('/') + f.name;
-            row.entry.name = relative.isEmpty() ? f.name : relative + QLatin1Char('/') + f.name;
-            row.entry.isFolder = false;
-            row.entry.size = qint64(f.st.st_size);
-            row.entry.modified
-                = qint64(f.st.st_mtim.tv_sec) * 1000 + f.st.st_mtim.tv_nsec / 1000000;
-            m_rows.append(std::move(row));
-        }
-        std::sort(folders.begin(), folders.end(), nameLess);
-        for (const QString &sub : std::as_const(folders)) {
-            walk(folder + QLatin1Char('/') + sub,
-                 relative.isEmpty() ? sub : relative + QLatin1Char('/') + sub,
-                 sub);
-            if (truncated)
-                return;
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.name.compare(b.name, Qt::CaseSensitive) < 0;
+    });
+    const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
+    // A capped walk stays in this thread and stops where the cap is reached; a whole listing
+    // walks the subfolders side by side.
+    const bool parallel = options.maxRows < 0;
+    std::vector<QFuture<Subtree>> subfolders;
+    for (const Item &item : items) {
+        if (parallel && item.isDir) {
+            subfolders.push_back(QtConcurrent::run(&walkPool(),
+                                                   walkFolder,
+                                                   options,
+                                                   folder + QLatin1Char('/') + item.name,
+                                                   prefix + item.name,
+                                                   item.name));
         }
     }
-
-private:
-    QString m_rootDir;
-    bool m_showHidden;
-    int m_maxRows;
-    QList<FlatFileModel::Row> &m_rows;
-};
+    QList<FlatFileModel::Row> files;
+    const auto count = [&] {
+        return out.count + files.size();
+    };
+    const auto full = [&] {
+        return options.maxRows >= 0 && count() >= options.maxRows;
+    };
+    size_t next = 0;
+    for (const Item &item : items) {
+        if (full()) {
+            out.truncated = true;
+            break;
+        }
+        if (item.isDir) {
+            // Waiting runs the subfolder here when no pool thread has taken it yet; a capped
+            // subfolder fills what is left.
+            Subtree sub = parallel
+                              ? subfolders[next++].result()
+                              : walkFolder({options.showHidden, options.maxRows - int(count())},
+                                           folder + QLatin1Char('/') + item.name,
+                                           prefix + item.name,
+                                           item.name);
+            out.truncated = out.truncated || sub.truncated;
+            if (!files.isEmpty())
+                out.add(std::exchange(files, {}));
+            for (QList<FlatFileModel::Row> &part : sub.parts)
+                out.add(std::move(part));
+            continue;
+        }
+        FlatFileModel::Row row;
+        row.absolutePath = folder + QLatin1Char('/') + item.name;
+        row.entry.name = prefix + item.name;
+        row.entry.isFolder = false;
+        files.append(std::move(row));
+    }
+    if (!files.isEmpty())
+        out.add(std::move(files));
+    // A subtree may bring more rows than were left: the cap cuts the last ones.
+    while (options.maxRows >= 0 && out.count > options.maxRows) {
+        QList<FlatFileModel::Row> &last = out.parts.back();
+        const qsizetype over = out.count - options.maxRows;
+        if (over >= last.size()) {
+            out.count -= last.size();
+            out.parts.pop_back();
+        } else {
+            last.resize(last.size() - over);
+            out.count -= over;
+        }
+        out.truncated = true;
+    }
+    // Subfolders not joined because the list was full still finish before their results go.
+    for (; next < subfolders.size(); ++next)
+        subfolders[next].waitForFinished();
+    return out;
+}
 
 QString cleanRoot(const QString &root)
 {
@@ -240,11 +288,21 @@ QList<FlatFileModel::Row> FlatFileModel::scan(const QString &root,
 {
     QList<Row> rows;
     const QString top = cleanRoot(root);
-    Walker walker(top, showHidden, maxRows, rows);
+    bool cut = false;
     bool failed = false;
     try {
-        walker.walk(top, QString(), QFileInfo(top).fileName());
-        sortRows(rows, sortColumn, sortOrder, status);
+        Subtree all = walkFolder({showHidden, maxRows}, top, QString(), QFileInfo(top).fileName());
+        rows.reserve(all.count);
+        for (QList<Row> &part : all.parts) {
+            for (Row &row : part)
+                rows.append(std::move(row));
+        }
+        cut = all.truncated;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rows[i].order = int(i);
+        // The walk already gives the name order.
+        if (sortColumn != 0 || sortOrder != Qt::AscendingOrder)
+            sortRows(rows, sortColumn, sortOrder, status);
     } catch (const std::exception &e) {
         qWarning("inflight: thread '%s' threw: %s", "FlatFileModel::reload", e.what());
         failed = true;
@@ -253,7 +311,7 @@ QList<FlatFileModel::Row> FlatFileModel::scan(const QString &root,
         failed = true;
     }
     if (truncated)
-        *truncated = walker.truncated || failed;
+        *truncated = cut || failed;
     return rows;
 }
 
@@ -322,15 +380,13 @@ void FlatFileModel::sortRows(QList<Row> &rows,
                              const QHash<QString, QString> &status)
 {
     const bool descending = order == Qt::DescendingOrder;
-    // Collation keys once per row: comparing them is far cheaper than collating
-    // the names again at every comparison of the sort.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(rows.size()));
-    for (const Row &r : std::as_const(rows))
-        keys.push_back(filelist::nameSortKey(r.entry.name));
-    auto nameCompare = [&](int a, int b) {
-        const int c = keys[size_t(a)].compare(keys[size_t(b)]);
-        return c != 0 ? c : rows.at(a).entry.name.compare(rows.at(b).entry.name, Qt::CaseSensitive);
+    if (column == 2 || column == 3) {
+        for (Row &r : rows)
+            fillDetails(r);
+    }
+    // Ties go by name ascending, which is the walk's order.
+    auto byName = [&](int a, int b) {
+        return rows.at(a).order < rows.at(b).order;
     };
     QList<int> indices(rows.size());
     std::iota(indices.begin(), indices.end(), 0);
@@ -343,24 +399,23 @@ void FlatFileModel::sortRows(QList<Row> &rows,
             const int c = letters.at(a).compare(letters.at(b), Qt::CaseSensitive);
             if (c != 0)
                 return descending ? c > 0 : c < 0;
-            return nameCompare(a, b) < 0;
+            return byName(a, b);
         });
-    } else {
-        // The order of filelist::Entry::lessThan: size (column 2), time (column 3) or
-        // name, reversed when descending, ties by name ascending. No row is a folder.
+    } else if (column == 2 || column == 3) {
+        // The order of filelist::Entry::lessThan: size (column 2) or time (column 3),
+        // reversed when descending, ties by name ascending. No row is a folder.
         std::sort(indices.begin(), indices.end(), [&](int a, int b) {
             const filelist::Entry &x = rows.at(a).entry;
             const filelist::Entry &y = rows.at(b).entry;
-            int c = 0;
-            if (column == 2)
-                c = x.size < y.size ? -1 : (x.size > y.size ? 1 : 0);
-            else if (column == 3)
-                c = x.modified < y.modified ? -1 : (x.modified > y.modified ? 1 : 0);
-            else
-                c = nameCompare(a, b);
-            if (c == 0)
-                return nameCompare(a, b) < 0;
-            return descending ? c > 0 : c < 0;
+            const qint64 p = column == 2 ? x.size : x.modified;
+            const qint64 q = column == 2 ? y.size : y.modified;
+            if (p == q)
+                return byName(a, b);
+            return descending ? p > q : p < q;
+        });
+    } else {
+        std::sort(indices.begin(), indices.end(), [&](int a, int b) {
+            return descending ? byName(b, a) : byName(a, b);
         });
     }
     QList<Row> sorted;
@@ -368,6 +423,20 @@ void FlatFileModel::sortRows(QList<Row> &rows,
     for (int i : std::as_const(indices))
         sorted.append(std::move(rows[i]));
     rows = std::move(sorted);
+}
+
+void FlatFileModel::fillDetails(Row &row)
+{
+    if (row.detailsKnown)
+        return;
+    row.detailsKnown = true;
+    struct stat st
+    {};
+    const QByteArray encoded = QFile::encodeName(row.absolutePath);
+    if (::stat(encoded.constData(), &st) != 0 && ::lstat(encoded.constData(), &st) != 0)
+        return;
+    row.entry.size = qint64(st.st_size);
+    row.entry.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
 void FlatFileModel::setGitStatus(const QHash<QString, QString> &map)
@@ -399,8 +468,10 @@ QVariant FlatFileModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
         return {};
-    const Row &row = m_rows.at(index.row());
     const int column = index.column();
+    if (role == Qt::DisplayRole && (column == 2 || column == 3))
+        fillDetails(m_rows[index.row()]);
+    const Row &row = m_rows.at(index.row());
     if (role == FilePathRole)
         return row.absolutePath;
     auto decoration = [&] {

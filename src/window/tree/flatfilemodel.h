@@ -19,7 +19,9 @@ public:
     struct Row
     {
         QString absolutePath;
-        filelist::Entry entry;
+        filelist::Entry entry; // size and modified are read on first need
+        int order = 0;         // position in name order
+        bool detailsKnown = false;
     };
 
     explicit FlatFileModel(QObject *parent = nullptr);
@@ -59,6 +61,8 @@ public:
                            bool *truncated);
     static void
     sortRows(QList<Row> &rows, int column, int order, const QHash<QString, QString> &status);
+    // Reads size and modification time once.
+    static void fillDetails(Row &row);
 
 signals:
     void scanFinished(int count, bool truncated);
@@ -72,7 +76,7 @@ private:
     QString m_root;
     bool m_showHidden = false;
     bool m_truncated = false;
-    QList<Row> m_rows;
+    mutable QList<Row> m_rows; // mutable: size and date are read when first shown
     QHash<QString, QString> m_gitStatus;
     QFileIconProvider m_iconProvider;
     mutable QHash<QString, QIcon> m_iconCache;

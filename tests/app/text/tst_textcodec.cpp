@@ -120,6 +120,10 @@ private slots:
         QTest::newRow("UTF-16LE mark alone")
             << QByteArray("\xFF\xFE") << int(QStringConverter::Utf16LE) << true
             << int(textcodec::Lf) << QString();
+        // The mark goes before the first line even when that line is empty.
+        QTest::newRow("UTF-8 mark, CRLF, blank first line")
+            << QByteArray("\xEF\xBB\xBF\r\n\r\nfim") << int(QStringConverter::Utf8) << true
+            << int(textcodec::CrLf) << QStringLiteral("\n\nfim");
         QTest::newRow("no line break")
             << QByteArray("uma linha só") << int(QStringConverter::Utf8) << false
             << int(textcodec::Lf) << QStringLiteral("uma linha só");
@@ -200,6 +204,33 @@ private slots:
         QByteArray out;
         QVERIFY(textcodec::encode(text, format, &out));
         QCOMPARE(out, written);
+    }
+
+    // Long texts take the block-wise path: breaks at every offset around a block's edge, runs
+    // of CRs, a CR last.
+    void breaksAcrossBlocks()
+    {
+        for (int offset = 0; offset < 40; ++offset) {
+            for (const char *breakMark : {"\r\n", "\r", "\r\r\n", "\n\r"}) {
+                QByteArray bytes;
+                for (int line = 0; line < 6; ++line)
+                    bytes += QByteArray(offset + line, 'a') + "çé" + breakMark;
+                bytes += "fim\r";
+                QString expected = QString::fromUtf8(bytes);
+                expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                expected.replace(u'\r', u'\n');
+                QString text;
+                TextFileFormat format;
+                QVERIFY(textcodec::decode(bytes, &text, &format));
+                QCOMPARE(text, expected);
+                QCOMPARE(format.encoding, int(QStringConverter::Utf8));
+                const int ending = bytes.indexOf('\r') + 1 < bytes.size()
+                                           && bytes[bytes.indexOf('\r') + 1] == '\n'
+                                       ? textcodec::CrLf
+                                       : textcodec::Cr;
+                QCOMPARE(format.lineEnding, ending);
+            }
+        }
     }
 
     void binaryIsRefused()
@@ -310,6 +341,8 @@ private slots:
                                                                 "a");
         QTest::newRow("unpaired surrogate in UTF-8") << lone << 0 << false << QByteArray();
         QTest::newRow("unpaired surrogate in UTF-32") << lone << 5 << true << QByteArray();
+        QTest::newRow("unpaired surrogate at the end")
+            << u"ab"_qs + QChar(0xDC00) << 0 << false << QByteArray();
         QTest::newRow("Latin-1 never gets a mark") << u"é"_qs << 7 << true << QByteArray("\xE9");
     }
     void encodeRefusesLoss()
@@ -324,6 +357,18 @@ private slots:
         QByteArray out("intocado");
         QCOMPARE(textcodec::encode(text, format, &out), !expected.isNull());
         QCOMPARE(out, expected.isNull() ? QByteArray("intocado") : expected);
+    }
+
+    // CR LF text is encoded line by line; a loss on any line still fails the whole save.
+    void encodeCrLfRefusesLoss()
+    {
+        TextFileFormat format;
+        format.lineEnding = textcodec::CrLf;
+        QByteArray out("intocado");
+        QVERIFY(!textcodec::encode(u"a\nb"_qs + QChar(0xDC00) + u"\nc"_qs, format, &out));
+        QCOMPARE(out, QByteArray("intocado"));
+        QVERIFY(textcodec::encode(u"𝄞\n\nçã\n"_qs, format, &out));
+        QCOMPARE(out, QByteArray("\xF0\x9D\x84\x9E\r\n\r\n\xC3\xA7\xC3\xA3\r\n"));
     }
 
     void lineEndings_data()

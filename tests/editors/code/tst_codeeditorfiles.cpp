@@ -288,6 +288,39 @@ private slots:
         QVERIFY(!e.isModified());
     }
 
+    // The saved text is what was last loaded or saved, whatever the edits since; the editor
+    // holds it without a second copy until the first edit.
+    void savedTextFollowsLoadsAndSaves()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("s.txt"));
+        QVERIFY(writeBytes(path, QStringLiteral("ação\r\nfim\r\n").toUtf8()));
+        CodeEditor e;
+        QVERIFY(e.loadFile(path));
+        QCOMPARE(e.savedText(), QStringLiteral("ação\r\nfim\r\n"));
+        e.insertAt(1, 0, QStringLiteral("meio "));
+        QCOMPARE(e.savedText(), QStringLiteral("ação\r\nfim\r\n"));
+        sendTo(e, Sci::SCI_UNDO);
+        QCOMPARE(e.savedText(), QStringLiteral("ação\r\nfim\r\n"));
+        e.insertAt(0, 0, QStringLiteral("x"));
+        QVERIFY(e.save());
+        QCOMPARE(e.savedText(), QStringLiteral("xação\r\nfim\r\n"));
+        e.insertAt(0, 0, QStringLiteral("y"));
+        QCOMPARE(e.savedText(), QStringLiteral("xação\r\nfim\r\n"));
+
+        // A second view of the document edits the same text: the saved text stays.
+        auto *view = new CodeEditor;
+        view->shareDocumentWith(&e);
+        view->insertAt(0, 0, QStringLiteral("z"));
+        QCOMPARE(e.savedText(), QStringLiteral("xação\r\nfim\r\n"));
+        QCOMPARE(view->savedText(), QStringLiteral("xação\r\nfim\r\n"));
+        delete view;
+
+        QVERIFY(e.loadFile(path));
+        QCOMPARE(e.savedText(), QStringLiteral("xação\r\nfim\r\n"));
+        QVERIFY(!e.isModified());
+    }
+
     void reloadWithAnotherEncoding()
     {
         QTemporaryDir dir;

@@ -229,6 +229,77 @@ private slots:
         QVERIFY(broken.contains("copy:"));
         QVERIFY(broken.contains(QString::fromUtf8("Calendário: mês inválido: 2026-13.")));
     }
+
+    // Footnote marks as the reader writes them, and the marks that are none.
+    void footnoteEdges()
+    {
+        QString text = "use [^1] and [^1], [^] [^ 2 ] [^3]\n[^1]: first\n[^1]: second\n"
+                       "[^]: empty\n[^ 2 ]:\tspaced\n[^3] : no definition";
+        const QString notes = mdpreview::extractFootnotes(text);
+        const QString one = R"(<sup><a name="fnref-1" href="#fn-1">1</a></sup>)";
+        const QString two = R"(<sup><a name="fnref-2" href="#fn-2">2</a></sup>)";
+        QCOMPARE(text,
+                 "use " + one + " and " + one + ", [^] " + two
+                     + " [^3]\n[^]: empty\n[^3] : no definition");
+        QVERIFY(notes.contains("1.</a> second <a"));
+        QVERIFY(notes.contains("2.</a> spaced <a"));
+        QVERIFY(!notes.contains("first"));
+    }
+
+    // Cells and notes rendered together give what each gives alone, whatever block a line
+    // could open.
+    void inlinesTogetherAsAlone()
+    {
+        const QStringList texts = {"**negrito** e `código`",
+                                   "12.50",
+                                   "1. item",
+                                   "1) item",
+                                   "-5",
+                                   "- item",
+                                   "--",
+                                   "*ênfase*",
+                                   "* x",
+                                   "***",
+                                   "#tag",
+                                   "# título",
+                                   "> citação",
+                                   "<b>html</b>",
+                                   "[ref]: /x",
+                                   "[ref]",
+                                   "```",
+                                   "`a`",
+                                   "~~~",
+                                   "~~riscado~~",
+                                   "===",
+                                   "___",
+                                   "_x_",
+                                   "linha \\",
+                                   "a <ul><li>b",
+                                   "a</p>",
+                                   "",
+                                   "+",
+                                   "+1"};
+        const QStringList together = mdpreview::renderInlines(texts);
+        QCOMPARE(together.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QCOMPARE(together[i], mdpreview::renderInline(texts[i]));
+    }
+
+    // The parts left alone by the inline extras, tags in any case and unclosed ones included.
+    void inlineExtrasSkipProtectedParts()
+    {
+        const QString html
+            = "<p>==a== <CODE class=\"x\">==b==</code> <a href=\"u\">==c==</A>"
+              " <abbr>==d==</abbr> <img alt=\"==e==\"> <pre>==f==</pre> <code>==g==</p>";
+        const QString out = mdpreview::applyInlineExtras(html, false);
+        QCOMPARE(out.count("background-color:#fde047"), 3);
+        QVERIFY(out.contains("<CODE class=\"x\">==b==</code>"));
+        QVERIFY(out.contains("<a href=\"u\">==c==</A>"));
+        QVERIFY(out.contains("<img alt=\"==e==\">"));
+        QVERIFY(out.contains("<pre>==f==</pre>"));
+        QVERIFY(!out.contains("==d=="));
+        QVERIFY(!out.contains("==g=="));
+    }
 };
 
 QTEST_MAIN(TestMdPreview)

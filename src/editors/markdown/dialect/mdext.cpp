@@ -37,32 +37,34 @@ bool isBlank(const QString &line)
 const QList<SpanRule> &spanRules()
 {
     static const QList<SpanRule> rules = {
-        {SpanKind::Code, R"(`[^`\n]*`)", 0, 0},
-        {SpanKind::Math, R"((?<![\\$])\$(?!\s)((?:[^$\\\n]|\\.)+?)(?<!\s)\$(?![\w$]))", 1, 0},
-        {SpanKind::Math, R"(\\\((.+?)\\\))", 1, 0},
-        {SpanKind::Comment, R"(%%.*?%%)", 0, 0},
-        {SpanKind::Embed, R"(!\[\[([^\]\n|]+)(?:\|([^\]\n]*))?\]\])", 1, 2},
-        {SpanKind::WikiLink, R"(\[\[([^\]\n|]+)(?:\|([^\]\n]*))?\]\])", 1, 2},
-        {SpanKind::FootnoteRef, R"(\[\^([^\]\s]+)\])", 1, 0},
-        {SpanKind::CrossRef, R"(\[-?@(?:fig|tbl|eq|sec):[\w-]+\])", 0, 0},
-        {SpanKind::CrossRef, R"((?:(?<=^)|(?<=\s))-?@((?:fig|tbl|eq|sec):[\w-]+))", 1, 0},
-        {SpanKind::Citation, R"(\[(-?@[^\]\n]+)\])", 1, 0},
+        {SpanKind::Code, R"(`[^`\n]*`)", 0, 0, "`"},
+        {SpanKind::Math, R"((?<![\\$])\$(?!\s)((?:[^$\\\n]|\\.)+?)(?<!\s)\$(?![\w$]))", 1, 0, "$"},
+        {SpanKind::Math, R"(\\\((.+?)\\\))", 1, 0, "\\("},
+        {SpanKind::Comment, R"(%%.*?%%)", 0, 0, "%%"},
+        {SpanKind::Embed, R"(!\[\[([^\]\n|]+)(?:\|([^\]\n]*))?\]\])", 1, 2, "![["},
+        {SpanKind::WikiLink, R"(\[\[([^\]\n|]+)(?:\|([^\]\n]*))?\]\])", 1, 2, "[["},
+        {SpanKind::FootnoteRef, R"(\[\^([^\]\s]+)\])", 1, 0, "[^"},
+        {SpanKind::CrossRef, R"(\[-?@(?:fig|tbl|eq|sec):[\w-]+\])", 0, 0, "@"},
+        {SpanKind::CrossRef, R"((?:(?<=^)|(?<=\s))-?@((?:fig|tbl|eq|sec):[\w-]+))", 1, 0, "@"},
+        {SpanKind::Citation, R"(\[(-?@[^\]\n]+)\])", 1, 0, "@"},
         {SpanKind::Citation,
          R"((?:(?<=^)|(?<=\s))@([A-Za-z](?:[^\s@`\]]*[^\s@`,.;:!?)\]}])?))",
          1,
-         0},
-        {SpanKind::Highlight, R"(==([^=\n]+)==)", 1, 0},
-        {SpanKind::Strike, R"(~~([^\n]+?)~~)", 1, 0},
-        {SpanKind::Emoji, R"(:([a-z0-9_+\-]{1,30}):)", 1, 0},
-        {SpanKind::InlineFootnote, R"(\^\[([^\]\n]+)\])", 1, 0},
-        {SpanKind::Superscript, R"(\^([^\s^]+)\^)", 1, 0},
-        {SpanKind::Subscript, R"(~([^~\s]+)~)", 1, 0},
-        {SpanKind::Url, R"((?:https?://|www\.)[^\s<>\)\]]+)", 0, 0},
-        {SpanKind::Tag, R"((?:(?<=^)|(?<=\s))#[^\s#`]*[^\s#`,.;:!?)\]}])", 0, 0},
+         0,
+         "@"},
+        {SpanKind::Highlight, R"(==([^=\n]+)==)", 1, 0, "=="},
+        {SpanKind::Strike, R"(~~([^\n]+?)~~)", 1, 0, "~~"},
+        {SpanKind::Emoji, R"(:([a-z0-9_+\-]{1,30}):)", 1, 0, ":"},
+        {SpanKind::InlineFootnote, R"(\^\[([^\]\n]+)\])", 1, 0, "^["},
+        {SpanKind::Superscript, R"(\^([^\s^]+)\^)", 1, 0, "^"},
+        {SpanKind::Subscript, R"(~([^~\s]+)~)", 1, 0, "~"},
+        {SpanKind::Url, R"((?:https?://|www\.)[^\s<>\)\]]+)", 0, 0, "://", "www."},
+        {SpanKind::Tag, R"((?:(?<=^)|(?<=\s))#[^\s#`]*[^\s#`,.;:!?)\]}])", 0, 0, "#"},
         {SpanKind::TemplateQuestion,
          R"(\{\{(?:pergunta|ask|escolha|choice):\s*([^}]*[^\s}])\s*\}\})",
          1,
-         0},
+         0,
+         "{{"},
     };
     return rules;
 }
@@ -94,6 +96,10 @@ QList<Span> scanSpans(const QString &text)
     const QList<QRegularExpression> &patterns = rulePatterns();
     std::vector<SpanCandidate> candidates;
     for (int r = 0; r < rules.size(); ++r) {
+        const SpanRule &rule = rules[r];
+        if (rule.needs && !holds(text, QLatin1String(rule.needs))
+            && !(rule.orNeeds && holds(text, QLatin1String(rule.orNeeds))))
+            continue;
         auto it = patterns[r].globalMatch(text);
         while (it.hasNext()) {
             QRegularExpressionMatch m = it.next();
@@ -185,7 +191,7 @@ QList<int> commentBlockLines(const QStringList &lines)
 
 QString stripComments(const QString &text)
 {
-    if (!text.contains(QLatin1String("%%")))
+    if (!holds(text, QLatin1String("%%")))
         return text;
     static const QRegularExpression codeSpan = compiled(QStringLiteral("`[^`]*`"));
     static const QRegularExpression comment = compiled(QStringLiteral("%%.*?%%"));
@@ -209,7 +215,7 @@ QString stripComments(const QString &text)
         }
         if (inBlock)
             continue;
-        if (step == 0 && line.contains(QLatin1String("%%"))) {
+        if (step == 0 && holds(line, QLatin1String("%%"))) {
             QString rebuilt;
             int pos = 0;
             auto stripPart = [&](const QString &part) {
@@ -531,17 +537,51 @@ QString protectEscapes(const QString &text, QStringList *escapes)
     return out;
 }
 
+namespace {
+
+// The maths spans of the text, as scanSpans finds them. No span but a template question
+// crosses a line break, so without one the spans of a line depend on that line alone: only
+// the lines that can hold maths are scanned.
+QList<Span> mathSpans(const QString &text)
+{
+    QList<Span> found;
+    if (holds(text, QLatin1String("{{"))) {
+        for (Span &s : scanSpans(text)) {
+            if (s.kind == int(SpanKind::Math))
+                found.append(std::move(s));
+        }
+        return found;
+    }
+    const QStringView all(text);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.sliced(start, end - start);
+        if (line.contains(u'$') || line.contains(QLatin1String("\\("))) {
+            for (Span &s : scanSpans(line.toString())) {
+                if (s.kind != int(SpanKind::Math))
+                    continue;
+                s.start += int(start);
+                found.append(std::move(s));
+            }
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
+} // namespace
+
 QString protectMath(const QString &text, QStringList *maths)
 {
     if (!maths)
         return text;
-    const QList<Span> spans = scanSpans(text);
+    const QList<Span> spans = mathSpans(text);
     QString out;
     int pos = 0;
     bool any = false;
     for (const Span &s : spans) {
-        if (s.kind != int(SpanKind::Math))
-            continue;
         if (!any) {
             out.reserve(text.size());
             any = true;

@@ -6,6 +6,9 @@
 #include <QRegularExpressionMatch>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
 
 class QRegularExpression;
 
@@ -13,6 +16,42 @@ class QRegularExpression;
 // the placeholders that keep parts of the dialect away from the CommonMark parser. Positions count
 // UTF-16 units. Pure functions: the compiled patterns are built once and only read afterwards.
 namespace mdext {
+
+// Where `needle` first stands in `text` from `from` on, or -1: a search for its first
+// character and a compare at each hit, far quicker than a general substring search on the
+// lines and segments scanned here. Case-insensitive only for needles whose first letter no
+// non-ASCII character folds to.
+inline qsizetype find(QStringView text,
+                      QLatin1StringView needle,
+                      qsizetype from = 0,
+                      Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    if (needle.isEmpty())
+        return from <= text.size() ? from : -1;
+    const QChar first = QLatin1Char(needle.front());
+    const QChar other
+        = cs == Qt::CaseInsensitive ? (first.isUpper() ? first.toLower() : first.toUpper()) : first;
+    qsizetype a = text.indexOf(first, from);
+    qsizetype b = other == first ? -1 : text.indexOf(other, from);
+    while (a >= 0 || b >= 0) {
+        const qsizetype at = a < 0 ? b : b < 0 ? a : std::min(a, b);
+        if (at + needle.size() > text.size())
+            return -1;
+        if (text.sliced(at, needle.size()).compare(needle, cs) == 0)
+            return at;
+        if (at == a)
+            a = text.indexOf(first, at + 1);
+        if (at == b)
+            b = text.indexOf(other, at + 1);
+    }
+    return -1;
+}
+
+inline bool
+holds(QStringView text, QLatin1StringView needle, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    return find(text, needle, 0, cs) >= 0;
+}
 
 enum class SpanKind : int {
     Code = 0,
@@ -50,6 +89,10 @@ struct SpanRule
     const char *pattern;
     int innerGroup;
     int extraGroup;
+    // Text that every match holds (either one, when two are given): a text without it is not
+    // searched with the pattern at all.
+    const char *needs = nullptr;
+    const char *orNeeds = nullptr;
 };
 
 // The 20 rules in priority order (a lower row wins at equal start).

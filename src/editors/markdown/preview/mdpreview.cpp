@@ -145,7 +145,8 @@ struct Scanner
 
     int details(int i)
     {
-        if (!lines[i].trimmed().startsWith(QLatin1String("<details"), Qt::CaseInsensitive))
+        if (!QStringView(lines[i]).trimmed().startsWith(QLatin1String("<details"),
+                                                        Qt::CaseInsensitive))
             return -1;
         int last = int(lines.size()) - 1;
         for (int k = i; k < lines.size(); ++k) {
@@ -161,7 +162,7 @@ struct Scanner
 
     int calloutQuote(int i)
     {
-        if (!lines[i].contains(QLatin1String("[!")))
+        if (!mdext::holds(lines[i], QLatin1String("[!")))
             return -1;
         const QRegularExpressionMatch m = calloutOpen().match(lines[i]);
         if (!m.hasMatch())
@@ -181,7 +182,7 @@ struct Scanner
 
     int container(int i)
     {
-        if (!lines[i].contains(QLatin1String(":::")))
+        if (!mdext::holds(lines[i], QLatin1String(":::")))
             return -1;
         const QRegularExpressionMatch m = containerOpen().match(lines[i]);
         if (!m.hasMatch())
@@ -204,7 +205,8 @@ struct Scanner
 
     int admonition(int i)
     {
-        if (!lines[i].contains(QLatin1String("!!!")) && !lines[i].contains(QLatin1String("???")))
+        if (!mdext::holds(lines[i], QLatin1String("!!!"))
+            && !mdext::holds(lines[i], QLatin1String("???")))
             return -1;
         const QRegularExpressionMatch m = admonitionOpen().match(lines[i]);
         if (!m.hasMatch())
@@ -241,8 +243,10 @@ struct Scanner
 
     int definitionList(int i)
     {
+        if (i + 1 >= lines.size() || !lines[i + 1].startsWith(u':'))
+            return -1;
         const QString trimmed = lines[i].trimmed();
-        if (trimmed.isEmpty() || i + 1 >= lines.size() || !lines[i + 1].startsWith(u':'))
+        if (trimmed.isEmpty())
             return -1;
         if (!definitionLine().match(lines[i + 1]).hasMatch() || continuesTable(lines[i]))
             return -1;
@@ -433,6 +437,115 @@ QString renderInline(const QString &text)
     return stripParagraph(cmarkHtml(text));
 }
 
+namespace {
+
+// Whether a single line is a paragraph on its own whatever stands around it, after a blank
+// line: it opens no other block (heading, quote, list, rule, fence, HTML) and defines no link
+// reference. Doubtful lines say no and are rendered alone.
+bool paragraphAnywhere(const QString &text)
+{
+    if (text.isEmpty() || text.contains(u'\n') || text.contains(u'\r'))
+        return false;
+    const QChar c = text.at(0);
+    const auto spaceAt = [&](qsizetype i) {
+        return i >= text.size() || text.at(i) == u' ' || text.at(i) == u'\t';
+    };
+    const auto onlyOf = [&](QChar mark) {
+        for (const QChar x : text) {
+            if (x != mark && x != u' ' && x != u'\t')
+                return false;
+        }
+        return true;
+    };
+    if (c.isSpace())
+        return false;
+    if (c >= u'0' && c <= u'9') {
+        qsizetype n = 0;
+        while (n < text.size() && text.at(n) >= u'0' && text.at(n) <= u'9')
+            ++n;
+        return !(n <= 9 && n < text.size() && (text.at(n) == u'.' || text.at(n) == u')')
+                 && spaceAt(n + 1));
+    }
+    switch (c.unicode()) {
+    case '#': {
+        qsizetype n = 0;
+        while (n < text.size() && text.at(n) == u'#')
+            ++n;
+        return !(n <= 6 && spaceAt(n));
+    }
+    case '-':
+    case '+':
+    case '*':
+        return !spaceAt(1) && !onlyOf(c);
+    case '_':
+        return !onlyOf(c);
+    case '>':
+    case '<':
+    case '[':
+        return false;
+    case '`':
+        return !text.startsWith(QLatin1String("```"));
+    case '~':
+        return !text.startsWith(QLatin1String("~~~"));
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+QStringList renderInlines(const QStringList &texts)
+{
+    QStringList out(texts.size());
+    QList<qsizetype> batched;
+    QByteArray document;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!paragraphAnywhere(texts[i]))
+            continue;
+        if (!batched.isEmpty())
+            document += "\n\n";
+        document += texts[i].toUtf8();
+        batched.append(i);
+    }
+    bool done = false;
+    if (batched.size() > 1) {
+        // One paragraph a text: "<p>a</p>\n<p>b</p>\n". An inline's HTML never holds a line
+        // break, so the paragraphs split cleanly.
+        char *html = cmark_markdown_to_html(
+            document.constData(), size_t(document.size()), CMARK_OPT_UNSAFE);
+        if (html) {
+            const QByteArrayView all(html);
+            if (nestingTagCount(html) <= MaxNesting && all.startsWith("<p>")
+                && all.endsWith("</p>\n")) {
+                const QByteArrayView inner = all.sliced(3, all.size() - 8);
+                QList<QByteArrayView> parts;
+                qsizetype from = 0;
+                while (true) {
+                    const qsizetype at = inner.indexOf(QByteArrayView("</p>\n<p>"), from);
+                    if (at < 0) {
+                        parts.append(inner.sliced(from));
+                        break;
+                    }
+                    parts.append(inner.sliced(from, at - from));
+                    from = at + 8;
+                }
+                if (parts.size() == batched.size()) {
+                    for (qsizetype k = 0; k < parts.size(); ++k)
+                        out[batched[k]] = QString::fromUtf8(parts[k]);
+                    done = true;
+                }
+            }
+            std::free(html);
+        }
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (done && paragraphAnywhere(texts[i]))
+            continue;
+        out[i] = renderInline(texts[i]);
+    }
+    return out;
+}
+
 bool continuesTable(const QString &line)
 {
     return line.contains(QLatin1Char('|')) && mdtable::isTableRow(mdext::maskSpans(line, u'x'));
@@ -451,6 +564,17 @@ QString renderTable(const QStringList &lines)
     const mdtable::Table t = mdtable::parse(lines);
     if (!t.hasAlignmentRow)
         return cmarkHtml(lines.join(QLatin1Char('\n')));
+    // Every cell's inline HTML from one parser run.
+    QStringList texts;
+    for (int j = 0; j < t.rows.size(); ++j) {
+        for (int c = 0; c < t.columnCount; ++c) {
+            const QString text = c < t.rows[j].size() ? t.rows[j][c] : QString();
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+    }
+    const QStringList cells = renderInlines(texts);
+    qsizetype next = 0;
     QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="4">)");
     for (int j = 0; j < t.rows.size(); ++j) {
         html += QStringLiteral("<tr>");
@@ -462,7 +586,7 @@ QString renderTable(const QStringList &lines)
                                  : align == 3 ? QStringLiteral(R"( align="right")")
                                               : QString();
             html += QStringLiteral("<%1%2>%3</%1>")
-                        .arg(cell, attr, text.isEmpty() ? QString() : renderInline(text));
+                        .arg(cell, attr, text.isEmpty() ? QString() : cells[next++]);
         }
         html += QStringLiteral("</tr>");
     }

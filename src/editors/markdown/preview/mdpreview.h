@@ -44,6 +44,8 @@ QString render(const QString &markdown,
 QString cmarkHtml(const QString &text);
 QString renderBlock(const QString &text);
 QString renderInline(const QString &text);
+// renderInline of each text, with one parser run for all those that cannot start a block.
+QStringList renderInlines(const QStringList &texts);
 QString renderTable(const QStringList &lines);
 bool continuesTable(const QString &line);
 int indentOf(const QString &line);

@@ -1,6 +1,7 @@
 #include "editors/markdown/preview/mdpreview.h"
 
 #include "app/themes/markdownstyle.h"
+#include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/services/callout.h"
 
 #include <QCoreApplication>
@@ -94,57 +95,98 @@ QString renderDetails(const QString &source)
         .arg(content);
 }
 
+namespace {
+
+// A footnote mark "[^label]" at `at`: where its "]" is, or -1 when the label is empty; -2
+// when no "]" follows at all.
+qsizetype footnoteClose(QStringView text, qsizetype at)
+{
+    const qsizetype close = text.indexOf(u']', at + 2);
+    if (close < 0)
+        return -2;
+    return close > at + 2 ? close : -1;
+}
+
+} // namespace
+
 QString extractFootnotes(QString &text)
 {
     if (!text.contains(QLatin1String("[^")))
         return {};
-    static const QRegularExpression definition(QStringLiteral(R"(^\[\^([^\]]+)\]:[ \t]*(.*)$)"),
-                                               QRegularExpression::MultilineOption);
-    static const QRegularExpression reference(QStringLiteral(R"(\[\^([^\]]+)\])"));
+    const QStringView all(text);
 
+    // Definitions: a line that starts with "[^label]:"; the rest of the line is the note.
     QHash<QString, QString> definitions;
     QString rest;
-    int pos = 0;
-    auto it = definition.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        definitions.insert(m.captured(1).trimmed(), m.captured(2).trimmed());
-        rest += QStringView(text).mid(pos, m.capturedStart() - pos);
-        pos = int(m.capturedEnd());
-        if (pos < text.size() && text[pos] == u'\n')
+    qsizetype pos = 0;
+    const QLatin1StringView mark("[^");
+    for (qsizetype at = mdext::find(all, mark); at >= 0; at = mdext::find(all, mark, at + 1)) {
+        if (at < pos || (at > 0 && all[at - 1] != u'\n'))
+            continue;
+        const qsizetype close = footnoteClose(all, at);
+        if (close == -2)
+            break;
+        if (close < 0 || close + 1 >= all.size() || all[close + 1] != u':')
+            continue;
+        qsizetype value = close + 2;
+        while (value < all.size() && (all[value] == u' ' || all[value] == u'\t'))
+            ++value;
+        qsizetype end = all.indexOf(u'\n', value);
+        if (end < 0)
+            end = all.size();
+        definitions.insert(all.sliced(at + 2, close - at - 2).trimmed().toString(),
+                           all.sliced(value, end - value).trimmed().toString());
+        rest += all.sliced(pos, at - pos);
+        pos = end;
+        if (pos < all.size() && all[pos] == u'\n')
             ++pos;
+        at = end - 1;
     }
     if (definitions.isEmpty())
         return {};
-    rest += QStringView(text).mid(pos);
+    rest += all.sliced(pos);
 
+    // References: every "[^label]" of a defined label, numbered in order of first use.
     QStringList order;
     QHash<QString, int> numbers;
     QString out;
+    const QStringView body(rest);
     pos = 0;
-    auto refs = reference.globalMatch(rest);
-    while (refs.hasNext()) {
-        const QRegularExpressionMatch m = refs.next();
-        const QString label = m.captured(1).trimmed();
-        if (!definitions.contains(label))
+    for (qsizetype at = mdext::find(body, mark); at >= 0; at = mdext::find(body, mark, at + 1)) {
+        const qsizetype close = footnoteClose(body, at);
+        if (close == -2)
+            break;
+        if (close < 0)
             continue;
-        int &number = numbers[label];
-        if (number == 0) {
-            order.append(label);
-            number = int(order.size());
+        const QString label = body.sliced(at + 2, close - at - 2).trimmed().toString();
+        if (definitions.contains(label)) {
+            int &number = numbers[label];
+            if (number == 0) {
+                order.append(label);
+                number = int(order.size());
+            }
+            out += body.sliced(pos, at - pos);
+            // Labels are free text: escaped, a quote cannot end the attribute it sits in.
+            out += QStringLiteral(R"(<sup><a name="fnref-%1" href="#fn-%1">%2</a></sup>)")
+                       .arg(label.toHtmlEscaped())
+                       .arg(number);
+            pos = close + 1;
         }
-        out += QStringView(rest).mid(pos, m.capturedStart() - pos);
-        // Labels are free text: escaped, a quote cannot end the attribute it sits in.
-        out += QStringLiteral(R"(<sup><a name="fnref-%1" href="#fn-%1">%2</a></sup>)")
-                   .arg(label.toHtmlEscaped())
-                   .arg(number);
-        pos = int(m.capturedEnd());
+        at = close;
     }
-    out += QStringView(rest).mid(pos);
+    out += body.sliced(pos);
     text = out;
 
     if (order.isEmpty())
         return {};
+    QStringList texts;
+    for (const QString &label : std::as_const(order)) {
+        const QString def = definitions.value(label);
+        if (!def.isEmpty())
+            texts.append(def);
+    }
+    const QStringList rendered = renderInlines(texts);
+    qsizetype next = 0;
     QString section = QStringLiteral("<hr/><p><b>%1</b></p>").arg(tr("Notas").toHtmlEscaped());
     for (int i = 0; i < order.size(); ++i) {
         const QString def = definitions.value(order[i]);
@@ -152,7 +194,7 @@ QString extractFootnotes(QString &text)
                        R"(<p><a name="fn-%1">%2.</a> %3 <a href="#fnref-%1">&#8617;</a></p>)")
                        .arg(order[i].toHtmlEscaped())
                        .arg(i + 1)
-                       .arg(def.isEmpty() ? QString() : renderInline(def));
+                       .arg(def.isEmpty() ? QString() : rendered[next++]);
     }
     return section;
 }

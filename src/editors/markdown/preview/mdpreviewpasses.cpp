@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace mdpreview {
 
 namespace {
@@ -223,7 +225,12 @@ QString linkUrls(const QString &text)
 
 QString linkTags(const QString &text)
 {
-    if (!text.contains(QLatin1Char('#')))
+    // A tag's "#" starts the text or follows a space or bracket; the many "&#39;" of escaped
+    // text never start one.
+    bool mayHold = false;
+    for (qsizetype at = text.indexOf(u'#'); at >= 0 && !mayHold; at = text.indexOf(u'#', at + 1))
+        mayHold = at == 0 || text.at(at - 1) != u'&';
+    if (!mayHold)
         return text;
     static const RE re(notetags::pattern(), RE::UseUnicodePropertiesOption);
     return replaceEach(text, re, [&](const QRegularExpressionMatch &m) {
@@ -244,7 +251,7 @@ QString inlineExtras(const QString &segment, bool withTags)
     QString s = segment;
     if (s.contains(QLatin1Char('~')))
         s.replace(strike, QStringLiteral("<s>\\1</s>"));
-    if (s.contains(QLatin1String("==")))
+    if (mdext::holds(s, QLatin1String("==")))
         s.replace(
             highlight,
             QStringLiteral(R"(<span style="background-color:#fde047; color:#1a1a1a;">\1</span>)"));
@@ -253,31 +260,140 @@ QString inlineExtras(const QString &segment, bool withTags)
     if (s.contains(QLatin1Char('~')))
         s.replace(sub, QStringLiteral("<sub>\\1</sub>"));
     s = replaceEmoji(s);
-    if (s.contains(QLatin1String("://"), Qt::CaseInsensitive)
-        || s.contains(QLatin1String("www."), Qt::CaseInsensitive))
+    if (mdext::holds(s, QLatin1String("://"))
+        || mdext::holds(s, QLatin1String("www."), Qt::CaseInsensitive))
         s = linkUrls(s);
     if (withTags)
         s = linkTags(s);
     return s;
 }
 
+namespace {
+
+bool asciiWordChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+           || c == u'_';
+}
+
+// A caseless match of one ASCII letter or sign as the pattern engine does it, with the two
+// characters outside ASCII that fold to a letter: KELVIN SIGN to k and LONG S to s.
+bool sameCaseless(QChar c, char ascii)
+{
+    const char16_t u = c.unicode();
+    if (u == char16_t(ascii))
+        return true;
+    if (ascii >= 'a' && ascii <= 'z') {
+        return u == char16_t(ascii - 'a' + 'A') || (ascii == 'k' && u == 0x212A)
+               || (ascii == 's' && u == 0x017F);
+    }
+    return false;
+}
+
+bool sameCaseless(QStringView text, qsizetype at, QLatin1StringView word)
+{
+    if (at + word.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!sameCaseless(text[at + i], word[i].toLatin1()))
+            return false;
+    }
+    return true;
+}
+
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// Where the protected part that starts at `at` ends, or -1: the first match at `at` of
+// <pre\b[^>]*>.*?</pre>|<code\b[^>]*>.*?</code>|<a\b[^>]*>.*?</a>|<img\b[^>]*>|
+// <svg\b[^>]*>.*?</svg\s*>|</?[A-Za-z][^<>]*>, caseless, found without a regular expression.
+// `noClose` remembers, per kind, from where on its closing tag is known to be missing.
+qsizetype protectedEnd(QStringView html, qsizetype at, qsizetype noClose[4])
+{
+    static const QLatin1StringView names[5] = {QLatin1StringView("pre"),
+                                               QLatin1StringView("code"),
+                                               QLatin1StringView("a"),
+                                               QLatin1StringView("svg"),
+                                               QLatin1StringView("img")};
+    static const QLatin1StringView closings[4] = {QLatin1StringView("</pre>"),
+                                                  QLatin1StringView("</code>"),
+                                                  QLatin1StringView("</a>"),
+                                                  QLatin1StringView("</svg")};
+    // The pattern's order: pre, code, a, img, svg; img has no closing part.
+    static const int order[5] = {0, 1, 2, 4, 3};
+    for (const int kind : order) {
+        const QLatin1StringView name = names[kind];
+        const qsizetype after = at + 1 + name.size();
+        if (!sameCaseless(html, at + 1, name))
+            continue;
+        if (after < html.size() && asciiWordChar(html[after]))
+            continue;
+        const qsizetype close = html.indexOf(u'>', after);
+        if (close < 0)
+            continue;
+        if (kind == 4)
+            return close + 1;
+        const QLatin1StringView closing = closings[kind];
+        for (qsizetype from = close + 1; from < noClose[kind];) {
+            const qsizetype lt = html.indexOf(u'<', from);
+            if (lt < 0)
+                break;
+            from = lt + 1;
+            if (!sameCaseless(html, lt, closing))
+                continue;
+            qsizetype end = lt + closing.size();
+            if (kind == 3) {
+                while (end < html.size() && isAsciiSpace(html[end]))
+                    ++end;
+                if (end >= html.size() || html[end] != u'>')
+                    continue;
+                ++end;
+            }
+            return end;
+        }
+        noClose[kind] = std::min(noClose[kind], close + 1);
+    }
+    // Any other tag: </?[A-Za-z][^<>]*>
+    qsizetype i = at + 1;
+    if (i < html.size() && html[i] == u'/')
+        ++i;
+    if (i >= html.size())
+        return -1;
+    const QChar first = html[i];
+    const bool letter = (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z')
+                        || first.unicode() == 0x212A || first.unicode() == 0x017F;
+    if (!letter)
+        return -1;
+    for (++i; i < html.size(); ++i) {
+        if (html[i] == u'>')
+            return i + 1;
+        if (html[i] == u'<')
+            return -1;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString applyInlineExtras(const QString &html, bool withTags)
 {
     // Besides code, links and images, inline SVG drawings (shown as images) and the markup of
     // every other tag: an address or a marker inside an attribute must not become markup.
-    static const RE protectedParts(
-        QStringLiteral(R"(<pre\b[^>]*>.*?</pre>|<code\b[^>]*>.*?</code>|<a\b[^>]*>.*?</a>|)"
-                       R"(<img\b[^>]*>|<svg\b[^>]*>.*?</svg\s*>|</?[A-Za-z][^<>]*>)"),
-        RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
     QString out;
     out.reserve(html.size());
-    int pos = 0;
-    auto it = protectedParts.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += inlineExtras(html.mid(pos, m.capturedStart() - pos), withTags);
-        out += m.captured();
-        pos = int(m.capturedEnd());
+    const QStringView all(html);
+    qsizetype noClose[4] = {html.size(), html.size(), html.size(), html.size()};
+    qsizetype pos = 0;
+    for (qsizetype at = all.indexOf(u'<'); at >= 0; at = all.indexOf(u'<', at + 1)) {
+        const qsizetype end = protectedEnd(all, at, noClose);
+        if (end < 0)
+            continue;
+        out += inlineExtras(html.mid(pos, at - pos), withTags);
+        out += all.sliced(at, end - at);
+        pos = end;
+        at = end - 1;
     }
     out += inlineExtras(html.mid(pos), withTags);
     return out;
@@ -285,7 +401,7 @@ QString applyInlineExtras(const QString &html, bool withTags)
 
 QString applyImageSizes(const QString &html)
 {
-    if (!html.contains(QLatin1String("<img")))
+    if (!mdext::holds(html, QLatin1String("<img")))
         return html;
     static const RE re(QStringLiteral(R"re(<img([^>]*?)alt="([^"]*)\|(\d+)"([^>]*)>)re"));
     QString out = html;

@@ -1,0 +1,61 @@
+#include "app/runtime/firstframe.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace firstframe {
+
+namespace {
+
+class Watcher : public QObject
+{
+public:
+    Watcher(QWidget *window, const QString &path)
+        : QObject(window)
+        , m_window(window)
+        , m_path(path)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The native window exists once the widget is shown; its first expose is drawn and
+        // flushed before the event returns, so a zero timer runs after the first frame.
+        if (watched == m_window && event->type() == QEvent::Show && m_window->windowHandle()) {
+            m_window->removeEventFilter(this);
+            m_window->windowHandle()->installEventFilter(this);
+        } else if (watched == m_window->windowHandle() && event->type() == QEvent::Expose
+                   && m_window->windowHandle()->isExposed()) {
+            m_window->windowHandle()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QFile file(m_path);
+                if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+                    file.write("first frame\n");
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QString m_path;
+};
+
+} // namespace
+
+void watch(QWidget *window)
+{
+    static bool watched = false;
+    if (watched || !window || qEnvironmentVariableIsEmpty(fileVariable))
+        return;
+    watched = true;
+    new Watcher(window, qEnvironmentVariable(fileVariable));
+}
+
+} // namespace firstframe
