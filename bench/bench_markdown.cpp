@@ -8,7 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -270,7 +270,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir profile;
     qputenv("ORVELLE_PROFILE_DIR", profile.path().toLocal8Bit());
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
 
     Writer writer;
     writer.note();
