@@ -66,6 +66,14 @@ class TestProjectTasks : public QObject
     Q_OBJECT
 
 private slots:
+    // Run from "make test", the outer make's settings would reach the tasks' make and change
+    // what it prints ("Entering directory").
+    void initTestCase()
+    {
+        for (const char *name : {"MAKELEVEL", "MAKEFLAGS", "MFLAGS", "MAKEOVERRIDES"})
+            qunsetenv(name);
+    }
+
     void emptyOrFileRoot()
     {
         QTemporaryDir dir;
