@@ -5,6 +5,7 @@
 #include "app/files/pathutil.h"
 #include "app/runtime/askaction.h"
 #include "app/text/textcodec.h"
+#include "app/text/textpatch.h"
 #include "codeintel/text/textmerge.h"
 #include "git/diskconflictbar.h"
 #include "platform/pathcase.h"
@@ -262,10 +263,59 @@ bool MemoryController::readDiskText(QWidget *page, const QString &path, QString 
     return true;
 }
 
+namespace {
+
+// The stored caret, anchor and first line were measured on the text before the reload: move
+// them past the changed stretch so that a change above leaves them on their own line. Code
+// editors count UTF-8 bytes, note editors characters of the LF text.
+void followChange(bool bytes, const QString &before, const QString &after, QJsonObject *state)
+{
+    const textpatch::Span span = textpatch::changedSpan(before, after);
+    if (span.removed == 0 && span.inserted == 0)
+        return;
+    const QByteArray beforeUtf8 = bytes ? before.toUtf8() : QByteArray();
+    const auto toChars = [&](qint64 position) -> qsizetype {
+        if (!bytes)
+            return qBound<qsizetype>(0, position, before.size());
+        return QString::fromUtf8(beforeUtf8.left(qBound<qint64>(0, position, beforeUtf8.size())))
+            .size();
+    };
+    const auto fromChars = [&](qsizetype position) -> qint64 {
+        position = qBound<qsizetype>(0, position, after.size());
+        return bytes ? after.left(position).toUtf8().size() : position;
+    };
+    for (const QString &key : {QStringLiteral("caret"), QStringLiteral("anchor")}) {
+        if (!state->contains(key))
+            continue;
+        const auto position = qint64(state->value(key).toDouble(-1));
+        if (position < 0)
+            continue;
+        state->insert(key, double(fromChars(textpatch::mapPosition(span, toChars(position)))));
+    }
+    const QString firstLineKey = QStringLiteral("firstLine");
+    if (state->contains(firstLineKey)) {
+        const auto firstLine = qint64(state->value(firstLineKey).toDouble(0));
+        const qint64 startLine = before.left(span.start).count(QLatin1Char('\n'));
+        const qint64 delta = after.mid(span.start, span.inserted).count(QLatin1Char('\n'))
+                             - before.mid(span.start, span.removed).count(QLatin1Char('\n'));
+        if (firstLine > startLine)
+            state->insert(firstLineKey, double(qMax<qint64>(0, firstLine + delta)));
+    }
+}
+
+} // namespace
+
 void MemoryController::reloadKeepingView(QWidget *page)
 {
-    const QJsonObject state = m_host->viewState(page);
+    QJsonObject state = m_host->viewState(page);
+    const bool code = m_host->kindOf(page) == MemoryHost::PageKind::Code;
+    const QString before = m_host->currentText(page);
     m_host->reloadFromDisk(page);
+    const QString after = m_host->currentText(page);
+    if (code)
+        followChange(true, before, after, &state);
+    else
+        followChange(false, toLf(before), toLf(after), &state);
     m_host->applyViewState(page, state);
 }
 
