@@ -373,7 +373,9 @@ void MainWindow::buildTabs()
     m_mainTabs->setTabsClosable(true);
     m_mainTabs->setMovable(true);
     m_mainTabs->setDocumentMode(true);
-    m_mainTabs->setUsesScrollButtons(false);
+    // Qt scrolls a tab bar to its current tab only when the bar has arrows: without them a
+    // tab past the pane's width (a reopened or newly opened one) would stay out of sight.
+    m_mainTabs->setUsesScrollButtons(true);
     m_mainTabs->tabBar()->setDrawBase(false);
     watchPaneTabs(m_mainTabs);
     connectTabBar(m_mainTabs);

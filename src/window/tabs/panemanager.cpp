@@ -198,8 +198,9 @@ TesselTabWidget *PaneManager::createPane(QSplitter *splitter, int position)
     pane->setTabsClosable(true);
     pane->setMovable(true);
     pane->setDocumentMode(true);
+    // Arrows let Qt scroll the bar to the current tab; the style's default may omit them.
+    pane->setUsesScrollButtons(!inTerminal);
     if (inTerminal) {
-        pane->setUsesScrollButtons(false);
         pane->tabBar()->setDrawBase(false);
     }
     IWindowHost *host = m_host;
