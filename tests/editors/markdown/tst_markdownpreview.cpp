@@ -117,7 +117,8 @@ private slots:
         QVERIFY(img.save(dir.filePath("pic one.png")));
         Probe preview;
         preview.setSearchPaths({dir.path()});
-        const QVariant v = preview.loadResource(QTextDocument::ImageResource, QUrl("pic%20one.png"));
+        const QVariant v
+            = preview.loadResource(QTextDocument::ImageResource, QUrl("pic%20one.png"));
         QCOMPARE(v.value<QImage>().size(), QSize(4, 4));
     }
 
@@ -132,6 +133,42 @@ private slots:
         MarkdownPreview preview;
         preview.setMarkdown(note);
         QVERIFY(preview.toPlainText().contains("x"));
+    }
+
+    // A huge note is built off the GUI thread: the call returns with the old page still shown,
+    // the new page replaces it once ready, and a later, smaller note is never overwritten by it.
+    void hugeNoteRendersInTheBackground()
+    {
+        QTemporaryDir dir;
+        QImage img(4, 4, QImage::Format_ARGB32);
+        img.fill(Qt::green);
+        QVERIFY(img.save(dir.filePath("pic.png")));
+        QString huge;
+        for (int i = 0; huge.size() < 1100 * 1024; ++i)
+            huge += QStringLiteral("Parágrafo %1 com **negrito** e `código`.\n\n").arg(i);
+        huge += QStringLiteral("![p](pic.png)\n\nFIM-DA-NOTA\n");
+
+        Probe preview;
+        preview.setSearchPaths({dir.path()});
+        preview.setMarkdown(QStringLiteral("# antes"));
+        preview.setMarkdown(huge);
+        QCOMPARE(preview.toPlainText().trimmed(), QStringLiteral("antes"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            preview.toPlainText().trimmed().endsWith(QStringLiteral("FIM-DA-NOTA")), 60000);
+        // The new page still finds its pictures through the browser.
+        QCOMPARE(preview.document()
+                     ->resource(QTextDocument::ImageResource, QUrl("pic.png"))
+                     .value<QImage>()
+                     .size(),
+                 QSize(4, 4));
+        // Restyling and a small note afterwards work on the adopted page.
+        preview.setZoomFactor(1.5);
+        preview.setMarkdown(huge + QStringLiteral("\nMAIS\n"));
+        preview.setMarkdown(QStringLiteral("# depois"));
+        QCOMPARE(preview.toPlainText().trimmed(), QStringLiteral("depois"));
+        QTest::qWait(3000);
+        QCoreApplication::processEvents();
+        QCOMPARE(preview.toPlainText().trimmed(), QStringLiteral("depois"));
     }
 
     void inlineSvgShowsAsAnImage()

@@ -14,15 +14,21 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
 
 namespace {
+
+// Notes of this many characters or more are rendered off the GUI thread.
+constexpr qsizetype BackgroundRenderChars = 1024 * 1024;
 
 // Pictures and style sheets a note names are read up to this size.
 constexpr qint64 MaxResourceBytes = 50 * 1024 * 1024;
@@ -100,6 +106,11 @@ void MarkdownPreview::setMarkdown(const QString &text, mdpreview::Source src)
     m_sourceKind = src;
     m_renderedCodeColors = effectiveCodeColors();
     m_renderedWidth = contentWidth();
+    ++m_renderGeneration;
+    if (text.size() >= BackgroundRenderChars) {
+        renderInBackground(text, src);
+        return;
+    }
     const MarkdownColors colors = effectiveColors();
     // The rich-text engine draws no inline SVG; as images the drawings show.
     const QString html = htmlprep::inlineSvgToImages(mdpreview::render(
@@ -107,6 +118,51 @@ void MarkdownPreview::setMarkdown(const QString &text, mdpreview::Source src)
     QScrollBar *bar = verticalScrollBar();
     const int value = bar->value();
     setHtml(html);
+    bar->setValue(qMin(value, bar->maximum()));
+}
+
+// Rendering and laying out the HTML of a huge note takes seconds: both run on a worker while
+// the old page stays, and the finished document replaces it in one step.
+void MarkdownPreview::renderInBackground(const QString &text, mdpreview::Source src)
+{
+    const MarkdownColors colors = effectiveColors();
+    const QList<QColor> codeColors = m_renderedCodeColors;
+    const int width = m_renderedWidth;
+    const QString css = document()->defaultStyleSheet();
+    const QFont font = document()->defaultFont();
+    const quint64 generation = m_renderGeneration;
+    QThread *gui = thread();
+    const QPointer<MarkdownPreview> self(this);
+    QThreadPool::globalInstance()->start([=] {
+        auto *doc = new QTextDocument;
+        doc->setDefaultStyleSheet(css);
+        doc->setDefaultFont(font);
+        doc->setHtml(htmlprep::inlineSvgToImages(
+            mdpreview::render(text, src, colors.codeBg, codeColors, width, colors.text)));
+        doc->moveToThread(gui);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, doc, generation] {
+                if (!self || generation != self->m_renderGeneration) {
+                    delete doc;
+                    return;
+                }
+                self->adoptDocument(doc);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MarkdownPreview::adoptDocument(QTextDocument *doc)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int value = bar->value();
+    // Parented here, the document asks this browser for its pictures (loadResource).
+    doc->setParent(this);
+    QTextDocument *previous = m_ownDocument;
+    m_ownDocument = doc;
+    setDocument(doc);
+    delete previous;
     bar->setValue(qMin(value, bar->maximum()));
 }
 

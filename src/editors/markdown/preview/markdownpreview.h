@@ -50,6 +50,8 @@ protected:
 
 private:
     void applyStyle();
+    void renderInBackground(const QString &text, mdpreview::Source src);
+    void adoptDocument(QTextDocument *doc);
     void checkSyntaxColors();
     QString documentStyleSheet(const MarkdownColors &colors,
                                const QFont &font,
@@ -69,4 +71,8 @@ private:
     QList<QColor> m_renderedCodeColors;
     int m_renderedWidth = 0;
     QTimer *m_resizeTimer = nullptr;
+    // Each call of setMarkdown takes a new number; a document built off the GUI thread is shown
+    // only while its number is still the newest.
+    quint64 m_renderGeneration = 0;
+    QTextDocument *m_ownDocument = nullptr;
 };

@@ -17,7 +17,8 @@ enum class Source {
 };
 
 // The drawing services that the renderer calls. Until the painters exist these stay empty and
-// drawn blocks and formulas are shown as their source.
+// drawn blocks and formulas are shown as their source. Huge notes are rendered on a worker
+// thread, so painters must be safe to call from any thread.
 struct Painters
 {
     // A fenced block of a drawn kind (diagram, structure) as HTML; empty when the language is
