@@ -64,7 +64,8 @@ struct Display
 double run(const QString &program,
            const QProcessEnvironment &env,
            const QString &flag,
-           const QString &workingDir)
+           const QString &workingDir,
+           int waitMs = 30000)
 {
     QFile::remove(flag);
     QProcess p;
@@ -75,7 +76,7 @@ double run(const QString &program,
     t.start();
     p.start(program, {});
     double ms = -1;
-    while (t.elapsed() < 30000) {
+    while (t.elapsed() < waitMs) {
         if (QFileInfo(flag).size() > 0) {
             ms = benchtable::msSince(t);
             break;
@@ -127,7 +128,9 @@ int main(int argc, char **argv)
     env.remove(QStringLiteral("ZU_MEM_PROBE"));
     const QString start = root.filePath(QStringLiteral("start"));
 
-    // The first start makes the profile; a user's start finds one.
+    // The first start makes the profile and asks what the user will use, a question no one
+    // answers here; a user's start finds the profile made.
+    run(ours, env, flag, start, 8000);
     if (run(ours, env, flag, start) < 0 || run(floor, env, flag, start) < 0) {
         std::printf("no first frame came\n");
         return 1;

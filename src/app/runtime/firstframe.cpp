@@ -19,7 +19,15 @@ public:
         , m_window(window)
         , m_path(path)
     {
-        window->installEventFilter(this);
+        // A window that some start step has shown already is watched through its native
+        // window; one that is exposed already has drawn its first frame.
+        QWindow *handle = window->isVisible() ? window->windowHandle() : nullptr;
+        if (!handle)
+            window->installEventFilter(this);
+        else if (handle->isExposed())
+            QTimer::singleShot(0, this, [this] { tell(); });
+        else
+            handle->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -32,17 +40,20 @@ public:
         } else if (watched == m_window->windowHandle() && event->type() == QEvent::Expose
                    && m_window->windowHandle()->isExposed()) {
             m_window->windowHandle()->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                QFile file(m_path);
-                if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-                    file.write("first frame\n");
-                deleteLater();
-            });
+            QTimer::singleShot(0, this, [this] { tell(); });
         }
         return false;
     }
 
 private:
+    void tell()
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            file.write("first frame\n");
+        deleteLater();
+    }
+
     QWidget *m_window;
     QString m_path;
 };
