@@ -2,6 +2,7 @@
 
 #include "app/config/appconfig.h"
 #include "app/config/features.h"
+#include "app/runtime/lazyclearbutton.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/icons/icons.h"
 #include "window/seams/sidebarpages.h"
@@ -411,7 +412,7 @@ void MainWindow::buildNavigationBar(QVBoxLayout *sidebarBox)
     crumbs->setOpenFolders(true);
     m_breadcrumb = crumbs;
     m_navPathField = new QLineEdit(m_navStack);
-    m_navPathField->setClearButtonEnabled(true);
+    lazyclearbutton::enable(m_navPathField);
     m_navPathField->setPlaceholderText(tr("Caminho da pasta"));
     m_navPathField->installEventFilter(this);
     m_navStack->addWidget(crumbs);

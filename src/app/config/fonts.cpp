@@ -76,11 +76,16 @@ void installSystemStandins()
     if (g_systemStandinsInstalled)
         return;
     g_systemStandinsInstalled = true;
+    // These are plain family names, never aliases such as "monospace": one look at the
+    // installed families answers them, where hasFamily would ask fontconfig's substitution
+    // rules for each name, most of the start-up's font time.
+    const QStringList installed = QFontDatabase::families();
+    const auto has = [&installed](const char *name) {
+        return installed.contains(QLatin1String(name), Qt::CaseInsensitive);
+    };
     for (const Standin &s : kSystemStandins) {
-        const QString family = QLatin1String(s.family);
-        if (!QFontDatabase::hasFamily(family)
-            && QFontDatabase::hasFamily(QLatin1String(s.packaged)))
-            QFont::insertSubstitution(family, QLatin1String(s.packaged));
+        if (!has(s.family) && has(s.packaged))
+            QFont::insertSubstitution(QLatin1String(s.family), QLatin1String(s.packaged));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "window/find/findhistory.h"
 
+#include "app/runtime/lazyclearbutton.h"
 #include "app/store/store.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ void setUpCombo(QComboBox *combo, const QString &key)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(load(key));
     combo->setCurrentIndex(-1);
-    combo->lineEdit()->setClearButtonEnabled(true);
+    lazyclearbutton::enable(combo->lineEdit());
 }
 
 } // namespace findhistory
