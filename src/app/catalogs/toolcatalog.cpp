@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 
 #include <algorithm>
 
@@ -254,7 +255,18 @@ Catalog parseTools(const QByteArray &document, const QString &language)
 
 Catalog loadBundledTools(const QString &language)
 {
-    return parseTools(catalogjson::readResource(QStringLiteral(":/catalog/tools.json")), language);
+    // The embedded document never changes: each language is parsed once. Start-up alone asks
+    // for it several times (default shells, AI programs, the catalogue service).
+    static QMutex mutex;
+    static QHash<QString, Catalog> parsed;
+    const QMutexLocker lock(&mutex);
+    const auto found = parsed.constFind(language);
+    if (found != parsed.constEnd())
+        return *found;
+    const Catalog catalog
+        = parseTools(catalogjson::readResource(QStringLiteral(":/catalog/tools.json")), language);
+    parsed.insert(language, catalog);
+    return catalog;
 }
 
 Catalog mergeTools(const Catalog &embedded, const Catalog &override, catalogsignature::Trust trust)
