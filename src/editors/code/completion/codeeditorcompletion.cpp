@@ -249,29 +249,30 @@ void CodeEditor::registerCompletionImages()
     if (key == m_completionImageKey)
         return;
     m_completionImageKey = key;
-    // Without the scale message Scintilla draws an image at its pixel size, so it gets
-    // logical pixels.
-    const bool scaled = hasImageScale(this);
-    const qreal drawRatio = scaled ? ratio : 1.0;
-    const int side = qMax(1, qRound(size * drawRatio));
+    const int side = qMax(1, qRound(size * ratio));
     send(SCI_RGBAIMAGESETWIDTH, side);
     send(SCI_RGBAIMAGESETHEIGHT, side);
+    // Without the scale message (Scintilla 3.10) the image carries its pixel ratio, which the
+    // Qt layer keeps when it turns it into a pixmap.
+    const bool scaled = hasImageScale(this);
     if (scaled)
         send(kAutoCSetImageScale, qRound(ratio * 100));
     for (int type = 1; type <= 9; ++type) {
         const QIcon icon = icons::tinted(QLatin1String(kImageNames[type - 1]), colour);
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        const QPixmap pixmap = icon.pixmap(QSize(size, size), drawRatio);
+        const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
         if (!pixmap.isNull()) {
             QPainter painter(&image);
-            const QSize device = pixmap.size();
-            painter.drawPixmap((side - device.width()) / 2, (side - device.height()) / 2, pixmap);
+            const QSize device = pixmap.deviceIndependentSize().toSize() * ratio;
+            painter.drawPixmap(
+                QRect(QPoint((side - device.width()) / 2, (side - device.height()) / 2), device),
+                pixmap);
         }
-        // Scintilla reads RGBA bytes in memory order.
-        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        sci::sendText(
-            this, SCI_REGISTERRGBAIMAGE, type, reinterpret_cast<const char *>(rgba.constBits()));
+        if (!scaled)
+            image.setDevicePixelRatio(ratio);
+        // The Qt layer takes a QImage where other ports take raw RGBA bytes.
+        SendScintilla(SCI_REGISTERRGBAIMAGE, static_cast<unsigned long>(type), image);
     }
 }
 

@@ -40,7 +40,8 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent *event)
     QMenu menu(this);
     const bool readOnly = send(SCI_GETREADONLY) != 0;
     const bool empty = send(SCI_GETSELECTIONEMPTY) != 0;
-    const QPoint at = QAbstractScrollArea::viewport()->mapFrom(this, event->pos());
+    // The scroll area hands its viewport's events here, in viewport coordinates.
+    const QPoint at = event->pos();
     const long pointed = send(SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
 
     if (m_contextMenuHook) {

@@ -260,6 +260,10 @@ void CodeEditor::expandSelection()
 
 void CodeEditor::shrinkSelection()
 {
+    // A selection changed by other means since the last step forgets the steps.
+    if (send(SCI_GETSELECTIONSTART) != m_lastExpandedAnchor
+        || send(SCI_GETSELECTIONEND) != m_lastExpandedCaret)
+        m_selectionHistory.clear();
     if (m_selectionHistory.isEmpty())
         return;
     const QPair<long, long> previous = m_selectionHistory.takeLast();
