@@ -3,6 +3,7 @@
 #include "editors/code/codeeditorsettingssource.h"
 #include "editors/code/sci.h"
 
+#include <QListWidget>
 #include <QtTest>
 
 namespace {
@@ -203,6 +204,15 @@ private slots:
         atEnd(e, QStringLiteral("pri"));
         e.showCompletions();
         QVERIFY(sendTo(e, Sci::SCI_AUTOCACTIVE));
+        // Scintilla's list window is named for the application's style sheet.
+        int named = 0;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("codeCompletionPopup")) {
+                QVERIFY(qobject_cast<QListWidget *>(w));
+                ++named;
+            }
+        }
+        QCOMPARE(named, 1);
         sci::sendText(&e, Sci::SCI_AUTOCSELECT, 0, "prif");
         sendTo(e, Sci::SCI_AUTOCCOMPLETE);
         QTRY_COMPARE(e.allText(), QStringLiteral("printf(\"\");"));
