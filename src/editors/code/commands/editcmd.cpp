@@ -81,7 +81,7 @@ void selectInserted(CodeEditor *editor, int line, int column, const QString &tex
 
 void transformLines(CodeEditor *editor, const std::function<QStringList(QStringList)> &transform)
 {
-    if (sci::length(editor) == 0)
+    if (sci::length(editor) == 0 || editor->isReadOnly())
         return;
     const bool hadSelection = editor->hasSelection();
     LineRange range;
@@ -123,6 +123,8 @@ int editorTabWidth(CodeEditor *editor)
 
 void convertCase(CodeEditor *editor, const std::function<QString(const QString &)> &convert)
 {
+    if (editor->isReadOnly())
+        return;
     if (editor->hasSelection()) {
         int line = 0, column = 0, endLine = 0, endColumn = 0;
         editor->selectionLineColumns(&line, &column, &endLine, &endColumn);
@@ -302,6 +304,8 @@ void numberLines(CodeEditor *editor, const textxform::NumberingOptions &options)
 
 void joinLines(CodeEditor *editor)
 {
+    if (editor->isReadOnly())
+        return;
     LineRange range;
     if (editor->hasSelection()) {
         range = selectedLines(editor);
@@ -384,7 +388,7 @@ bool convertNameStyle(CodeEditor *editor, int style)
 
 void toggleLineComment(CodeEditor *editor, const QString &prefix)
 {
-    if (prefix.isEmpty())
+    if (prefix.isEmpty() || editor->isReadOnly())
         return;
     const bool hadSelection = editor->hasSelection();
     LineRange range;
@@ -435,7 +439,7 @@ void toggleLineComment(CodeEditor *editor, const QString &prefix)
 
 void toggleBlockComment(CodeEditor *editor, const QString &open, const QString &close)
 {
-    if (open.isEmpty() || close.isEmpty())
+    if (open.isEmpty() || close.isEmpty() || editor->isReadOnly())
         return;
     if (!editor->hasSelection()) {
         int line = 0;

@@ -133,6 +133,20 @@ private slots:
         QVERIFY(!sendTo(e, Sci::SCI_CANUNDO));
     }
 
+    void readOnlyIsLeftAlone()
+    {
+        CodeEditor e;
+        e.setAllText(QStringLiteral("b\na\n"));
+        sendTo(e, Sci::SCI_SETREADONLY, 1);
+        e.selectRange(0, 0, 0, 1);
+        editcmd::sortLines(&e, true);
+        editcmd::toUpperCase(&e);
+        editcmd::joinLines(&e);
+        editcmd::toggleLineComment(&e, QStringLiteral("#"));
+        QCOMPARE(e.allText(), QStringLiteral("b\na\n"));
+        QCOMPARE(e.selectedText(), QStringLiteral("b"));
+    }
+
     void numberLinesWithPadding()
     {
         CodeEditor e;
