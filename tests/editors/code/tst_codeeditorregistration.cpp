@@ -8,9 +8,9 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
