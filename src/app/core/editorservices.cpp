@@ -37,6 +37,10 @@ void pushCodeEditorSettings()
     s.config.lineNumbers = c.lineNumbers;
     s.trimTrailingOnSave = c.trimTrailingOnSave;
     s.ensureFinalNewlineOnSave = c.ensureFinalNewlineOnSave;
+    s.smartIndent = c.smartIndent;
+    s.autoCloseBrackets = c.autoCloseBrackets;
+    s.completeKeywords = c.completeKeywords;
+    s.snippetTabExpand = c.snippetTabExpand;
     s.font = f.font();
     s.contentMode = f.appDark() ? 1 : 0;
     s.lightText = f.textColor(0);

@@ -4,6 +4,7 @@
 #include "codeintel/codeintelregistration.h"
 #include "database/databaseregistration.h"
 #include "documents/print/printregistration.h"
+#include "editors/code/codeeditorregistration.h"
 #include "tasks/tasksregistration.h"
 #include "viewers/viewersregistration.h"
 #include "window/history/historyregistration.h"
@@ -24,6 +25,7 @@ void registerAll()
     viewersregistration::registerAll();
     printregistration::registerAll();
     codeintelregistration::registerAll();
+    codeeditorregistration::registerAll();
 }
 
 } // namespace subsystemregistry

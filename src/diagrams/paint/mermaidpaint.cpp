@@ -1,8 +1,23 @@
 #include "diagrams/paint/mermaidpaint.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace mermaidpaint {
+
+Style defaultStyle()
+{
+    Style style;
+    const QPalette palette = QGuiApplication::palette();
+    style.background = palette.color(QPalette::Base);
+    style.text = palette.color(QPalette::Text);
+    style.font = QGuiApplication::font();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        style.devicePixelRatio = screen->devicePixelRatio();
+    return style;
+}
 
 bool isFence(const QString &info)
 {

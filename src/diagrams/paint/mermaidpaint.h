@@ -17,6 +17,9 @@ struct Style
     int maxWidth = 0;
 };
 
+// The drawing style for the current screen and palette; callers set maxWidth.
+Style defaultStyle();
+
 // The first word of the info string (up to white space, ",", ";" or "{") is "mermaid".
 bool isFence(const QString &info);
 // Stand-in until the diagram compilers and painter are built: every diagram comes back as a

@@ -114,11 +114,6 @@ CodeEditor::CodeEditor(QWidget *parent)
     });
     connect(
         this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
-    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this] { send(SCI_CALLTIPCANCEL); });
-    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
-        if (ch == ')')
-            send(SCI_CALLTIPCANCEL);
-    });
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
         if (m_customLexerKind != codelex::None)
             codelex::styleRange(this, m_customLexerKind, send(SCI_GETENDSTYLED), position);
@@ -160,6 +155,7 @@ CodeEditor::CodeEditor(QWidget *parent)
         if (!word.isEmpty())
             emit findUsagesRequested(word);
     });
+    connectEditingAids();
 }
 
 CodeEditor::~CodeEditor() = default;
@@ -255,7 +251,7 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    QsciScintillaBase::keyPressEvent(event);
+    handleKeyPress(event);
 }
 
 void CodeEditor::onUpdateUi(int updated)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codeintel/snippets/fieldtracker.h"
 #include "editors/code/codeeditorsettings.h"
 #include "editors/code/codelex.h"
 #include "editors/code/iaiedittarget.h"
@@ -11,14 +12,17 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
 
 class QFileSystemWatcher;
+class QMenu;
 class QTimer;
 
 namespace editorconfig {
@@ -365,6 +369,94 @@ public:
 
     void updateLineNumberWidth();
 
+    // ---- completion, snippets, typing aids, occurrences and the context menu
+
+    // Kinds of completion entries; also the Scintilla image numbers of the popup.
+    enum CompletionKind {
+        WordKind = 1,
+        KeywordKind = 2,
+        SnippetKind = 3,
+        SymbolKind = 4,
+        FunctionKind = 5,
+        VariableKind = 6,
+        ClassKind = 7,
+        ModuleKind = 8,
+        OtherKind = 9,
+    };
+    // What an outside completion producer is handed; it sets `handled` when it showed its
+    // own result already.
+    struct CompletionRequest
+    {
+        QStringList items;
+        QList<int> kinds;
+        QString prefix;
+        bool handled = false;
+    };
+    using CompletionProvider = std::function<bool(CompletionRequest &request)>;
+
+    void setCompletionProvider(CompletionProvider provider)
+    {
+        m_completionProvider = std::move(provider);
+    }
+    void setSymbolSource(std::function<QStringList()> source)
+    {
+        m_symbolSource = std::move(source);
+    }
+    void setCompletionTrigger(std::function<bool(char32_t)> trigger)
+    {
+        m_completionTrigger = std::move(trigger);
+    }
+    void setContextMenuHook(std::function<void(QMenu *menu, int utf16Position)> hook)
+    {
+        m_contextMenuHook = std::move(hook);
+    }
+    // Submenus of the host view shown by the context menu; not owned.
+    void setHostMenus(QMenu *first, QMenu *second, QMenu *third);
+    // Opens the dialog that stores a new snippet (parent, body, language); the context menu
+    // offers "Criar trecho a partir da seleção…" only once the settings install it.
+    using SnippetCreator
+        = std::function<void(QWidget *parent, const QString &body, const QString &language)>;
+    static void setSnippetCreator(SnippetCreator creator);
+    static bool hasSnippetCreator();
+
+    void showCompletions();
+    void showWordCompletions();
+    static int completionKindForLsp(int lspKind);
+    bool expandSnippetAtCaret();
+    void endSnippet();
+    bool isSnippetActive() const { return m_activeSnippet.active; }
+    void
+    updateCompletionList(const QStringList &items, const QString &prefix, const QList<int> &types);
+    void
+    showCompletionList(const QStringList &items, const QList<int> &types, const QString &prefix);
+    void registerCompletionImages();
+    void styleCompletionPopup();
+    QStringList completionItems() const { return m_completionItems; }
+    QList<int> completionTypes() const { return m_completionTypes; }
+    QByteArray completionListBytes() const { return m_completionListBytes; }
+    QString completionImageKey() const { return m_completionImageKey; }
+
+    bool handleAutoClosePair(QKeyEvent *event);
+    void autoIndentNewLine();
+    bool goToMatchingBrace();
+    void expandSelection();
+    void shrinkSelection();
+
+    void toggleComment(bool preferBlock);
+    void selectCurrentField();
+    void paintSnippetFields();
+    void updateMirrors();
+    void highlightSelectionOccurrences();
+    void selectNextOccurrence();
+    void selectAllOccurrences();
+    bool selectToMatchingBrace();
+    void reindentClosingBrace(long position);
+    void showCallTipForCall();
+    void showHover(int x, int y);
+    bool showHoverText(int position, const QString &text);
+    void showSignatureHelp(int position, const QString &text);
+    QString occurrenceWord() const { return m_occurrenceWord; }
+
 signals:
     void diffMarkerClicked(int line);
     void occurrenceCountChanged(int count, bool capped = false);
@@ -392,6 +484,11 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     static const CodeEditorSettings &settings();
@@ -470,4 +567,32 @@ private:
     int m_eolAnnotationStyle = -1;
     int m_lastCaretLine = -1;
     int m_lastCaretColumn = -1;
+
+    // Completion, snippets, typing aids and occurrences.
+    void connectEditingAids();
+    void handleKeyPress(QKeyEvent *event);
+    void onCharAdded(int ch);
+    void onSnippetTextChanged(int modificationType, long position, long length);
+    void selectExpanded(long anchor, long caret);
+    void selectWordAroundCaret();
+    QPointer<QMenu> m_hostMenus[3];
+    std::function<void(QMenu *, int)> m_contextMenuHook;
+    CompletionProvider m_completionProvider;
+    bool m_skipCompletionProvider = false;
+    std::function<QStringList()> m_symbolSource;
+    std::function<bool(char32_t)> m_completionTrigger;
+    QHash<QString, snippets::Snippet> m_completionSnippets;
+    QStringList m_completionItems;
+    QList<int> m_completionTypes;
+    QByteArray m_completionListBytes;
+    QString m_completionImageKey;
+    snippets::FieldTracker m_activeSnippet;
+    bool m_updatingMirrors = false;
+    bool m_mirrorUpdateQueued = false;
+    QList<QPair<long, long>> m_selectionHistory;
+    long m_lastExpandedAnchor = -1;
+    long m_lastExpandedCaret = -1;
+    QString m_occurrenceWord;
+    bool m_highlightingOccurrences = false;
+    int m_hoverPosition = -1;
 };

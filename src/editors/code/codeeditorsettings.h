@@ -34,6 +34,11 @@ struct CodeEditorSettings
     // Read when a file is saved; no editor needs to react when they change.
     bool trimTrailingOnSave = false;
     bool ensureFinalNewlineOnSave = false;
+    // Read at each key or completion request.
+    bool smartIndent = true;
+    bool autoCloseBrackets = true;
+    bool completeKeywords = true;
+    bool snippetTabExpand = true;
 
     QFont font;
     int contentMode = 0; // the application's mode when an editor follows it: 0 light, 1 dark

@@ -159,6 +159,15 @@ QWidget *ViewFactory::codeEditorView(const QString &path, bool plain)
     if (plain || QFileInfo(path).size() > kNoHighlightBytes)
         editor->setLanguage(QString());
     connect(editor, &CodeEditor::modificationChanged, m_window, &MainWindow::refreshTabModified);
+    // The context menu's AI entries show only when the window can run the AI requests.
+    if (m_window->hasCommand(WindowCommand::AiInlineAssist)
+        && m_window->hasCommand(WindowCommand::AiInlineEdit)) {
+        MainWindow *window = m_window;
+        connect(editor, &CodeEditor::aiAssistRequested, window, [window](int mode) {
+            window->runCommand(mode == 0 ? WindowCommand::AiInlineAssist
+                                         : WindowCommand::AiInlineEdit);
+        });
+    }
     m_window->trackOpenedPath(path);
     return m_window->makeEditorTab(editor);
 }
