@@ -426,6 +426,8 @@ public:
     void runCommand(WindowCommand command) override;
     void newCodeFile(const QString &suffix) override;
     void fillExportNoteMenu(QMenu *menu) override;
+    // The application core fills the "Neste dia" submenu.
+    void populateOnThisDay(QMenu *menu) override { emit requestPopulateOnThisDay(menu); }
     void fillRecentFoldersMenu(QMenu *menu) override;
     void fillRecentFilesMenu(QMenu *menu) override;
     bool canFoldHeadings() override;

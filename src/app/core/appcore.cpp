@@ -5,29 +5,29 @@
 #include "app/core/notices/appnotifier.h"
 #include "app/core/notices/servicenotices.h"
 #include "app/core/tray/traycontroller.h"
-#include "window/history/localhistory.h"
 #include "app/runtime/inflight.h"
 #include "app/store/apppaths.h"
 #include "platform/profilelock.h"
+#include "window/history/localhistory.h"
 
 #include "ai/aiprovider.h"
 #include "ai/bridge/ipcclient.h"
-#include "app/config/appconfig.h"
-#include "app/runtime/askaction.h"
-#include "app/config/featureprofiledialog.h"
-#include "app/runtime/firstframe.h"
-#include "app/runtime/memtrace.h"
-#include "app/store/openwindows.h"
-#include "app/core/pendingservices.h"
-#include "app/core/subsystemregistry.h"
-#include "app/store/records.h"
 #include "app/catalogs/remotecatalog.h"
-#include "app/store/store.h"
 #include "app/catalogs/toolcatalogservice.h"
 #include "app/catalogs/toolresolver.h"
 #include "app/catalogs/updatechecker.h"
+#include "app/config/appconfig.h"
+#include "app/config/featureprofiledialog.h"
+#include "app/core/pendingservices.h"
+#include "app/core/subsystemregistry.h"
 #include "app/files/filekind.h"
 #include "app/files/workspacefiles.h"
+#include "app/runtime/askaction.h"
+#include "app/runtime/firstframe.h"
+#include "app/runtime/memtrace.h"
+#include "app/store/openwindows.h"
+#include "app/store/records.h"
+#include "app/store/store.h"
 #include "platform/localsocket.h"
 #include "tasks/activitycenter.h"
 #include "tasks/activityfeed.h"
@@ -724,11 +724,6 @@ void AppCore::offerWhatsNew(bool firstRun)
     }
 }
 
-void AppCore::adoptLegacyDailyRoot()
-{
-    pendingservices::adoptLegacyDailyRoot(this);
-}
-
 void AppCore::migrateZucAiAccess()
 {
     Store &store = Store::instance();
@@ -868,6 +863,7 @@ void AppCore::wireWindow(MainWindow *w)
     connect(w, &MainWindow::requestLauncher, this, &AppCore::showLauncher);
     connect(w, &MainWindow::requestWelcomeTour, this, &AppCore::reopenWelcomeTour);
     connect(w, &MainWindow::requestAppAction, this, &AppCore::handleAppAction);
+    wireDailyWindow(w);
     for (const appwiring::WindowStep &step : appwiring::windowSteps())
         step(w, *w);
 }

@@ -7,11 +7,17 @@
 #include "app/core/ipcbridge.h"
 #include "app/core/notices/appactions.h"
 #include "app/core/operations/appoperations.h"
+#include "app/text/resurface.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,12 +29,25 @@ class MainWindow;
 class ServiceNotices;
 class TaskReminders;
 class TrayController;
+class QFileSystemWatcher;
 class QIODevice;
+class QMenu;
 class QLocalServer;
 class ConnectionPool;
 class ProfileLock;
 class QLocalSocket;
 class QWidget;
+
+// The daily-notes folder that a capture works in, and where it came from.
+struct DailyRootChoice
+{
+    QString root;               // as stored; empty when there is none
+    bool fromWorkspace = false; // from the window's own workspace setting
+    QString workspaceName;      // last component of that window's folder
+};
+
+// One note offered by "Nota aleatória" and "Neste dia".
+using ResurfaceItem = resurface::NoteRef;
 
 // The one application object of a process: it owns every main window, makes the process
 // the single instance of its user, serves the local socket and holds the services that
@@ -111,6 +130,48 @@ public slots:
     QString welcomePageIn(const QString &dir);
     void reopenWelcomeTour();
 
+    // ---- daily notes and what is sent to them
+    void openDailyNote(MainWindow *origin = nullptr);
+    void addChartToDailyNote(const QImage &chart);
+    void addImageToDailyNote(const QImage &image);
+    void addTableToDailyNote(const QString &markdown);
+    // A sticky note sent to today's note; true when appended (the note may then go).
+    bool sendStickyToDailyNote(const QString &text);
+    // A passage of the assistant's chat, sent from the window that hosts the panel.
+    void captureChatToDailyNote(const QString &markdown, MainWindow *host);
+    void showQuickCapture(MainWindow *origin = nullptr);
+    // What the quick capture popup reports after it wrote into a daily note.
+    void onQuickCaptured(const QString &fileName);
+    void resurfaceRandomNote();
+    void captureScreenRegion();
+    void captureFullScreen();
+
+public:
+    DailyRootChoice dailyRootFor(MainWindow *window) const;
+    DailyRootChoice ensureDailyRoot(MainWindow *window);
+    QString askDailyRoot(QWidget *parent);
+    QString configuredDailyRoot() const;
+    QString recordingsRoot() const;
+    void openDailyNoteOn(const QDate &day, MainWindow *origin);
+    MainWindow *openFileInWorkspace(const QString &folder, const QString &file);
+    QString workspaceRootForFolder(const QString &folder) const;
+    void saveImageToDailyNote(const QImage &image, const QString &slug, const QString &label);
+    // Placing a picture of the screen in a new image tab.
+    void openCapture(const QImage &image);
+
+    // The notes of a folder with their dates, kept a minute; the callback runs on the GUI
+    // thread, at once when the list is fresh.
+    using ResurfaceCallback = std::function<void(const QList<ResurfaceItem> &)>;
+    void resurfaceItemsAsync(const QString &folder, ResurfaceCallback callback);
+    void populateOnThisDayMenu(QMenu *menu);
+
+    // The Inbox of a workspace folder into its daily note; `only` limits the run to those files.
+    void processInbox(const QString &root, const QStringList &only);
+    void refreshInboxWatch(MainWindow *added, MainWindow *excluded);
+    QFileSystemWatcher *inboxWatcher() const { return m_inboxWatcher; }
+    // Watched Inbox folder -> workspace root; empty when none is watched.
+    QHash<QString, QString> inboxRoots() const;
+
 public:
     // Raises a notice; true when the program was not in front (the balloon path).
     bool postNotification(const AppNotification &notification);
@@ -173,6 +234,20 @@ private:
     void setUpServices();
     void ensureCloudSync();
     void ensureFeedbackPoller();
+    void setUpDailyServices();
+    void wireDailyWindow(MainWindow *window);
+    void finishResurfaceScan(const QString &folder, const QList<ResurfaceItem> &items);
+
+    struct ResurfaceCache
+    {
+        qint64 fetchedAt = 0;
+        QList<ResurfaceItem> items;
+    };
+    QHash<QString, ResurfaceCache> m_resurfaceCache;
+    QSet<QString> m_resurfaceInFlight;
+    QHash<QString, QList<ResurfaceCallback>> m_resurfaceWaiting;
+    QFileSystemWatcher *m_inboxWatcher = nullptr;
+    QString m_quickCaptureLabel;
 
     bool m_cleanedUp = false;
 

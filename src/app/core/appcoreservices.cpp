@@ -67,6 +67,7 @@ void AppCore::setUpServices()
         m_notices->processInbox(root, {});
         return true;
     });
+    setUpDailyServices();
 }
 
 bool AppCore::handleAppAction(const QString &action)

@@ -1,5 +1,6 @@
 #include "app/core/coreregistration.h"
 
+#include "app/core/pendingservices.h"
 #include "app/runtime/powerguard.h"
 #include "window/mainwindow.h"
 #include "window/seams/windowcommands.h"
@@ -18,6 +19,30 @@ void registerAll()
         if (auto *w = qobject_cast<MainWindow *>(window))
             emit w->requestWelcomeTour();
     });
+    // Daily notes, captures and resurfacing: the window asks, the application core decides
+    // where they go.
+    windowcommands::add(WindowCommand::DailyNote, [](QWidget *window, ISeamHost &) {
+        if (auto *w = qobject_cast<MainWindow *>(window))
+            emit w->requestDailyNote();
+    });
+    windowcommands::add(WindowCommand::ResurfaceNote, [](QWidget *window, ISeamHost &) {
+        if (auto *w = qobject_cast<MainWindow *>(window))
+            emit w->requestResurfaceNote();
+    });
+    // The submenu is filled through populateOnThisDay; registering offers it.
+    windowcommands::add(WindowCommand::PopulateOnThisDay, [](QWidget *, ISeamHost &) {});
+    if (pendingservices::hasQuickCapturePopup()) {
+        windowcommands::add(WindowCommand::QuickCapture, [](QWidget *window, ISeamHost &) {
+            if (auto *w = qobject_cast<MainWindow *>(window))
+                emit w->requestQuickCapture();
+        });
+    }
+    if (pendingservices::hasImageTab()) {
+        windowcommands::add(WindowCommand::ScreenCapture, [](QWidget *window, ISeamHost &) {
+            if (auto *w = qobject_cast<MainWindow *>(window))
+                emit w->requestScreenCapture();
+        });
+    }
     // The "Energia" menu reads and sets the guard itself; run as a command it switches the
     // computer's keep-awake.
     windowcommands::add(WindowCommand::PowerGuard, [](QWidget *, ISeamHost &) {

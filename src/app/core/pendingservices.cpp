@@ -9,8 +9,8 @@
 #include "diagnostics/trace/looptrace.h"
 #include "diagnostics/trace/looptracer.h"
 
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace pendingservices {
 
@@ -86,11 +86,6 @@ bool whatsNewDue(bool firstRun, QString *version)
     Q_UNUSED(firstRun);
     Q_UNUSED(version);
     return false;
-}
-
-void adoptLegacyDailyRoot(AppCore *core)
-{
-    Q_UNUSED(core);
 }
 
 void migrateZucAiAccess(AppCore *core)
@@ -209,6 +204,48 @@ void sftpBridge(const QByteArray &payload,
     reply(false,
           QStringLiteral("SSH connections are not available in this Orvelle build; nothing was "
                          "read."));
+}
+
+QString workspaceDailyRoot(MainWindow *window)
+{
+    Q_UNUSED(window);
+    return {};
+}
+
+bool hasQuickCapturePopup()
+{
+    return false;
+}
+
+void showQuickCapturePopup(AppCore *core, const QString &root, const QString &subfolder)
+{
+    Q_UNUSED(core);
+    Q_UNUSED(root);
+    Q_UNUSED(subfolder);
+}
+
+bool hasImageTab()
+{
+    return false;
+}
+
+QWidget *openImageTab(MainWindow *window, const QImage &image, const QString &caption)
+{
+    Q_UNUSED(window);
+    Q_UNUSED(image);
+    Q_UNUSED(caption);
+    return nullptr;
+}
+
+bool audioTranscriberConfigured()
+{
+    return false;
+}
+
+void transcribeAudio(AppCore *core, const QString &path)
+{
+    Q_UNUSED(core);
+    Q_UNUSED(path);
 }
 
 } // namespace pendingservices

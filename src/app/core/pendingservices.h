@@ -3,12 +3,14 @@
 #include "app/core/ipcbridge.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 #include <functional>
 
 class AppCore;
 class MainWindow;
+class QWidget;
 
 // Stand-ins for services of subsystems that are not built yet. Start-up and the
 // application core call them at the place where the real service will be called; each
@@ -40,7 +42,6 @@ void setTaskReplicaId(const QString &replicaId);
 void installWorkingSessionsCounter(AppCore *core);
 void startPrimaryServices(AppCore *core);
 bool whatsNewDue(bool firstRun, QString *version);
-void adoptLegacyDailyRoot(AppCore *core);
 void migrateZucAiAccess(AppCore *core);
 void refreshTextIndex(const QString &root);
 void warmNoteIndex(const QString &root);
@@ -61,6 +62,24 @@ void setFeedbackReportStoredHook(std::function<void()> hook);
 using FeedbackNotice = std::function<void(
     const QString &title, const QString &body, const QString &action, const QString &actionLabel)>;
 void startFeedbackPoller(AppCore *core, FeedbackNotice notice);
+
+// Workspace settings: a window's own daily-notes folder ("dailyRoot"), inherited from the
+// nearest folder that sets it; empty while this build has no per-folder settings.
+QString workspaceDailyRoot(MainWindow *window);
+
+// The quick capture popup: whether this build has it, and showing it on the daily note of a
+// folder. Once the popup has written a capture it reports to AppCore::onQuickCaptured.
+bool hasQuickCapturePopup();
+void showQuickCapturePopup(AppCore *core, const QString &root, const QString &subfolder);
+
+// The image tab: whether this build has it, and a new unsaved image tab in the window, with
+// the rectangle tool chosen. Null when the picture could not be shown.
+bool hasImageTab();
+QWidget *openImageTab(MainWindow *window, const QImage &image, const QString &caption);
+
+// Audio transcription: whether it is configured, and starting one without a summary.
+bool audioTranscriberConfigured();
+void transcribeAudio(AppCore *core, const QString &path);
 
 // The AI hub's notices of a provider that answered with another model (modelSwitched,
 // listFallback), connected to the core's handlers once the hub exists.
