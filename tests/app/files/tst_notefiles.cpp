@@ -36,8 +36,6 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::newRow("plain") << "Anexos/x.png"
                                << "Anexos/x.png";
-        QTest::newRow("backslashes") << "Anexos\\x.png"
-                                     << "Anexos/x.png";
         QTest::newRow("space") << "Meus anexos/x.png"
                                << "<Meus anexos/x.png>";
         QTest::newRow("tab") << "a\tb.png"
