@@ -122,6 +122,8 @@ private slots:
     void explorerWindowAlone()
     {
         auto core = makeCore();
+        // Only today's note is offered, whatever this build has.
+        core->operations() = AppOperations();
         core->operations().openDailyNoteOn = [](const QDate &, MainWindow *) {
         };
         QVERIFY(core->initTray());
