@@ -394,6 +394,31 @@ private slots:
                  QFileInfo(note).canonicalFilePath());
     }
 
+    // In the window as the program builds it, the menu entry "Nota de hoje" shows and opens
+    // today's note as the current tab.
+    void realWindowMenuEntry()
+    {
+        const QString root = folder(QStringLiteral("real"));
+        AppConfig::instance().setDailyNotesRoot(root);
+        AppCore core;
+        MainWindow *w = core.createWindow(root);
+        QAction *entry = w->findChild<QAction *>(QStringLiteral("dailyNote"));
+        QVERIFY(entry);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->text(), QStringLiteral("Nota de &hoje"));
+        entry->trigger();
+        const QString note = dailynote::notePath(root, QDate::currentDate(), QString());
+        QTRY_COMPARE(QFileInfo(w->currentFilePath()).canonicalFilePath(),
+                     QFileInfo(note).canonicalFilePath());
+        QCOMPARE(core.windows().size(), 1);
+        // Without the quick capture popup and the image tab their entries stay hidden.
+        QAction *capture = w->findChild<QAction *>(QStringLiteral("quickCapture"));
+        QVERIFY(capture && !capture->isVisible());
+        QAction *screen = w->findChild<QAction *>(QStringLiteral("captureScreen"));
+        QVERIFY(screen && !screen->isVisible());
+        w->close();
+    }
+
     // A file opens in the window of the recent workspace that holds its folder.
     void workspaceOfAFolder()
     {
