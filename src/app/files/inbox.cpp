@@ -23,7 +23,8 @@ QStringList pendingFiles(const QString &inboxFolder)
     const QDir dir(inboxFolder);
     if (!dir.exists())
         return out;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files, QDir::Name);
+    // Regular files only: a link dropped in the Inbox would have its target read into a note.
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &fi : entries) {
         const QString name = fi.fileName();
         if (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('~')))

@@ -24,6 +24,11 @@ private slots:
             QFile f(QDir(in).filePath(QString::fromLatin1(n)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
+        // A link to a file outside is not taken: its target is no arrival.
+        QFile secret(root.filePath(QStringLiteral("segredo.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.close();
+        QVERIFY(QFile::link(secret.fileName(), QDir(in).filePath(QStringLiteral("link.txt"))));
         const QStringList p = inbox::pendingFiles(in);
         QCOMPARE(p, (QStringList{in + "/LEIAME", in + "/Nota.MD", in + "/clip.mp4"}));
         QCOMPARE(inbox::kindOf(p.at(0)), inbox::Other);
