@@ -11,7 +11,7 @@
 #include <QtTest>
 
 // Pictures of the screen started by the application core under a real X server.
-class TestAppCoreCapture : public QObject
+class TestAppCoreScreenCapture : public QObject
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ class TestAppCoreCapture : public QObject
     }
 
 public:
-    explicit TestAppCoreCapture(bool display)
+    explicit TestAppCoreScreenCapture(bool display)
         : m_display(display)
     {}
 
@@ -79,8 +79,8 @@ int main(int argc, char **argv)
     if (haveDisplay)
         display.use();
     QApplication app(argc, argv);
-    TestAppCoreCapture test(haveDisplay);
+    TestAppCoreScreenCapture test(haveDisplay);
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_appcorecapture.moc"
+#include "tst_appcorescreencapture.moc"
