@@ -12,9 +12,9 @@ class CancellableSink : public QIODevice
 {
 public:
     CancellableSink(QSaveFile *target, const std::atomic<bool> *cancel)
-        : m_target(target), m_cancel(cancel)
-    {
-    }
+        : m_target(target)
+        , m_cancel(cancel)
+    {}
     ~CancellableSink() override = default;
 
 protected:
@@ -47,9 +47,9 @@ MergeStatus MergeJob::run(const std::atomic<bool> &cancel, QString &failedPath) 
         return MergeStatus::WriteFailed;
     CancellableSink sink(&save, &cancel);
     sink.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    const int joined = binary
-                           ? splitmerge::concatBytes(paths, &sink, &failedPath)
-                           : splitmerge::concatText(paths, &sink, separator, headerOnce, &failedPath);
+    const int joined
+        = binary ? splitmerge::concatBytes(paths, &sink, &failedPath)
+                 : splitmerge::concatText(paths, &sink, separator, headerOnce, &failedPath);
     if (cancel.load()) {
         save.cancelWriting();
         return MergeStatus::Cancelled;

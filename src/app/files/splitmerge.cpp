@@ -106,8 +106,11 @@ QStringList splitBySize(const QString &source,
     if (partSize <= 0)
         partSize = total;
     const qint64 parts = ceilDiv(total, partSize);
-    if (!existingParts(folder, base, int(qMin<qint64>(parts, std::numeric_limits<int>::max())),
-                       width, extension)
+    if (!existingParts(folder,
+                       base,
+                       int(qMin<qint64>(parts, std::numeric_limits<int>::max())),
+                       width,
+                       extension)
              .isEmpty()) {
         if (ok)
             *ok = false;

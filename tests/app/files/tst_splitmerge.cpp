@@ -71,8 +71,8 @@ private slots:
         const QString source = write(dir.filePath("dados.txt"), bytes);
         QDir(dir.path()).mkdir("out");
         bool ok = false;
-        const QStringList parts = splitmerge::splitBySize(
-            source, dir.filePath("out"), "dados", 3, "txt", 1024, &ok);
+        const QStringList parts
+            = splitmerge::splitBySize(source, dir.filePath("out"), "dados", 3, "txt", 1024, &ok);
         QVERIFY(ok);
         QCOMPARE(parts.size(), 3);
         QCOMPARE(QFileInfo(parts.at(0)).fileName(), QString("dados_001.txt"));
@@ -116,8 +116,8 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<bool>("header");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("header repeated")
-            << "h\n1\n2\n3\n" << 2 << true << QStringList{"h\n1\n2\n", "h\n3\n"};
+        QTest::newRow("header repeated") << "h\n1\n2\n3\n"
+                                         << 2 << true << QStringList{"h\n1\n2\n", "h\n3\n"};
         QTest::newRow("no final lf") << "1\n2\n3" << 2 << false << QStringList{"1\n2", "3"};
         QTest::newRow("header only") << "h\n" << 2 << true << QStringList{};
         QTest::newRow("empty") << "" << 2 << false << QStringList{};
@@ -138,13 +138,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("headings") << "intro\n# A\na\n# B\nb\n" << "^#"
-                                  << QStringList{"intro", "# A\na", "# B\nb\n"};
-        QTest::newRow("first line matches") << "# A\na\n# B\nb" << "^#"
-                                            << QStringList{"# A\na", "# B\nb"};
-        QTest::newRow("invalid pattern") << "x\ny" << "(" << QStringList{"x\ny"};
-        QTest::newRow("empty pattern") << "x\ny" << "" << QStringList{"x\ny"};
-        QTest::newRow("empty text") << "" << "^#" << QStringList{""};
+        QTest::newRow("headings") << "intro\n# A\na\n# B\nb\n"
+                                  << "^#" << QStringList{"intro", "# A\na", "# B\nb\n"};
+        QTest::newRow("first line matches") << "# A\na\n# B\nb"
+                                            << "^#" << QStringList{"# A\na", "# B\nb"};
+        QTest::newRow("invalid pattern") << "x\ny"
+                                         << "(" << QStringList{"x\ny"};
+        QTest::newRow("empty pattern") << "x\ny"
+                                       << "" << QStringList{"x\ny"};
+        QTest::newRow("empty text") << ""
+                                    << "^#" << QStringList{""};
     }
     void splitBySeparator()
     {
@@ -163,7 +166,9 @@ private slots:
         for (QChar c : QStringLiteral("ção\n"))
             utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
         const QString a = write(dir.filePath("a.txt"), utf16);
-        const QString b = write(dir.filePath("b.txt"), "\xEF\xBB\xBF" "fim\n");
+        const QString b = write(dir.filePath("b.txt"),
+                                "\xEF\xBB\xBF"
+                                "fim\n");
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         QCOMPARE(splitmerge::concatText({a, b}, &out, QString(), false), 2);
@@ -233,7 +238,8 @@ private slots:
         // Three inputs of 8 MiB: the flag set from another thread stops the join at a block.
         QStringList inputs;
         for (int i = 0; i < 3; ++i)
-            inputs << write(dir.filePath(QString("p%1").arg(i)), QByteArray(0x800000, char('a' + i)));
+            inputs << write(dir.filePath(QString("p%1").arg(i)),
+                            QByteArray(0x800000, char('a' + i)));
         const QString out = write(dir.filePath("out.bin"), "antes");
         std::atomic<bool> cancel{false};
         MergeJob job{inputs, out, true, {}, false};
