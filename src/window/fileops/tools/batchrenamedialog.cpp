@@ -196,6 +196,8 @@ QWidget *BatchRenameDialog::buildEditorPage(int kind)
         form->addRow(tr("Substituir:"), m_replace = new QLineEdit(page));
         form->addRow(QString(), m_useRegex = new QCheckBox(tr("Regex (\\1 grupos)"), page));
         form->addRow(QString(), m_ignoreCase = new QCheckBox(tr("Ignorar caixa"), page));
+        m_find->setObjectName(QStringLiteral("batchRenameFind"));
+        m_replace->setObjectName(QStringLiteral("batchRenameReplace"));
         watchLine(m_find);
         watchLine(m_replace);
         watchCheck(m_useRegex);
