@@ -6,6 +6,7 @@
 #include "app/files/filekind.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "window/fileops/tools/filetools.h"
 #include "window/mainwindow.h"
 #include "window/seams/rankedlist.h"
 #include "window/seams/viewentries.h"
@@ -168,6 +169,11 @@ QWidget *ViewFactory::codeEditorView(const QString &path, bool plain)
                                          : WindowCommand::AiInlineEdit);
         });
     }
+    // Without a language server a rename goes over the workspace's files by word.
+    MainWindow *window = m_window;
+    connect(editor, &CodeEditor::renameOccurrencesRequested, window, [window](const QString &word) {
+        filetools::openRenameOccurrences(window, word);
+    });
     m_window->trackOpenedPath(path);
     return m_window->makeEditorTab(editor);
 }
