@@ -1,5 +1,6 @@
 #include "app/files/mergejob.h"
 #include "app/files/splitmerge.h"
+#include "support/fixturefiles.h"
 
 #include <QtTest>
 
@@ -7,18 +8,10 @@
 
 namespace {
 
-QString write(const QString &path, const QByteArray &bytes)
+// Writes the bytes and hands back the path.
+QString put(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return fixture::write(path, bytes) ? path : QString();
 }
 
 } // namespace
@@ -44,7 +37,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, lines);
         QTemporaryDir dir;
-        QCOMPARE(splitmerge::countLines(write(dir.filePath("f.txt"), bytes)), lines);
+        QCOMPARE(splitmerge::countLines(put(dir.filePath("f.txt"), bytes)), lines);
     }
 
     void namesAndCounts()
@@ -68,7 +61,7 @@ private slots:
         for (int i = 0; bytes.size() < 2500; ++i)
             bytes += QByteArray::number(i) + "\r\n";
         bytes.truncate(2500);
-        const QString source = write(dir.filePath("dados.txt"), bytes);
+        const QString source = put(dir.filePath("dados.txt"), bytes);
         QDir(dir.path()).mkdir("out");
         bool ok = false;
         const QStringList parts
@@ -86,13 +79,13 @@ private slots:
     void splitBySizeNeverOverwrites()
     {
         QTemporaryDir dir;
-        const QString source = write(dir.filePath("a.bin"), QByteArray(2500, 'x'));
-        write(dir.filePath("a_002.bin"), "mine");
+        const QString source = put(dir.filePath("a.bin"), QByteArray(2500, 'x'));
+        put(dir.filePath("a_002.bin"), "mine");
         bool ok = true;
         QVERIFY(splitmerge::splitBySize(source, dir.path(), "a", 3, "bin", 1024, &ok).isEmpty());
         QVERIFY(!ok);
         QVERIFY(!QFile::exists(dir.filePath("a_001.bin")));
-        QCOMPARE(read(dir.filePath("a_002.bin")), QByteArray("mine"));
+        QCOMPARE(fixture::read(dir.filePath("a_002.bin")), QByteArray("mine"));
         // A dangling link takes its name too.
         QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("b_001.bin")));
         QCOMPARE(splitmerge::existingParts(dir.path(), "b", 2, 3, "bin").size(), 1);
@@ -101,7 +94,7 @@ private slots:
     void splitBySizeFailureLeavesNoPart()
     {
         QTemporaryDir dir;
-        const QString source = write(dir.filePath("a.bin"), QByteArray(3000, 'x'));
+        const QString source = put(dir.filePath("a.bin"), QByteArray(3000, 'x'));
         // An output folder that does not exist is never created: nothing is written.
         bool ok = true;
         QVERIFY(splitmerge::splitBySize(source, dir.filePath("missing"), "a", 3, "bin", 1024, &ok)
@@ -165,18 +158,18 @@ private slots:
         QByteArray utf16("\xFF\xFE", 2);
         for (QChar c : QStringLiteral("ção\n"))
             utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
-        const QString a = write(dir.filePath("a.txt"), utf16);
-        const QString b = write(dir.filePath("b.txt"),
-                                "\xEF\xBB\xBF"
-                                "fim\n");
+        const QString a = put(dir.filePath("a.txt"), utf16);
+        const QString b = put(dir.filePath("b.txt"),
+                              "\xEF\xBB\xBF"
+                              "fim\n");
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         QCOMPARE(splitmerge::concatText({a, b}, &out, QString(), false), 2);
         QCOMPARE(out.data(), QByteArray("ção\nfim\n"));
 
-        const QString c1 = write(dir.filePath("1.csv"), "id;nome\r\n1;a\r\n");
-        const QString c2 = write(dir.filePath("2.csv"), "id;nome\r\n2;b\r\n");
-        const QString c3 = write(dir.filePath("3.csv"), "ID;nome\r\n3;c\r\n");
+        const QString c1 = put(dir.filePath("1.csv"), "id;nome\r\n1;a\r\n");
+        const QString c2 = put(dir.filePath("2.csv"), "id;nome\r\n2;b\r\n");
+        const QString c3 = put(dir.filePath("3.csv"), "ID;nome\r\n3;c\r\n");
         QBuffer csv;
         csv.open(QIODevice::WriteOnly);
         QCOMPARE(splitmerge::concatText({c1, c2, c3}, &csv, QString(), true), 3);
@@ -193,7 +186,7 @@ private slots:
     void containsPathFollowsLinks()
     {
         QTemporaryDir dir;
-        const QString a = write(dir.filePath("a.txt"), "a");
+        const QString a = put(dir.filePath("a.txt"), "a");
         QVERIFY(QFile::link(a, dir.filePath("l.txt")));
         QVERIFY(splitmerge::containsPath(dir.filePath("l.txt"), {dir.filePath("b.txt"), a}));
         QVERIFY(splitmerge::containsPath(dir.path() + "/./a.txt", {a}));
@@ -203,25 +196,25 @@ private slots:
     void mergeJobOutcomes()
     {
         QTemporaryDir dir;
-        const QString a = write(dir.filePath("a.txt"), "um\n");
-        const QString b = write(dir.filePath("b.txt"), "dois\n");
-        const QString out = write(dir.filePath("out.txt"), "antigo");
+        const QString a = put(dir.filePath("a.txt"), "um\n");
+        const QString b = put(dir.filePath("b.txt"), "dois\n");
+        const QString out = put(dir.filePath("out.txt"), "antigo");
         std::atomic<bool> cancel{false};
         QString failed;
 
         MergeJob job{{a, b}, out, false, "---\n", false};
         QCOMPARE(job.run(cancel, failed), MergeStatus::Ok);
-        QCOMPARE(read(out), QByteArray("um\n---\ndois\n"));
+        QCOMPARE(fixture::read(out), QByteArray("um\n---\ndois\n"));
 
-        write(out, "antigo");
+        put(out, "antigo");
         MergeJob missing{{a, dir.filePath("sumiu.txt")}, out, true, {}, false};
         QCOMPARE(missing.run(cancel, failed), MergeStatus::ReadFailed);
         QCOMPARE(failed, dir.filePath("sumiu.txt"));
-        QCOMPARE(read(out), QByteArray("antigo"));
+        QCOMPARE(fixture::read(out), QByteArray("antigo"));
 
         cancel = true;
         QCOMPARE(job.run(cancel, failed), MergeStatus::Cancelled);
-        QCOMPARE(read(out), QByteArray("antigo"));
+        QCOMPARE(fixture::read(out), QByteArray("antigo"));
         const QString fresh = dir.filePath("novo.txt");
         MergeJob none{{a}, fresh, true, {}, false};
         QCOMPARE(none.run(cancel, failed), MergeStatus::Cancelled);
@@ -238,9 +231,8 @@ private slots:
         // Three inputs of 8 MiB: the flag set from another thread stops the join at a block.
         QStringList inputs;
         for (int i = 0; i < 3; ++i)
-            inputs << write(dir.filePath(QString("p%1").arg(i)),
-                            QByteArray(0x800000, char('a' + i)));
-        const QString out = write(dir.filePath("out.bin"), "antes");
+            inputs << put(dir.filePath(QString("p%1").arg(i)), QByteArray(0x800000, char('a' + i)));
+        const QString out = put(dir.filePath("out.bin"), "antes");
         std::atomic<bool> cancel{false};
         MergeJob job{inputs, out, true, {}, false};
         QString failed;
@@ -249,7 +241,7 @@ private slots:
         cancel = true;
         worker.join();
         QCOMPARE(status, MergeStatus::Cancelled);
-        QCOMPARE(read(out), QByteArray("antes"));
+        QCOMPARE(fixture::read(out), QByteArray("antes"));
     }
 };
 

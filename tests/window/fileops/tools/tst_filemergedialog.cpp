@@ -1,3 +1,4 @@
+#include "support/fixturefiles.h"
 #include "window/fileops/tools/filemergedialog.h"
 
 #include <QCheckBox>
@@ -11,19 +12,10 @@
 
 namespace {
 
-QString write(const QString &path, const QByteArray &bytes)
+// Writes the bytes and hands back the path.
+QString put(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(bytes);
-    return path;
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return fixture::write(path, bytes) ? path : QString();
 }
 
 QLineEdit *outputField(FileMergeDialog &d)
@@ -84,7 +76,7 @@ private slots:
         QFETCH(QString, proposal);
         QTemporaryDir dir;
         for (const QString &f : files)
-            write(dir.filePath(f), "x");
+            put(dir.filePath(f), "x");
         FileMergeDialog d(dir.path());
         QCOMPARE(QDir::fromNativeSeparators(outputField(d)->text()), dir.filePath(proposal));
         if (files.size() == 2)
@@ -94,25 +86,25 @@ private slots:
     void outputAmongInputsIsRefused()
     {
         QTemporaryDir dir;
-        write(dir.filePath("a.md"), "a\n");
-        write(dir.filePath("merged.md"), "old\n");
+        put(dir.filePath("a.md"), "a\n");
+        put(dir.filePath("merged.md"), "old\n");
         FileMergeDialog d(dir.path());
         QCOMPARE(d.paths().size(), 2);
         QString text;
         answerNextBox(&text);
         button(d, "Unir")->click();
         QCOMPARE(text, QString("O arquivo de saída é um dos arquivos a unir. Escolha outro nome."));
-        QCOMPARE(read(dir.filePath("merged.md")), QByteArray("old\n"));
+        QCOMPARE(fixture::read(dir.filePath("merged.md")), QByteArray("old\n"));
     }
 
     void dropInsertsFilesInNaturalOrderOnce()
     {
         QTemporaryDir dir;
         for (const char *n : {"a.txt", "d.txt"})
-            write(dir.filePath(n), "x");
+            put(dir.filePath(n), "x");
         QTemporaryDir other;
-        const QString b10 = write(other.filePath("b10.txt"), "x");
-        const QString b2 = write(other.filePath("b2.txt"), "x");
+        const QString b10 = put(other.filePath("b10.txt"), "x");
+        const QString b2 = put(other.filePath("b2.txt"), "x");
         QDir(other.path()).mkdir("pasta");
         FileMergeDialog d(dir.path());
         d.show();
@@ -140,9 +132,9 @@ private slots:
     void mergesCsvWithOneHeader()
     {
         QTemporaryDir dir;
-        write(dir.filePath("1.csv"), "id,v\n1,a\n");
-        write(dir.filePath("2.csv"), "id,v\n2,b\n");
-        write(dir.filePath("3.csv"), "id,v\n3,c\n");
+        put(dir.filePath("1.csv"), "id,v\n1,a\n");
+        put(dir.filePath("2.csv"), "id,v\n2,b\n");
+        put(dir.filePath("3.csv"), "id,v\n3,c\n");
         QDir(dir.path()).mkdir("out");
         FileMergeDialog d(dir.path());
         outputField(d)->setText(dir.filePath("out/todos.csv"));
@@ -153,16 +145,16 @@ private slots:
         button(d, "Unir")->click();
         QTRY_COMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.resultPath(), dir.filePath("out/todos.csv"));
-        QCOMPARE(read(d.resultPath()), QByteArray("id,v\n1,a\n2,b\n3,c\n"));
+        QCOMPARE(fixture::read(d.resultPath()), QByteArray("id,v\n1,a\n2,b\n3,c\n"));
     }
 
     void existingOutputAsksAndMissingInputLeavesItAlone()
     {
         QTemporaryDir dir;
-        const QString a = write(dir.filePath("a.txt"), "a\n");
-        const QString b = write(dir.filePath("b.txt"), "b\n");
+        const QString a = put(dir.filePath("a.txt"), "a\n");
+        const QString b = put(dir.filePath("b.txt"), "b\n");
         QTemporaryDir outDir;
-        const QString out = write(outDir.filePath("saida.txt"), "antes");
+        const QString out = put(outDir.filePath("saida.txt"), "antes");
         FileMergeDialog d(dir.path());
         d.setFiles({a, b});
         outputField(d)->setText(out);
@@ -170,7 +162,7 @@ private slots:
         answerNextBox(&question, false);
         button(d, "Unir")->click();
         QVERIFY(question.contains("saida.txt"));
-        QCOMPARE(read(out), QByteArray("antes"));
+        QCOMPARE(fixture::read(out), QByteArray("antes"));
 
         QFile::remove(b);
         d.show();
@@ -190,7 +182,7 @@ private slots:
         QTRY_VERIFY(!failure.isEmpty());
         QCOMPARE(d.errorText(),
                  QString("Não foi possível ler \"%1\". Nada foi unido em \"saida.txt\".").arg(b));
-        QCOMPARE(read(out), QByteArray("antes"));
+        QCOMPARE(fixture::read(out), QByteArray("antes"));
         QVERIFY(d.result() != QDialog::Accepted);
     }
 };

@@ -1,3 +1,4 @@
+#include "support/fixturefiles.h"
 #include "window/fileops/tools/filesplitdialog.h"
 
 #include <QCheckBox>
@@ -11,13 +12,10 @@
 
 namespace {
 
-QString write(const QString &path, const QByteArray &bytes)
+// Writes the bytes and hands back the path.
+QString put(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(bytes);
-    return path;
+    return fixture::write(path, bytes) ? path : QString();
 }
 
 QByteArray lines(int count)
@@ -70,7 +68,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, enabled);
         QTemporaryDir dir;
-        FileSplitDialog d(write(dir.filePath("t.csv"), lines(lineCount)));
+        FileSplitDialog d(put(dir.filePath("t.csv"), lines(lineCount)));
         if (header)
             d.findChildren<QCheckBox *>().first()->setChecked(true);
         QTRY_COMPARE(summary(d)->text(), expected);
@@ -80,15 +78,14 @@ private slots:
     void sizeAndSeparatorModes()
     {
         QTemporaryDir dir;
-        FileSplitDialog d(write(dir.filePath("b.bin"), QByteArray(1536 * 1024, 'x')));
+        FileSplitDialog d(put(dir.filePath("b.bin"), QByteArray(1536 * 1024, 'x')));
         auto *mode = d.findChildren<QComboBox *>().first();
         mode->setCurrentIndex(1);
         QCOMPARE(summary(d)->text(), QString("Resultado: 2 parte(s)."));
         d.findChildren<QComboBox *>().at(1)->setCurrentIndex(0); // KB
         QCOMPARE(summary(d)->text(), QString("Resultado: 1536 parte(s)."));
 
-        FileSplitDialog note(
-            write(dir.filePath("n.md"), "intro\n# Um\na\n## Dois\nb\n# Três\nc\n"));
+        FileSplitDialog note(put(dir.filePath("n.md"), "intro\n# Um\na\n## Dois\nb\n# Três\nc\n"));
         note.findChildren<QComboBox *>().first()->setCurrentIndex(2);
         QLineEdit *pattern = nullptr;
         for (QLineEdit *e : note.findChildren<QLineEdit *>()) {
@@ -119,7 +116,7 @@ private slots:
     void splitWritesPartsOrNothing()
     {
         QTemporaryDir dir;
-        const QString source = write(dir.filePath("notas.md"), lines(2500));
+        const QString source = put(dir.filePath("notas.md"), lines(2500));
         FileSplitDialog d(source);
         QTRY_VERIFY(splitButton(d)->isEnabled());
         splitButton(d)->click();
@@ -150,7 +147,7 @@ private slots:
     void emptyBaseNamesParts()
     {
         QTemporaryDir dir;
-        FileSplitDialog d(write(dir.filePath("x.md"), lines(2)));
+        FileSplitDialog d(put(dir.filePath("x.md"), lines(2)));
         for (QSpinBox *box : d.findChildren<QSpinBox *>()) {
             if (box->maximum() == 100000000)
                 box->setValue(1);

@@ -1,4 +1,5 @@
 #include "editors/code/codeeditor.h"
+#include "support/fixturefiles.h"
 #include "support/realwindowprofile.h"
 #include "window/fileops/tools/renameoccurrencesdialog.h"
 #include "window/mainwindow.h"
@@ -17,18 +18,6 @@ class TestFileToolsWindow : public QObject
 
     QTemporaryDir m_tmp;
 
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
 private slots:
     void initTestCase() { QVERIFY(useTemporaryProfile(m_tmp)); }
 
@@ -39,8 +28,8 @@ private slots:
             QSKIP("ripgrep is not installed");
         const QString root = m_tmp.filePath("ws");
         QDir().mkpath(root + "/src");
-        write(root + "/src/main.cpp", "int total = 0;\nreturn total;\n");
-        write(root + "/src/util.h", "extern int total;\n");
+        QVERIFY(fixture::write(root + "/src/main.cpp", "int total = 0;\nreturn total;\n"));
+        QVERIFY(fixture::write(root + "/src/util.h", "extern int total;\n"));
         MainWindow w(root);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -64,8 +53,9 @@ private slots:
         });
         emit editor->renameOccurrencesRequested("total");
         QVERIFY(sawDialog);
-        QCOMPARE(read(root + "/src/util.h"), QByteArray("extern int soma;\n"));
-        QCOMPARE(read(root + "/src/main.cpp"), QByteArray("int soma = 0;\nreturn soma;\n"));
+        QCOMPARE(fixture::read(root + "/src/util.h"), QByteArray("extern int soma;\n"));
+        QCOMPARE(fixture::read(root + "/src/main.cpp"),
+                 QByteArray("int soma = 0;\nreturn soma;\n"));
         QTRY_COMPARE(editor->allText(), QString("int soma = 0;\nreturn soma;\n"));
     }
 };

@@ -1,3 +1,4 @@
+#include "support/fixturefiles.h"
 #include "window/fileops/tools/renameoccurrencesdialog.h"
 #include "workspace/search/ripgrepsearch.h"
 
@@ -6,19 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QPushButton *applyButton(QDialog &d)
 {
@@ -46,11 +34,12 @@ private slots:
     void renamesWholeWordsKeepingEachFilesForm()
     {
         QTemporaryDir dir;
-        write(dir.filePath("a.txt"), "foo foo\r\nfoobar foo_bar\r\nfoo.bar foo(x)\r\n");
-        write(dir.filePath("b.txt"),
-              "\xEF\xBB\xBF"
-              "usa foo\n");
-        write(dir.filePath("c.txt"), "caf\xE9 foo\n"); // windows-1252
+        QVERIFY(fixture::write(dir.filePath("a.txt"),
+                               "foo foo\r\nfoobar foo_bar\r\nfoo.bar foo(x)\r\n"));
+        QVERIFY(fixture::write(dir.filePath("b.txt"),
+                               "\xEF\xBB\xBF"
+                               "usa foo\n"));
+        QVERIFY(fixture::write(dir.filePath("c.txt"), "caf\xE9 foo\n")); // windows-1252
         RenameOccurrencesDialog d("foo", dir.path());
         QSignalSpy done(&d, &RenameOccurrencesDialog::searchFinished);
         QVERIFY(done.wait(10000));
@@ -64,19 +53,19 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.renamedCount(), 6);
         QCOMPARE(d.filesChanged(), 3);
-        QCOMPARE(read(dir.filePath("a.txt")),
+        QCOMPARE(fixture::read(dir.filePath("a.txt")),
                  QByteArray("baz baz\r\nfoobar foo_bar\r\nbaz.bar baz(x)\r\n"));
-        QCOMPARE(read(dir.filePath("b.txt")),
+        QCOMPARE(fixture::read(dir.filePath("b.txt")),
                  QByteArray("\xEF\xBB\xBF"
                             "usa baz\n"));
-        QCOMPARE(read(dir.filePath("c.txt")), QByteArray("caf\xE9 baz\n"));
+        QCOMPARE(fixture::read(dir.filePath("c.txt")), QByteArray("caf\xE9 baz\n"));
     }
 
     void uncheckedLinesAndUnsavedTabsAreLeftAlone()
     {
         QTemporaryDir dir;
-        write(dir.filePath("a.txt"), "nome\nnome\n");
-        write(dir.filePath("b.txt"), "nome\n");
+        QVERIFY(fixture::write(dir.filePath("a.txt"), "nome\nnome\n"));
+        QVERIFY(fixture::write(dir.filePath("b.txt"), "nome\n"));
         RenameOccurrencesDialog d("nome", dir.path());
         QStringList reloaded;
         d.hasUnsavedChanges = [&](const QString &path) {
@@ -93,8 +82,8 @@ private slots:
         d.setNewName("titulo");
         d.show();
         applyButton(d)->click();
-        QCOMPARE(read(dir.filePath("a.txt")), QByteArray("titulo\nnome\n"));
-        QCOMPARE(read(dir.filePath("b.txt")), QByteArray("nome\n"));
+        QCOMPARE(fixture::read(dir.filePath("a.txt")), QByteArray("titulo\nnome\n"));
+        QCOMPARE(fixture::read(dir.filePath("b.txt")), QByteArray("nome\n"));
         QCOMPARE(reloaded, QStringList{dir.filePath("a.txt")});
         QVERIFY(d.skippedUnsaved().contains(dir.filePath("b.txt")));
         // The dialog stays open so the list can be read.
@@ -105,14 +94,14 @@ private slots:
     void aNameTheEncodingCannotHoldLeavesTheFile()
     {
         QTemporaryDir dir;
-        write(dir.filePath("c.txt"), "caf\xE9 foo\n");
+        QVERIFY(fixture::write(dir.filePath("c.txt"), "caf\xE9 foo\n"));
         RenameOccurrencesDialog d("foo", dir.path());
         QSignalSpy done(&d, &RenameOccurrencesDialog::searchFinished);
         QVERIFY(done.wait(10000));
         d.setNewName(QString::fromUtf8("名前"));
         d.show();
         applyButton(d)->click();
-        QCOMPARE(read(dir.filePath("c.txt")), QByteArray("caf\xE9 foo\n"));
+        QCOMPARE(fixture::read(dir.filePath("c.txt")), QByteArray("caf\xE9 foo\n"));
         QVERIFY(d.statusText().contains("não puderam ser gravados"));
     }
 };
