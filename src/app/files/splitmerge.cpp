@@ -2,6 +2,7 @@
 
 #include "app/files/pathutil.h"
 #include "app/text/textcodec.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,22 @@ namespace splitmerge {
 namespace {
 
 constexpr qint64 kBlock = 0x800000; // 8 MiB
+
+// Only regular files are read: a FIFO would block the reader and a device never ends.
+bool openInput(QFile &file)
+{
+    return regularfile::check(file.fileName()) && file.open(QIODevice::ReadOnly);
+}
+
+// Opens an input of a join; a failure names the input.
+bool openJoinInput(QFile &file, QString *failedPath)
+{
+    if (openInput(file))
+        return true;
+    if (failedPath)
+        *failedPath = file.fileName();
+    return false;
+}
 
 bool writeAll(QIODevice *out, const QByteArray &bytes)
 {
@@ -32,7 +49,7 @@ QString firstLine(const QString &text)
 int countLines(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openInput(file))
         return 0;
     qint64 count = 0;
     bool any = false;
@@ -100,7 +117,7 @@ QStringList splitBySize(const QString &source,
     if (ok)
         *ok = true;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly) || in.size() == 0)
+    if (!openInput(in) || in.size() == 0)
         return {};
     const qint64 total = in.size();
     if (partSize <= 0)
@@ -226,11 +243,8 @@ int concatBytes(const QStringList &paths, QIODevice *output, QString *failedPath
     int count = 0;
     for (const QString &path : paths) {
         QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) {
-            if (failedPath)
-                *failedPath = path;
+        if (!openJoinInput(in, failedPath))
             return -2;
-        }
         while (!in.atEnd()) {
             const QByteArray block = in.read(kBlock);
             if (block.isEmpty())
@@ -253,11 +267,8 @@ int concatText(const QStringList &paths,
     int count = 0;
     for (const QString &path : paths) {
         QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) {
-            if (failedPath)
-                *failedPath = path;
+        if (!openJoinInput(in, failedPath))
             return -2;
-        }
         const QByteArray bytes = in.readAll();
         in.close();
         // Line ends stay as they are: the decoder here does not touch them.

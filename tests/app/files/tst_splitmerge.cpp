@@ -6,6 +6,8 @@
 
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Writes the bytes and hands back the path.
@@ -52,6 +54,14 @@ private slots:
         QCOMPARE(splitmerge::ceilDiv(qint64(1) << 40, qint64(1) << 20), qint64(1) << 20);
         QTemporaryDir dir;
         QCOMPARE(splitmerge::countLines(dir.filePath("nada.txt")), 0);
+        // A FIFO is never opened: it would wait for a writer for good.
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+        QCOMPARE(splitmerge::countLines(dir.filePath("fifo")), 0);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QString failed;
+        QCOMPARE(splitmerge::concatBytes({dir.filePath("fifo")}, &out, &failed), -2);
+        QCOMPARE(failed, dir.filePath("fifo"));
     }
 
     void splitBySizeRoundTrips()

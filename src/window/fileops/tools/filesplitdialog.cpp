@@ -2,6 +2,7 @@
 
 #include "app/files/splitmerge.h"
 #include "app/runtime/inflight.h"
+#include "platform/regularfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -191,10 +192,11 @@ const QString &FileSplitDialog::sourceText()
 {
     if (!m_textLoaded) {
         m_textLoaded = true;
-        QFile file(m_source);
-        if (file.open(QIODevice::ReadOnly)) {
+        // Never more than the text modes take, and never a FIFO or a device.
+        QByteArray bytes;
+        if (regularfile::read(m_source, kTextModeLimit, &bytes)) {
             QStringDecoder utf8(QStringConverter::Utf8);
-            m_text = utf8.decode(file.readAll());
+            m_text = utf8.decode(bytes);
         }
     }
     return m_text;

@@ -2,6 +2,7 @@
 
 #include "app/files/fileio.h"
 #include "app/text/textcodec.h"
+#include "platform/regularfile.h"
 #include "workspace/search/ripgrepsearch.h"
 
 #include <QDialogButtonBox>
@@ -202,7 +203,7 @@ void RenameOccurrencesDialog::apply()
             continue;
         }
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!regularfile::check(path) || !file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
