@@ -39,6 +39,7 @@ class GitStatusProxyModel;
 class MainWindowMenus;
 class MarkdownView;
 class FileOpsController;
+class ScratchpadView;
 class QDropEvent;
 class QUrl;
 class MemoryController;
@@ -347,6 +348,15 @@ public:
     bool reloadFromDisk(QWidget *page) override;
     void applyMergedText(QWidget *page, const QString &text) override;
     bool isMonitoring(QWidget *page) override;
+
+    // ---- scratchpads: text tabs without a file, kept in the window session
+    ScratchpadView *createScratchpad(const QString &text, bool activate);
+    void newScratchpad();
+    void saveScratchpad(ScratchpadView *view);
+    bool writeScratchpad(QWidget *view, const QString &path);
+    QWidget *openScratchpad(const QString &text, bool makeCurrent) override;
+    bool isScratchpad(QWidget *page) const override;
+    QString scratchpadText(QWidget *page) const override;
 
     // ---- IWindowHost: the pane grid, the window session and the folder
     QSplitter *paneRows() override { return m_editorSplitter; }

@@ -51,6 +51,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::OpenFolder:
     case WindowCommand::ExportNote:
     case WindowCommand::CrashReports:
+    case WindowCommand::NewScratchpad:
         return true;
     // Only a workspace window has a folder of its own to copy or move.
     case WindowCommand::ExportWorkspaceZip:
@@ -75,6 +76,9 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::NewFile:
         newFile();
+        break;
+    case WindowCommand::NewScratchpad:
+        newScratchpad();
         break;
     case WindowCommand::CreateNewFolder:
         m_fileTreeController->newFolder();

@@ -11,6 +11,7 @@
 #include "window/fileops/memorycontroller.h"
 #include "window/history/localhistory.h"
 #include "window/menus/mainwindowmenus.h"
+#include "window/scratch/scratchpadview.h"
 #include "window/session/sessioncontroller.h"
 #include "window/tabs/breadcrumbbar.h"
 #include "window/tabs/editortab.h"
@@ -33,6 +34,12 @@
 bool MainWindow::saveCurrent()
 {
     QWidget *page = currentTabPage();
+    // A scratchpad is saved by becoming a file: done once its tab is gone.
+    if (auto *scratchpad = qobject_cast<ScratchpadView *>(page)) {
+        QPointer<ScratchpadView> guarded(scratchpad);
+        saveScratchpad(scratchpad);
+        return !guarded || !paneOf(guarded);
+    }
     IFileTab *tab = fileTabOf(page);
     if (!tab)
         return false;
@@ -191,6 +198,18 @@ bool MainWindow::confirmCloseTab(QWidget *page)
 {
     if (!page || m_skipSavePrompts)
         return true;
+    if (auto *scratchpad = qobject_cast<ScratchpadView *>(page)) {
+        if (m_skipScratchpadPrompt || scratchpad->isEmpty())
+            return true;
+        QMessageBox box(QMessageBox::Warning,
+                        tr("Descartar rascunho"),
+                        tr("Fechar esta aba descarta o conteúdo do rascunho. Continuar?"),
+                        QMessageBox::Discard | QMessageBox::Cancel,
+                        this);
+        box.setObjectName(QStringLiteral("discardScratchpadBox"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Discard;
+    }
     IFileTab *tab = fileTabOf(page);
     if (!tab)
         return true;
