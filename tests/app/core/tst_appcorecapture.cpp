@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -297,6 +298,25 @@ private slots:
         paste->trigger();
         QCOMPARE(w->findChildren<ClipboardHistoryPopup *>().size(), 1);
         popup->close();
+    }
+
+    // Quitting within the wait of a delayed save still writes the notes, before the store
+    // closes. Last: the store stays closed afterwards.
+    void quitWritesPendingSave()
+    {
+        auto core = makeCore();
+        QVERIFY(core->initTray());
+        StickyNotesManager *notes = core->stickyNotes();
+        notes->newNote();
+        notes->widgets().first()->editor()->insertPlainText(QStringLiteral("antes de sair"));
+        QVERIFY(notes->savePending());
+        const QString path = Store::instance().path();
+        core->cleanUpOnQuit();
+        QVERIFY(!Store::instance().isOpen());
+        Store reader(path, QStringLiteral("leitor"));
+        QVERIFY(reader.value(QString::fromLatin1(stickynotes::kSettingKey))
+                    .toString()
+                    .contains(QStringLiteral("antes de sair")));
     }
 };
 
