@@ -5,29 +5,32 @@
 #include "app/core/notices/appnotifier.h"
 #include "app/core/notices/servicenotices.h"
 #include "app/core/tray/traycontroller.h"
-#include "window/history/localhistory.h"
 #include "app/runtime/inflight.h"
 #include "app/store/apppaths.h"
 #include "platform/profilelock.h"
+#include "window/history/localhistory.h"
 
 #include "ai/aiprovider.h"
 #include "ai/bridge/ipcclient.h"
-#include "app/config/appconfig.h"
-#include "app/runtime/askaction.h"
-#include "app/config/featureprofiledialog.h"
-#include "app/runtime/firstframe.h"
-#include "app/runtime/memtrace.h"
-#include "app/store/openwindows.h"
-#include "app/core/pendingservices.h"
-#include "app/core/subsystemregistry.h"
-#include "app/store/records.h"
 #include "app/catalogs/remotecatalog.h"
-#include "app/store/store.h"
 #include "app/catalogs/toolcatalogservice.h"
 #include "app/catalogs/toolresolver.h"
 #include "app/catalogs/updatechecker.h"
+#include "app/config/appconfig.h"
+#include "app/config/featureprofiledialog.h"
+#include "app/core/pendingservices.h"
+#include "app/core/subsystemregistry.h"
 #include "app/files/filekind.h"
 #include "app/files/workspacefiles.h"
+#include "app/runtime/askaction.h"
+#include "app/runtime/firstframe.h"
+#include "app/runtime/memtrace.h"
+#include "app/store/openwindows.h"
+#include "app/store/records.h"
+#include "app/store/store.h"
+#include "capture/clipboard/clipboardhistory.h"
+#include "capture/quickcapture/quickcapturepopup.h"
+#include "capture/stickynotes/stickynotesmanager.h"
 #include "platform/localsocket.h"
 #include "tasks/activitycenter.h"
 #include "tasks/activityfeed.h"
@@ -121,8 +124,9 @@ AppCore::AppCore(QObject *parent)
 
 AppCore::~AppCore()
 {
-    // The launcher is a window without parent.
+    // The launcher and the quick capture popup are windows without parent.
     delete m_launcher.data();
+    delete m_quickCapture.data();
 }
 
 namespace {
@@ -219,6 +223,8 @@ bool AppCore::startSingleInstance(const QStringList &messages)
     if (!m_serverName.isEmpty() && m_server->isListening())
         relisten->start();
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppCore::cleanUpOnQuit);
+    // The clipboard is watched from now on, so the history holds what was copied meanwhile.
+    ClipboardHistory::instance();
     pendingservices::startPrimaryServices(this);
     wireCatalogs();
     return true;
@@ -864,6 +870,7 @@ void AppCore::wireWindow(MainWindow *w)
     connect(w, &MainWindow::requestWelcomeTour, this, &AppCore::reopenWelcomeTour);
     connect(w, &MainWindow::requestAppAction, this, &AppCore::handleAppAction);
     wireDailyWindow(w);
+    wireStickyWindow(w);
     for (const appwiring::WindowStep &step : appwiring::windowSteps())
         step(w, *w);
 }
@@ -1145,6 +1152,9 @@ void AppCore::cleanUpOnQuit()
     if (m_cleanedUp)
         return;
     m_cleanedUp = true;
+    // A pending delayed save of the sticky notes is written before the store closes.
+    if (m_stickyNotes)
+        m_stickyNotes->flush();
     pendingservices::quitServices();
     workspacefiles::setFileWrittenHook({});
     // Background jobs get a bounded moment to finish their writes.

@@ -25,6 +25,8 @@
 
 class AppNotifier;
 class Launcher;
+class QuickCapturePopup;
+class StickyNotesManager;
 class MainWindow;
 class ServiceNotices;
 class TaskReminders;
@@ -204,6 +206,12 @@ public:
     Launcher *launcher() const;
     // The operations of other subsystems that the tray, the hotkeys and the launcher offer.
     AppOperations &operations() { return m_operations; }
+    // The tray start makes the sticky notes manager when the feature is on, restores the notes
+    // and offers them; null without it.
+    void startStickyNotes();
+    StickyNotesManager *stickyNotes() const { return m_stickyNotes; }
+    // Null until quick capture was first opened.
+    QuickCapturePopup *quickCapturePopup() const;
     // The widget's own workspace window, else the last workspace window; null for none.
     MainWindow *workspaceWindowFor(QWidget *widget) const;
 
@@ -236,6 +244,7 @@ private:
     void ensureFeedbackPoller();
     void setUpDailyServices();
     void wireDailyWindow(MainWindow *window);
+    void wireStickyWindow(MainWindow *window);
     void finishResurfaceScan(const QString &folder, const QList<ResurfaceItem> &items);
 
     struct ResurfaceCache
@@ -248,6 +257,8 @@ private:
     QHash<QString, QList<ResurfaceCallback>> m_resurfaceWaiting;
     QFileSystemWatcher *m_inboxWatcher = nullptr;
     QString m_quickCaptureLabel;
+    QPointer<QuickCapturePopup> m_quickCapture;
+    StickyNotesManager *m_stickyNotes = nullptr;
 
     bool m_cleanedUp = false;
 

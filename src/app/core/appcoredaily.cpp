@@ -12,6 +12,7 @@
 #include "app/runtime/inflight.h"
 #include "app/store/apppaths.h"
 #include "app/store/store.h"
+#include "capture/quickcapture/quickcapturepopup.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -370,7 +371,16 @@ void AppCore::showQuickCapture(MainWindow *origin)
     m_quickCaptureLabel = choice.fromWorkspace && !choice.workspaceName.isEmpty()
                               ? choice.workspaceName
                               : tr("Geral");
-    pendingservices::showQuickCapturePopup(this, choice.root, dailySubfolder());
+    if (!m_quickCapture) {
+        m_quickCapture = new QuickCapturePopup(choice.root);
+        connect(m_quickCapture, &QuickCapturePopup::captured, this, &AppCore::onQuickCaptured);
+    }
+    m_quickCapture->showFor(choice.root, dailySubfolder());
+}
+
+QuickCapturePopup *AppCore::quickCapturePopup() const
+{
+    return m_quickCapture;
 }
 
 void AppCore::onQuickCaptured(const QString &fileName)
@@ -388,11 +398,9 @@ void AppCore::setUpDailyServices()
     m_operations.openDailyNoteOn = [this](const QDate &day, MainWindow *origin) {
         openDailyNoteOn(day, origin);
     };
-    if (pendingservices::hasQuickCapturePopup()) {
-        m_operations.showQuickCapture = [this](MainWindow *origin) {
-            showQuickCapture(origin);
-        };
-    }
+    m_operations.showQuickCapture = [this](MainWindow *origin) {
+        showQuickCapture(origin);
+    };
     m_operations.resurfaceRandomNote = [this] {
         resurfaceRandomNote();
     };

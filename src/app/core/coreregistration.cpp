@@ -31,12 +31,19 @@ void registerAll()
     });
     // The submenu is filled through populateOnThisDay; registering offers it.
     windowcommands::add(WindowCommand::PopulateOnThisDay, [](QWidget *, ISeamHost &) {});
-    if (pendingservices::hasQuickCapturePopup()) {
-        windowcommands::add(WindowCommand::QuickCapture, [](QWidget *window, ISeamHost &) {
-            if (auto *w = qobject_cast<MainWindow *>(window))
-                emit w->requestQuickCapture();
-        });
-    }
+    windowcommands::add(WindowCommand::QuickCapture, [](QWidget *window, ISeamHost &) {
+        if (auto *w = qobject_cast<MainWindow *>(window))
+            emit w->requestQuickCapture();
+    });
+    // The sticky notes manager belongs to the core, which connects these signals.
+    windowcommands::add(WindowCommand::NewStickyNote, [](QWidget *window, ISeamHost &) {
+        if (auto *w = qobject_cast<MainWindow *>(window))
+            emit w->requestNewStickyNote();
+    });
+    windowcommands::add(WindowCommand::ToggleStickyNotes, [](QWidget *window, ISeamHost &) {
+        if (auto *w = qobject_cast<MainWindow *>(window))
+            emit w->requestToggleStickyNotes();
+    });
     if (pendingservices::hasImageTab()) {
         windowcommands::add(WindowCommand::ScreenCapture, [](QWidget *window, ISeamHost &) {
             if (auto *w = qobject_cast<MainWindow *>(window))

@@ -212,18 +212,6 @@ QString workspaceDailyRoot(MainWindow *window)
     return {};
 }
 
-bool hasQuickCapturePopup()
-{
-    return false;
-}
-
-void showQuickCapturePopup(AppCore *core, const QString &root, const QString &subfolder)
-{
-    Q_UNUSED(core);
-    Q_UNUSED(root);
-    Q_UNUSED(subfolder);
-}
-
 bool hasImageTab()
 {
     return false;

@@ -67,11 +67,6 @@ void startFeedbackPoller(AppCore *core, FeedbackNotice notice);
 // nearest folder that sets it; empty while this build has no per-folder settings.
 QString workspaceDailyRoot(MainWindow *window);
 
-// The quick capture popup: whether this build has it, and showing it on the daily note of a
-// folder. Once the popup has written a capture it reports to AppCore::onQuickCaptured.
-bool hasQuickCapturePopup();
-void showQuickCapturePopup(AppCore *core, const QString &root, const QString &subfolder);
-
 // The image tab: whether this build has it, and a new unsaved image tab in the window, with
 // the rectangle tool chosen. Null when the picture could not be shown.
 bool hasImageTab();

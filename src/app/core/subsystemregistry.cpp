@@ -1,6 +1,7 @@
 #include "app/core/subsystemregistry.h"
 
 #include "app/core/coreregistration.h"
+#include "capture/captureregistration.h"
 #include "codeintel/codeintelregistration.h"
 #include "database/databaseregistration.h"
 #include "documents/print/printregistration.h"
@@ -26,6 +27,7 @@ void registerAll()
     printregistration::registerAll();
     codeintelregistration::registerAll();
     codeeditorregistration::registerAll();
+    captureregistration::registerAll();
 }
 
 } // namespace subsystemregistry

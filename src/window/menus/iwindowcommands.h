@@ -59,7 +59,6 @@ public:
     virtual void reopenClosedTab() {}
     virtual void toggleZenMode() {}
     virtual void setZenMode(bool on) { (void)on; }
-    virtual IEditTarget *currentEditTarget() { return nullptr; }
     virtual void showFindBar() {}
     virtual void showReplaceBar() {}
     virtual void findNextInFile() {}

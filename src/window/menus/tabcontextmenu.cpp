@@ -1,6 +1,7 @@
 #include "window/menus/tabcontextmenu.h"
 
 #include "app/store/store.h"
+#include "window/icons/colorlabels.h"
 #include "window/icons/icons.h"
 #include "window/mainwindow.h"
 #include "window/tabs/panemanager.h"
@@ -21,22 +22,6 @@ QString windowText(const char *text)
 {
     return QCoreApplication::translate("MainWindow", text);
 }
-
-struct LabelColor
-{
-    const char *hex;
-    const char *name;
-};
-
-// The six label colours, in the order the palette is seeded with.
-constexpr LabelColor kLabels[] = {
-    {"#e57373", QT_TRANSLATE_NOOP("MainWindow", "Vermelho")},
-    {"#ffb74d", QT_TRANSLATE_NOOP("MainWindow", "Laranja")},
-    {"#fff176", QT_TRANSLATE_NOOP("MainWindow", "Amarelo")},
-    {"#81c784", QT_TRANSLATE_NOOP("MainWindow", "Verde")},
-    {"#64b5f6", QT_TRANSLATE_NOOP("MainWindow", "Azul")},
-    {"#ba68c8", QT_TRANSLATE_NOOP("MainWindow", "Roxo")},
-};
 
 const QString kPaletteKey = QStringLiteral("tabPalette");
 
@@ -263,8 +248,8 @@ QList<QColor> TabContextMenu::palette() const
     Store *store = m_window->store();
     QStringList names = store ? store->stringList(kPaletteKey) : QStringList();
     if (names.isEmpty()) {
-        for (const LabelColor &l : kLabels)
-            names << QLatin1String(l.hex);
+        for (const auto &[name, hex] : colorlabels::palette())
+            names << hex;
         if (store)
             store->setStringList(kPaletteKey, names);
     }
@@ -277,9 +262,9 @@ QList<QColor> TabContextMenu::palette() const
 QString TabContextMenu::colorName(const QColor &color)
 {
     const QString hex = color.name();
-    for (const LabelColor &l : kLabels) {
-        if (hex.compare(QLatin1String(l.hex), Qt::CaseInsensitive) == 0)
-            return windowText(l.name);
+    for (const auto &[name, labelHex] : colorlabels::palette()) {
+        if (hex.compare(labelHex, Qt::CaseInsensitive) == 0)
+            return colorlabels::displayName(name);
     }
     return hex;
 }

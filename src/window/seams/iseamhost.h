@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class IEditTarget;
 class QUrl;
 class QWidget;
 
@@ -25,6 +26,8 @@ public:
     virtual void runCommand(WindowCommand command) { (void)command; }
 
     virtual QWidget *currentTabPage() const { return nullptr; }
+    // The text editor of the current tab (undo, paste, ...); null when the tab has none.
+    virtual IEditTarget *currentEditTarget() { return nullptr; }
     // Makes the page the current tab of its pane; false when no pane holds it.
     virtual bool activatePage(QWidget *page)
     {

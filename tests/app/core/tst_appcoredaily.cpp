@@ -411,9 +411,9 @@ private slots:
         QTRY_COMPARE(QFileInfo(w->currentFilePath()).canonicalFilePath(),
                      QFileInfo(note).canonicalFilePath());
         QCOMPARE(core.windows().size(), 1);
-        // Without the quick capture popup and the image tab their entries stay hidden.
+        // Quick capture is offered; without the image tab its entry stays hidden.
         QAction *capture = w->findChild<QAction *>(QStringLiteral("quickCapture"));
-        QVERIFY(capture && !capture->isVisible());
+        QVERIFY(capture && capture->isVisible());
         QAction *screen = w->findChild<QAction *>(QStringLiteral("captureScreen"));
         QVERIFY(screen && !screen->isVisible());
         w->close();

@@ -67,6 +67,8 @@ bool TrayController::init()
         = availabilityHook() ? availabilityHook()() : QSystemTrayIcon::isSystemTrayAvailable();
     if (!available || m_icon)
         return available && m_icon;
+    // Before the menu and the hotkeys, which offer the notes.
+    m_core->startStickyNotes();
     m_icon = new QSystemTrayIcon(namedIcon("orvelle"), this);
     m_icon->setToolTip(QStringLiteral("Orvelle"));
     m_core->notifier()->setTrayIcon(m_icon);

@@ -97,6 +97,7 @@ private slots:
         QVERIFY(!core->initTray());
         QVERIFY(!core->tray()->icon());
         QVERIFY(!core->tray()->hotkeys());
+        QVERIFY(!core->stickyNotes());
     }
 
     // The first start tells once that closing the windows keeps the program in the tray.
@@ -121,8 +122,9 @@ private slots:
     // next entry. Operations this build lacks are left out.
     void explorerWindowAlone()
     {
-        auto core = makeCore();
         // Only today's note is offered, whatever this build has.
+        AppConfig::instance().featureStickyNotes = false;
+        auto core = makeCore();
         core->operations() = AppOperations();
         core->operations().openDailyNoteOn = [](const QDate &, MainWindow *) {
         };
@@ -138,6 +140,7 @@ private slots:
         QCOMPARE(entries.last(), QStringLiteral("Sair"));
         QVERIFY(!submenu(core->tray()->menu(), QStringLiteral("Capturar")));
         QVERIFY(!submenu(core->tray()->menu(), QStringLiteral("IA")));
+        AppConfig::instance().featureStickyNotes = true;
     }
 
     // Ten recent workspaces in "Abrir", the rest in "Mais espaços"; an open one is listed under
