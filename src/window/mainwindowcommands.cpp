@@ -2,6 +2,7 @@
 
 #include "app/config/appconfig.h"
 #include "app/files/pathutil.h"
+#include "codeintel/commands/editorcommands.h"
 #include "diagnostics/notice/crashreports.h"
 #include "editors/code/codeeditor.h"
 #include "editors/code/textsurface.h"
@@ -153,6 +154,13 @@ void MainWindow::fillRecentFilesMenu(QMenu *menu)
     if (menu && m_recentFilesMenu != menu)
         m_recentFilesMenu = menu;
     session()->rebuildRecentFilesMenu();
+}
+
+// The editor commands keep the recording flag; a window that never used them records nothing.
+bool MainWindow::macroRecording() const
+{
+    const auto *commands = findChild<EditorCommands *>(QString(), Qt::FindDirectChildrenOnly);
+    return commands && commands->isRecording();
 }
 
 bool MainWindow::canFoldHeadings()

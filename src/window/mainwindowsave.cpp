@@ -44,6 +44,7 @@ bool MainWindow::saveCurrent()
             return false;
         memoryController()->ensureFirstSnapshot(before);
     }
+    runCommand(WindowCommand::FormatOnSave);
     QString error;
     if (!save(page, &error)) {
         showStatusAlert(error.isEmpty() ? tr("Falha ao salvar")
@@ -59,6 +60,7 @@ bool MainWindow::saveCurrent()
     showStatus(path.isEmpty() ? tr("Salvo") : tr("Salvo: %1").arg(path), kStatusMs);
     afterSave(path, true);
     recordLocalHistory(path);
+    runCommand(WindowCommand::LintOnSave);
     return true;
 }
 
@@ -79,6 +81,7 @@ bool MainWindow::saveCurrentAs()
                         tr("Já aberto em outra aba"));
         return false;
     }
+    runCommand(WindowCommand::FormatOnSave);
     if (!tab->saveTo(path)) {
         showStatus(tr("Falha ao salvar"), kStatusMs);
         return false;
@@ -98,6 +101,7 @@ bool MainWindow::saveCurrentAs()
     showStatus(tr("Salvo: %1").arg(path), kStatusMs);
     recordLocalHistory(path);
     updateTitle();
+    runCommand(WindowCommand::LintOnSave);
     return true;
 }
 

@@ -43,6 +43,12 @@ public:
         (void)text;
         (void)timeoutMs;
     }
+    // A red alert with a short alternative text; by default a plain message.
+    virtual void showStatusAlert(const QString &text, int timeoutMs, const QString &shortText)
+    {
+        (void)shortText;
+        showStatusMessage(text, timeoutMs);
+    }
 
     // What a file's view asks the window to do with its file.
     virtual void openAsText(const QString &path) { (void)path; }
