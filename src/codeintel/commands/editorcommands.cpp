@@ -1,6 +1,7 @@
 #include "codeintel/commands/editorcommands.h"
 
 #include "app/config/appconfig.h"
+#include "app/text/mdtext.h"
 #include "codeintel/lint/formatterrun.h"
 #include "codeintel/lint/linterrun.h"
 #include "codeintel/problems/problemspanel.h"
@@ -8,6 +9,7 @@
 #include "editors/code/codeeditor.h"
 #include "editors/code/codelang.h"
 #include "editors/code/sci.h"
+#include "editors/markdown/notetab/markdownview.h"
 #include "settings/macros/macrorecorder.h"
 #include "window/seams/iseamhost.h"
 #include "window/seams/windowcommands.h"
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -708,6 +711,129 @@ void EditorCommands::macroPlayMany()
         editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     delete progress;
     report(tr("Macro reproduzida %n vez(es)", nullptr, passes));
+}
+
+// ---- Markdown headings and emphasis
+
+namespace {
+
+MarkdownView *markdownViewOf(QWidget *page)
+{
+    if (!page)
+        return nullptr;
+    if (auto *view = qobject_cast<MarkdownView *>(page))
+        return view;
+    for (MarkdownView *view : page->findChildren<MarkdownView *>()) {
+        if (view->isVisibleTo(page) || !page->isVisible())
+            return view;
+    }
+    return nullptr;
+}
+
+QString lineWithoutBreak(CodeEditor *editor, int line)
+{
+    QString text = editor->lineText(line);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+// Replaces the columns [from, to) of a line, in characters.
+void replaceColumns(CodeEditor *editor, int line, int from, int to, const QString &text)
+{
+    const long start = editor->positionAt(line, from);
+    const long end = editor->positionAt(line, to);
+    const QByteArray bytes = text.toUtf8();
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, start, end);
+    editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                          static_cast<unsigned long>(bytes.size()),
+                          bytes.constData());
+}
+
+} // namespace
+
+void EditorCommands::mdHeader(int level)
+{
+    if (m_host && markdownViewOf(m_host->currentTabPage()))
+        return; // the note's own editor has its heading commands
+    CodeEditor *editor = currentEditor();
+    if (!editor || level < 1 || level > 6)
+        return;
+    int caretLine = 0, caretColumn = 0;
+    editor->caretLineColumn(&caretLine, &caretColumn);
+    int firstLine = caretLine;
+    int lastLine = caretLine;
+    const bool hasSelection = editor->hasSelection();
+    if (hasSelection) {
+        int startColumn = 0, endColumn = 0;
+        editor->selectionLineColumns(&firstLine, &startColumn, &lastLine, &endColumn);
+        if (lastLine > firstLine && endColumn == 0)
+            --lastLine;
+    }
+    static const QRegularExpression pattern(
+        QStringLiteral("^([ \\t]*(?:>[ \\t]*)*)(#{1,6}[ \\t]+)?"));
+    const QString newMarker = QString(level, u'#') + u' ';
+    int delta = 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    for (int line = lastLine; line >= firstLine; --line) {
+        const QString text = lineWithoutBreak(editor, line);
+        if (lastLine > firstLine && text.trimmed().isEmpty())
+            continue;
+        const QRegularExpressionMatch match = pattern.match(text);
+        const int p = int(match.capturedLength(1));
+        const QString marker = match.captured(2);
+        const int h = int(marker.size());
+        const QString replacement = (h > 0 && marker.count(u'#') == level) ? QString() : newMarker;
+        if (h > 0)
+            replaceColumns(editor, line, p, p + h, replacement);
+        else
+            replaceColumns(editor, line, p, p, replacement);
+        if (line == caretLine)
+            delta = int(replacement.size()) - h;
+    }
+    editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    if (!hasSelection) {
+        const int column = caretColumn + delta;
+        editor->goToLineColumn(caretLine, column < 1 ? 0 : column);
+    }
+    editor->setFocus();
+}
+
+void EditorCommands::mdWrap(const QString &marker)
+{
+    if (m_host && markdownViewOf(m_host->currentTabPage()))
+        return; // the note's own editor has its emphasis commands
+    CodeEditor *editor = currentEditor();
+    if (!editor || marker.isEmpty())
+        return;
+    int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    editor->selectionLineColumns(&startLine, &startColumn, &endLine, &endColumn);
+    if (editor->hasSelection() && endLine > startLine) {
+        editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+        for (int line = endLine; line >= startLine; --line) {
+            const QString text = lineWithoutBreak(editor, line);
+            const int prefix = mdtext::linePrefixLength(text);
+            const int from = line == startLine ? startColumn : 0;
+            const int to = line == endLine ? endColumn : int(text.size());
+            int j = qMax(from, prefix);
+            int k = qMin(to, int(text.size()));
+            while (k > j && text.at(k - 1).isSpace())
+                --k;
+            while (j < k && text.at(j).isSpace())
+                ++j;
+            if (j < k)
+                replaceColumns(editor, line, j, k, marker + text.mid(j, k - j) + marker);
+        }
+        editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    } else if (editor->hasSelection()) {
+        editor->replaceSelection(marker + editor->selectedText() + marker);
+    } else {
+        int line = 0, column = 0;
+        editor->caretLineColumn(&line, &column);
+        editor->insertAt(line, column, marker + marker);
+        editor->goToLineColumn(line, column + int(marker.size()));
+    }
+    editor->setFocus();
 }
 
 // ---- forwarding commands

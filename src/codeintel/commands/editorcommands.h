@@ -67,6 +67,10 @@ public:
     bool isRecording() const { return m_recording; }
     QString macroText() const { return m_macroText; }
 
+    // Markdown headings and emphasis in a code editor; a note's own view takes the heading.
+    void mdHeader(int level);
+    void mdWrap(const QString &marker);
+
     // Forwarding commands.
     void expandSnippetCurrent();
     void toggleBookmark();

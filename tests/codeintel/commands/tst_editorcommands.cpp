@@ -300,6 +300,89 @@ private slots:
         QCOMPARE(status(w), QStringLiteral("Nenhum trecho corresponde à palavra antes do cursor"));
     }
 
+    void markdownHeadingsAndEmphasis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("endLine"); // -1: no selection
+        QTest::addColumn<int>("endColumn");
+        QTest::addColumn<QString>("command"); // a level, or the marker to wrap with
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caretColumn"); // -1: not checked
+        QTest::newRow("quoted heading removed") << "> ## Title\n"
+                                                << 0 << 5 << -1 << 0 << "2"
+                                                << "> Title\n"
+                                                << 2;
+        QTest::newRow("quoted heading changed") << "> ## Title\n"
+                                                << 0 << 5 << -1 << 0 << "3"
+                                                << "> ### Title\n"
+                                                << 6;
+        QTest::newRow("plain line") << "some text\n"
+                                    << 0 << 4 << -1 << 0 << "2"
+                                    << "## some text\n"
+                                    << 7;
+        QTest::newRow("three lines, empty middle") << "a\n\nb\n"
+                                                   << 0 << 0 << 2 << 1 << "1"
+                                                   << "# a\n\n# b\n"
+                                                   << -1;
+        QTest::newRow("selection ends at column 0") << "a\nb\nc\n"
+                                                    << 0 << 0 << 1 << 0 << "1"
+                                                    << "# a\nb\nc\n"
+                                                    << -1;
+        QTest::newRow("wrap at caret") << "ab\n"
+                                       << 0 << 1 << -1 << 0 << "**"
+                                       << "a****b\n"
+                                       << 3;
+        QTest::newRow("wrap list lines") << "- one \n  two\n"
+                                         << 0 << 0 << 1 << 5 << "*"
+                                         << "- *one* \n  *two*\n"
+                                         << -1;
+        QTest::newRow("wrap in line") << "say hi\n"
+                                      << 0 << 4 << 0 << 6 << "_"
+                                      << "say _hi_\n"
+                                      << -1;
+    }
+
+    void markdownHeadingsAndEmphasis()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, endLine);
+        QFETCH(int, endColumn);
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QFETCH(int, caretColumn);
+        const QString path = write("notes.md.txt", text.toUtf8());
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        if (endLine < 0) {
+            editor->goToLineColumn(line, column);
+        } else {
+            editor->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                                  editor->positionAt(line, column),
+                                  editor->positionAt(endLine, endColumn));
+        }
+        EditorCommands *commands = EditorCommands::of(&w, w);
+        bool isLevel = false;
+        const int level = command.toInt(&isLevel);
+        if (isLevel)
+            commands->mdHeader(level);
+        else
+            commands->mdWrap(command);
+        QCOMPARE(editor->allText(), expected);
+        if (caretColumn >= 0) {
+            int l = -1, c = -1;
+            editor->caretLineColumn(&l, &c);
+            QCOMPARE(c, caretColumn);
+        }
+    }
+
     void asciiTableInsertsIntoTheEditor()
     {
         const QString path = write("page.html", "<p></p>\n");
