@@ -246,10 +246,12 @@ void MainWindow::toggleWrapCurrent(bool on)
 
 void MainWindow::toggleWhitespaceCurrent(bool on)
 {
-    if (CodeEditor *editor = currentCodeEditor())
+    if (CodeEditor *editor = currentCodeEditor()) {
         editor->SendScintilla(QsciScintillaBase::SCI_SETVIEWWS,
                               on ? QsciScintillaBase::SCWS_VISIBLEALWAYS
                                  : QsciScintillaBase::SCWS_INVISIBLE);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETVIEWEOL, on ? 1 : 0);
+    }
 }
 
 void MainWindow::toggleIndentGuidesCurrent(bool on)

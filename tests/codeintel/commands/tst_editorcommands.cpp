@@ -383,6 +383,33 @@ private slots:
         }
     }
 
+    void viewTogglesAndZoom()
+    {
+        const QString path = write("view.txt", "a\tb\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        using S = QsciScintillaBase;
+        w.toggleWhitespaceCurrent(true);
+        QCOMPARE(editor->SendScintilla(S::SCI_GETVIEWWS), long(S::SCWS_VISIBLEALWAYS));
+        QCOMPARE(editor->SendScintilla(S::SCI_GETVIEWEOL), 1L);
+        w.toggleWhitespaceCurrent(false);
+        QCOMPARE(editor->SendScintilla(S::SCI_GETVIEWWS), long(S::SCWS_INVISIBLE));
+        QCOMPARE(editor->SendScintilla(S::SCI_GETVIEWEOL), 0L);
+        w.toggleWrapCurrent(true);
+        QCOMPARE(editor->SendScintilla(S::SCI_GETWRAPMODE), long(S::SC_WRAP_WORD));
+        w.toggleIndentGuidesCurrent(true);
+        QCOMPARE(editor->SendScintilla(S::SCI_GETINDENTATIONGUIDES), long(S::SC_IV_LOOKBOTH));
+        const int zoom = editor->zoomPercent();
+        w.zoomInCurrent();
+        QVERIFY(editor->zoomPercent() > zoom);
+        w.zoomResetCurrent();
+        QCOMPARE(editor->zoomPercent(), 100);
+    }
+
     void asciiTableInsertsIntoTheEditor()
     {
         const QString path = write("page.html", "<p></p>\n");
