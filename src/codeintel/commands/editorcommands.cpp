@@ -571,8 +571,17 @@ void EditorCommands::offerSetup(SetupKind kind, const QString &typeKey, std::fun
         report(tr("A ferramenta configurada para .%1 ainda não está disponível.").arg(typeKey));
         return;
     }
-    // The window has no tool set-up dialog yet: say what is missing and where to add it.
-    Q_UNUSED(retry);
+    QPointer<EditorCommands> self(this);
+    const auto after = [self, retry] {
+        if (!self || !retry)
+            return;
+        self->m_inSetupRetry = true;
+        retry();
+        self->m_inSetupRetry = false;
+    };
+    if (m_host && m_host->offerToolSetup(kind, typeKey, after))
+        return;
+    // Without a set-up offer of the window, say what is missing and where to add it.
     report(kind == FormatterTool
                ? tr("Nenhum formatador configurado para arquivos .%1: adicione um em "
                     "Configurações → Ferramentas de código.")

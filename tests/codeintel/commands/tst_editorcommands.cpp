@@ -138,6 +138,21 @@ private slots:
         w.openInTab(sql, false);
         w.runCommand(WindowCommand::CompactCurrent);
         QCOMPARE(status(w), QStringLiteral("Compactar vale para JSON e XML."));
+
+        // A known type without any formatter says where to add one; the text stays.
+        const QString lua = write("main.lua", "print( 1 )\n");
+        w.openInTab(lua, false);
+        w.runCommand(WindowCommand::FormatCurrent);
+        QVERIFY(status(w).startsWith(
+            QStringLiteral("Nenhum formatador configurado para arquivos .lua")));
+        QCOMPARE(w.currentCodeEditor()->allText(), QStringLiteral("print( 1 )\n"));
+        // An untitled-like plain file whose content is no JSON asks for a type.
+        const QString plain = write("words.zzz", "just words\n");
+        w.openInTab(plain, false);
+        w.runCommand(WindowCommand::FormatCurrent);
+        QCOMPARE(status(w),
+                 QStringLiteral(
+                     "Escolha o tipo do arquivo na barra de status (ex.: JSON) para formatar."));
     }
 
     void errorsAreMarkedUntilTheNextEdit()
