@@ -198,34 +198,37 @@ void EditorCommands::formatOrCompact(formatter::Mode mode)
     if (tool && !scriptrun::formatterCommandFor(formatterFileName(editor)).program.isEmpty()) {
         report(tr("Formatando…"));
         QPointer<CodeEditor> guard(editor);
-        runExternalFormatter(editor, [this, guard, typeKey](bool ok, const QString &errorText) {
-            if (ok) {
-                report(tr("Formatado"));
-                return;
-            }
-            if (!guard)
-                return;
-            if (errorText.isEmpty()) {
-                const int fallback = internalKindFor(guard, guard->allText());
-                if (fallback != formatter::None) {
-                    if (applyInternalFormat(guard, fallback, formatter::Mode::Pretty, nullptr))
-                        report(tr("Formatado"));
-                } else {
-                    report(tr("O formatador de .%1 não pôde ser iniciado.").arg(typeKey));
+        const QString sent = editor->allText();
+        runExternalFormatter(
+            editor, [this, guard, typeKey, sent](bool ok, const QString &errorText) {
+                if (ok) {
+                    report(tr("Formatado"));
+                    return;
                 }
-                return;
-            }
-            QMessageBox box(QMessageBox::Warning,
-                            tr("Formatar (beautify)"),
-                            tr("O formatador externo falhou."),
-                            QMessageBox::Close,
-                            m_window);
-            box.setObjectName(QStringLiteral("formatterFailedBox"));
-            box.setInformativeText(tr("Corrija a sintaxe do arquivo ou o comando em "
-                                      "Configurações → Ferramentas de código."));
-            box.setDetailedText(errorText);
-            box.exec();
-        });
+                if (!guard)
+                    return;
+                if (errorText.isEmpty()) {
+                    const int fallback = internalKindFor(guard, guard->allText());
+                    if (fallback != formatter::None) {
+                        if (applyInternalFormat(guard, fallback, formatter::Mode::Pretty, nullptr))
+                            report(tr("Formatado"));
+                    } else if (guard->allText() == sent) {
+                        // A discarded result was already reported; the program did start then.
+                        report(tr("O formatador de .%1 não pôde ser iniciado.").arg(typeKey));
+                    }
+                    return;
+                }
+                QMessageBox box(QMessageBox::Warning,
+                                tr("Formatar (beautify)"),
+                                tr("O formatador externo falhou."),
+                                QMessageBox::Close,
+                                m_window);
+                box.setObjectName(QStringLiteral("formatterFailedBox"));
+                box.setInformativeText(tr("Corrija a sintaxe do arquivo ou o comando em "
+                                          "Configurações → Ferramentas de código."));
+                box.setDetailedText(errorText);
+                box.exec();
+            });
         return;
     }
     if (kind != formatter::None) {

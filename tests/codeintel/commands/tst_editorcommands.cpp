@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -207,6 +209,61 @@ private slots:
         QVERIFY(w.saveCurrent());
         QTRY_COMPARE(readFile(path), QByteArray("AGAIN\n"));
         QVERIFY(!editor->isModified());
+        AppConfig::instance().setFormatters({{QStringLiteral("none"),
+                                              QStringLiteral("zzz-none"),
+                                              QStringLiteral("no-such-formatter")}});
+    }
+
+    void externalFormatterFailuresKeepTheText()
+    {
+        AppConfig::instance().setFormatters({{QStringLiteral("bad"),
+                                              QStringLiteral("txt"),
+                                              QStringLiteral("sh -c \"echo broken >&2; exit 3\"")},
+                                             {QStringLiteral("slow"),
+                                              QStringLiteral("log"),
+                                              QStringLiteral("sh -c \"sleep 0.5; tr a-z A-Z\"")}});
+        const QString path = write("fail.txt", "keep me\n");
+        const QString slow = write("slow.log", "slow text\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        QString detail;
+        bool boxSeen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QLatin1String("formatterFailedBox"))
+                return;
+            boxSeen = true;
+            detail = box->detailedText();
+            box->reject();
+        });
+        poll.start(20);
+        w.runCommand(WindowCommand::FormatCurrent);
+        QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 10000);
+        QCOMPARE(detail, QStringLiteral("broken"));
+        QCOMPARE(editor->allText(), QStringLiteral("keep me\n"));
+        poll.stop();
+
+        w.openInTab(slow, false);
+        CodeEditor *slowEditor = w.currentCodeEditor();
+        w.runCommand(WindowCommand::FormatCurrent);
+        w.runCommand(WindowCommand::FormatCurrent); // refused while the first run goes on
+        QStringList messages;
+        connect(w.statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &m) {
+            messages << m;
+        });
+        slowEditor->insertAt(0, 0, QStringLiteral("x"));
+        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(QStringLiteral(
+                                     "Formatação descartada: o texto mudou durante o processo.")),
+                                 10000);
+        QCOMPARE(slowEditor->allText(), QStringLiteral("xslow text\n"));
+        QCOMPARE(status(w),
+                 QStringLiteral("Formatação descartada: o texto mudou durante o processo."));
+        QVERIFY(!slowEditor->property("zuFmtBusy").toBool());
         AppConfig::instance().setFormatters({{QStringLiteral("none"),
                                               QStringLiteral("zzz-none"),
                                               QStringLiteral("no-such-formatter")}});
