@@ -445,23 +445,19 @@ void EditorCommands::lintCurrent()
     const QString path = editor->filePath();
     const QString typeKey = editor->languageKey();
     const QString suffix = QFileInfo(path).suffix();
-    if (!path.isEmpty() && suffix.compare(typeKey, Qt::CaseInsensitive) == 0) {
-        if (const std::optional<scriptrun::ExternalTool> tool = scriptrun::linterFor(suffix)) {
-            const scriptrun::ToolCommand command = scriptrun::linterCommandFor(path);
-            if (command.program.isEmpty()) {
-                report(missingProgramText(
-                           tool->command.section(u' ', 0, 0, QString::SectionSkipEmpty)),
-                       12000);
-                return;
-            }
-            if (editor->isModified() && !editor->save()) {
-                report(tr("Falha ao salvar antes de verificar"));
-                return;
-            }
-            report(tr("Verificando…"));
-            runLinter(editor, path, command, false);
+    const bool sameType = !path.isEmpty() && suffix.compare(typeKey, Qt::CaseInsensitive) == 0;
+    const std::optional<scriptrun::ExternalTool> tool
+        = sameType ? scriptrun::linterFor(suffix) : std::nullopt;
+    const scriptrun::ToolCommand command
+        = tool ? scriptrun::linterCommandFor(path) : scriptrun::ToolCommand();
+    if (!command.program.isEmpty()) {
+        if (editor->isModified() && !editor->save()) {
+            report(tr("Falha ao salvar antes de verificar"));
             return;
         }
+        report(tr("Verificando…"));
+        runLinter(editor, path, command, false);
+        return;
     }
     const QString text = editor->allText();
     const int kind = internalKindFor(editor, text);
@@ -484,6 +480,12 @@ void EditorCommands::lintCurrent()
     }
     if (!knownLanguage(suffix)) {
         report(tr("Tipo \".%1\" não tem verificador.").arg(suffix));
+        return;
+    }
+    if (tool) {
+        // Registered, but its program is not on this computer.
+        report(missingProgramText(tool->command.section(u' ', 0, 0, QString::SectionSkipEmpty)),
+               12000);
         return;
     }
     offerSetup(LinterTool, suffix, [this] { lintCurrent(); });
