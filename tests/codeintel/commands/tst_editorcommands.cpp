@@ -285,6 +285,48 @@ private slots:
         QCOMPARE(editor->diagnostics().first().line, 2);
     }
 
+    void lintOnSaveSizeLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("at the limit") << 512000 << true;
+        QTest::newRow("one byte more") << 512001 << false;
+    }
+
+    void lintOnSaveSizeLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, checked);
+        const QString script = write("tools/lint.sh", "#!/bin/sh\necho \"$1:1:1: error: seen\"\n");
+        QVERIFY(
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        AppConfig::instance().setLinters({{QStringLiteral("fake"),
+                                           QStringLiteral("lst"),
+                                           script + QStringLiteral(" {arquivo}")}});
+        QByteArray body(size - 1, 'x');
+        body.append('\n');
+        const QString path = write(QStringLiteral("big%1.lst").arg(size), body);
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        AppConfig::instance().setLintOnSave(true);
+        editor->setModified(true);
+        QVERIFY(w.saveCurrent());
+        if (checked) {
+            QTRY_COMPARE(editor->diagnostics().size(), 1);
+            QCOMPARE(editor->diagnostics().first().message, QStringLiteral("seen"));
+        } else {
+            QTest::qWait(300);
+            QVERIFY(editor->diagnostics().isEmpty());
+        }
+        AppConfig::instance().setLinters({{QStringLiteral("shellcheck"),
+                                           QStringLiteral("sh"),
+                                           QStringLiteral("shellcheck -f gcc {arquivo}")}});
+    }
+
     void macrosRecordAndReplay()
     {
         const QString path = write("list.txt", "a\nb\nc\nd\n");
