@@ -441,6 +441,7 @@ public:
     void fillRecentFoldersMenu(QMenu *menu) override;
     void fillRecentFilesMenu(QMenu *menu) override;
     bool canFoldHeadings() override;
+    bool macroRecording() const override;
     bool isExplorerWindowOpen() const override { return anyExplorerWindowOpen(); }
     PaneManager *layoutPanes() override { return paneManager(); }
     QList<QTabWidget *> paneTabWidgets() override { return editorPanes(); }

@@ -2,6 +2,7 @@
 
 #include "app/config/appconfig.h"
 #include "app/files/pathutil.h"
+#include "codeintel/commands/editorcommands.h"
 #include "diagnostics/notice/crashreports.h"
 #include "editors/code/codeeditor.h"
 #include "editors/code/textsurface.h"
@@ -159,6 +160,13 @@ void MainWindow::fillRecentFilesMenu(QMenu *menu)
     session()->rebuildRecentFilesMenu();
 }
 
+// The editor commands keep the recording flag; a window that never used them records nothing.
+bool MainWindow::macroRecording() const
+{
+    const auto *commands = findChild<EditorCommands *>(QString(), Qt::FindDirectChildrenOnly);
+    return commands && commands->isRecording();
+}
+
 bool MainWindow::canFoldHeadings()
 {
     MarkdownView *note = currentMarkdownView();
@@ -242,10 +250,12 @@ void MainWindow::toggleWrapCurrent(bool on)
 
 void MainWindow::toggleWhitespaceCurrent(bool on)
 {
-    if (CodeEditor *editor = currentCodeEditor())
+    if (CodeEditor *editor = currentCodeEditor()) {
         editor->SendScintilla(QsciScintillaBase::SCI_SETVIEWWS,
                               on ? QsciScintillaBase::SCWS_VISIBLEALWAYS
                                  : QsciScintillaBase::SCWS_INVISIBLE);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETVIEWEOL, on ? 1 : 0);
+    }
 }
 
 void MainWindow::toggleIndentGuidesCurrent(bool on)

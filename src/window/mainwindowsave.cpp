@@ -51,6 +51,7 @@ bool MainWindow::saveCurrent()
             return false;
         memoryController()->ensureFirstSnapshot(before);
     }
+    runCommand(WindowCommand::FormatOnSave);
     QString error;
     if (!save(page, &error)) {
         showStatusAlert(error.isEmpty() ? tr("Falha ao salvar")
@@ -66,6 +67,7 @@ bool MainWindow::saveCurrent()
     showStatus(path.isEmpty() ? tr("Salvo") : tr("Salvo: %1").arg(path), kStatusMs);
     afterSave(path, true);
     recordLocalHistory(path);
+    runCommand(WindowCommand::LintOnSave);
     return true;
 }
 
@@ -86,6 +88,7 @@ bool MainWindow::saveCurrentAs()
                         tr("Já aberto em outra aba"));
         return false;
     }
+    runCommand(WindowCommand::FormatOnSave);
     if (!tab->saveTo(path)) {
         showStatus(tr("Falha ao salvar"), kStatusMs);
         return false;
@@ -105,6 +108,7 @@ bool MainWindow::saveCurrentAs()
     showStatus(tr("Salvo: %1").arg(path), kStatusMs);
     recordLocalHistory(path);
     updateTitle();
+    runCommand(WindowCommand::LintOnSave);
     return true;
 }
 

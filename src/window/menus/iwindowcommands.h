@@ -77,12 +77,6 @@ public:
     // The root of the window's workspace configuration; empty while no folder is open.
     virtual QString workspaceConfigRoot() const { return QString(); }
     virtual QColor workspaceColor() const { return QColor(); }
-    // A red alert with a short alternative text; by default a plain message.
-    virtual void showStatusAlert(const QString &text, int timeoutMs, const QString &shortText)
-    {
-        (void)shortText;
-        showStatusMessage(text, timeoutMs);
-    }
 
     // Operations of the menus that take an argument.
     virtual void newCodeFile(const QString &suffix) { (void)suffix; }

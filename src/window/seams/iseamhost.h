@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class IEditTarget;
 class QUrl;
 class QWidget;
@@ -45,6 +47,22 @@ public:
     {
         (void)text;
         (void)timeoutMs;
+    }
+    // A red alert with a short alternative text; by default a plain message.
+    virtual void showStatusAlert(const QString &text, int timeoutMs, const QString &shortText)
+    {
+        (void)shortText;
+        showStatusMessage(text, timeoutMs);
+    }
+
+    // Offers to set up an external tool (0 formatter, 1 linter) for a file suffix and calls
+    // `after` once one is configured; false when the window has no set-up to offer.
+    virtual bool offerToolSetup(int kind, const QString &suffix, std::function<void()> after)
+    {
+        (void)kind;
+        (void)suffix;
+        (void)after;
+        return false;
     }
 
     // What a file's view asks the window to do with its file.

@@ -167,4 +167,7 @@ enum class WindowCommand {
     ShowAbout,
     // File menu's print entry; the print service runs it through printCurrent().
     PrintCurrent,
+    // No menu entry: the window's save runs these just before and just after writing.
+    FormatOnSave,
+    LintOnSave,
 };

@@ -6,6 +6,7 @@
 #include "app/config/appconfig.h"
 #include "editors/code/iaiedittarget.h"
 #include "window/icons/tabicons.h"
+#include "window/tabs/asciipanel.h"
 #include "window/tabs/breadcrumbbar.h"
 #include "window/viewapi/breadcrumbpath.h"
 #include "window/viewapi/ihostededitor.h"
@@ -61,6 +62,12 @@ void EditorTab::useConfig(AppConfig *config)
     hooks.onConfigChanged = [guarded](QObject *context, std::function<void()> callback) {
         if (guarded)
             QObject::connect(guarded, &AppConfig::changed, context, std::move(callback));
+    };
+    hooks.makeAsciiPanel = [](QWidget *parent, std::function<void(const QString &)> insert) {
+        auto *panel = new AsciiPanel(parent);
+        panel->setObjectName(QStringLiteral("asciiPanel"));
+        QObject::connect(panel, &AsciiPanel::insertRequested, panel, std::move(insert));
+        return panel;
     };
 }
 
