@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace jsoncanvas {
 
 namespace {
@@ -86,6 +88,7 @@ int Canvas::renamePaths(const QString &oldRel,
             const QString next = rewritePath(node.value(key).toString());
             if (!next.isEmpty() && next != node.value(key).toString()) {
                 node.insert(key, next);
+                edits << Edit{int(i), QString(key), next};
                 touched = true;
             }
         };
@@ -99,6 +102,7 @@ int Canvas::renamePaths(const QString &oldRel,
             const QString next = textRewriter(text);
             if (next != text) {
                 node.insert(QLatin1String("text"), next);
+                edits << Edit{int(i), QStringLiteral("text"), next};
                 touched = true;
             }
         }
@@ -124,6 +128,8 @@ bool parse(const QByteArray &bytes, Canvas *canvas, QString *error)
         return false;
     }
     canvas->document = doc.object();
+    canvas->raw = bytes;
+    canvas->edits.clear();
     return true;
 }
 
@@ -143,9 +149,163 @@ bool readFile(const QString &path, qint64 maxBytes, Canvas *canvas, QString *err
     return parse(file.readAll(), canvas, error);
 }
 
+namespace {
+
+// A small scanner over JSON bytes that finds where values lie; it trusts the bytes to be valid
+// JSON, which parse() has checked.
+struct Scanner
+{
+    const QByteArray &b;
+    qsizetype pos = 0;
+
+    void space()
+    {
+        while (pos < b.size()
+               && (b[pos] == ' ' || b[pos] == '\n' || b[pos] == '\r' || b[pos] == '\t'))
+            ++pos;
+    }
+    // Skips a string token starting at pos (on the quote).
+    void string()
+    {
+        ++pos;
+        while (pos < b.size() && b[pos] != '"')
+            pos += b[pos] == '\\' ? 2 : 1;
+        ++pos;
+    }
+    QString stringValue(qsizetype from, qsizetype to) const
+    {
+        const QJsonDocument doc = QJsonDocument::fromJson('[' + b.mid(from, to - from) + ']');
+        return doc.array().at(0).toString();
+    }
+    void value()
+    {
+        space();
+        if (pos >= b.size())
+            return;
+        const char c = b[pos];
+        if (c == '"') {
+            string();
+        } else if (c == '{' || c == '[') {
+            const char close = c == '{' ? '}' : ']';
+            ++pos;
+            space();
+            while (pos < b.size() && b[pos] != close) {
+                if (c == '{') {
+                    string();
+                    space();
+                    ++pos; // ':'
+                }
+                value();
+                space();
+                if (pos < b.size() && b[pos] == ',')
+                    ++pos;
+                space();
+            }
+            ++pos;
+        } else {
+            while (pos < b.size() && !QByteArrayView(",}] \n\r\t").contains(b[pos]))
+                ++pos;
+        }
+    }
+};
+
+QByteArray encoded(const QString &value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
 QByteArray serialize(const Canvas &canvas)
 {
-    return QJsonDocument(canvas.document).toJson(QJsonDocument::Indented);
+    if (canvas.raw.isEmpty())
+        return QJsonDocument(canvas.document).toJson(QJsonDocument::Indented);
+    if (canvas.edits.isEmpty())
+        return canvas.raw;
+    // The spans of the changed values, found in the bytes the canvas was read from.
+    struct Span
+    {
+        qsizetype from;
+        qsizetype to;
+        QByteArray text;
+    };
+    QList<Span> spans;
+    Scanner s{canvas.raw};
+    s.space();
+    if (s.pos >= canvas.raw.size() || canvas.raw[s.pos] != '{')
+        return QJsonDocument(canvas.document).toJson(QJsonDocument::Indented);
+    ++s.pos;
+    s.space();
+    while (s.pos < canvas.raw.size() && canvas.raw[s.pos] != '}') {
+        const qsizetype keyFrom = s.pos;
+        s.string();
+        const QString key = s.stringValue(keyFrom, s.pos);
+        s.space();
+        ++s.pos; // ':'
+        s.space();
+        if (key == QLatin1String("nodes") && s.pos < canvas.raw.size()
+            && canvas.raw[s.pos] == '[') {
+            ++s.pos;
+            s.space();
+            int node = 0;
+            while (s.pos < canvas.raw.size() && canvas.raw[s.pos] != ']') {
+                if (canvas.raw[s.pos] == '{') {
+                    ++s.pos;
+                    s.space();
+                    while (s.pos < canvas.raw.size() && canvas.raw[s.pos] != '}') {
+                        const qsizetype nodeKeyFrom = s.pos;
+                        s.string();
+                        const QString nodeKey = s.stringValue(nodeKeyFrom, s.pos);
+                        s.space();
+                        ++s.pos; // ':'
+                        s.space();
+                        const qsizetype valueFrom = s.pos;
+                        s.value();
+                        // The last edit of a value is the one that counts.
+                        for (qsizetype e = canvas.edits.size() - 1; e >= 0; --e) {
+                            const Canvas::Edit &edit = canvas.edits.at(e);
+                            if (edit.node == node && edit.key == nodeKey
+                                && canvas.raw[valueFrom] == '"') {
+                                spans << Span{valueFrom, s.pos, encoded(edit.value)};
+                                break;
+                            }
+                        }
+                        s.space();
+                        if (s.pos < canvas.raw.size() && canvas.raw[s.pos] == ',')
+                            ++s.pos;
+                        s.space();
+                    }
+                    ++s.pos;
+                } else {
+                    s.value();
+                }
+                ++node;
+                s.space();
+                if (s.pos < canvas.raw.size() && canvas.raw[s.pos] == ',')
+                    ++s.pos;
+                s.space();
+            }
+            ++s.pos;
+        } else {
+            s.value();
+        }
+        s.space();
+        if (s.pos < canvas.raw.size() && canvas.raw[s.pos] == ',')
+            ++s.pos;
+        s.space();
+    }
+    // Replaced from the last span back, so the earlier offsets stay right.
+    QByteArray out = canvas.raw;
+    std::sort(
+        spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.from > b.from; });
+    for (const Span &span : std::as_const(spans))
+        out.replace(span.from, span.to - span.from, span.text);
+    // Whatever the scan could not place is written from the model instead.
+    Canvas check;
+    if (!parse(out, &check) || check.document != canvas.document)
+        return QJsonDocument(canvas.document).toJson(QJsonDocument::Indented);
+    return out;
 }
 
 } // namespace jsoncanvas

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 // The least of the JSON canvas format that renames need: read, change the paths that cards
-// show and write back. Unknown keys are kept; key order follows Qt's JSON objects.
+// show and write back. A parsed canvas is written back as it was read, byte for byte, except
+// for the values that changed.
 namespace jsoncanvas {
 
 constexpr qint64 kMaxFileBytes = 67108864;
@@ -15,6 +17,14 @@ constexpr qint64 kMaxFileBytes = 67108864;
 struct Canvas
 {
     QJsonObject document;
+    QByteArray raw; // the bytes it was parsed from, if any
+    struct Edit
+    {
+        int node = -1;
+        QString key;
+        QString value;
+    };
+    QList<Edit> edits; // changes made since parsing
 
     // Points file cards and group backgrounds that show `oldRel` (or lie under it) at
     // `newRel`, and passes card texts through `textRewriter` when one is given. Paths are

@@ -153,6 +153,32 @@ private slots:
         QCOMPARE(nodeValue(canvas, 0, "text"), QStringLiteral("ver [[B]] e [[B|x]]"));
     }
 
+    void writingKeepsTheFileAsItWas()
+    {
+        const QByteArray before
+            = "{\n  \"nodes\": [\n"
+              "    {\"type\":\"file\", \"id\":\"1\", \"file\":\"A.md\", "
+              "\"z\":[1,{\"file\":\"A.md\"}]},\n"
+              "    {\"id\":\"2\",\"type\":\"text\",\"text\":\"ver [[A]] \\\"x\\\"\"}\n"
+              "  ],\n  \"edges\": [], \"zz\": \"fim\"\n}\n";
+        jsoncanvas::Canvas canvas = canvasOf(before);
+        QCOMPARE(jsoncanvas::serialize(canvas), before);
+        const int changed = canvas.renamePaths(
+            QStringLiteral("A.md"),
+            QStringLiteral("pasta/Ção.md"),
+            [](const QString &text) {
+                return QString(text).replace(QStringLiteral("[[A]]"), QStringLiteral("[[B]]"));
+            },
+            QString(),
+            QString());
+        QCOMPARE(changed, 2);
+        QByteArray expected = before;
+        expected.replace("\"file\":\"A.md\", \"z\"",
+                         QStringLiteral("\"file\":\"pasta/Ção.md\", \"z\"").toUtf8());
+        expected.replace("[[A]]", "[[B]]");
+        QCOMPARE(QString::fromUtf8(jsoncanvas::serialize(canvas)), QString::fromUtf8(expected));
+    }
+
     void readingAndWriting()
     {
         QTemporaryDir dir;

@@ -578,6 +578,61 @@ private slots:
                          .isEmpty());
     }
 
+    void syncEntriesComeFromTheirSeam()
+    {
+        const QString root = makeWorkspace();
+        MainWindow w(root);
+        quiet(w);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *menus = w.findChild<FileTreeMenu *>();
+        QVERIFY(selectInTree(w, {root + QStringLiteral("/a.txt"), root + QStringLiteral("/sub")}));
+        const QPoint onFile
+            = w.fileTree()->visualRect(treeIndex(w, root + QStringLiteral("/a.txt"))).center();
+        {
+            QMenu menu;
+            menus->fill(&menu, onFile);
+            QVERIFY(!menu.findChild<QAction *>(QStringLiteral("treeSyncExcludeAct")));
+        }
+        QString clickedSeen;
+        QStringList selectionSeen;
+        FileTreeMenu::syncExclusionItems()
+            = [&](QMenu *menu, MainWindow *, const QString &clicked, const QStringList &selection) {
+                  clickedSeen = clicked;
+                  selectionSeen = selection;
+                  menu->addAction(QStringLiteral("Não sincronizar"))
+                      ->setObjectName(QStringLiteral("treeSyncExcludeAct"));
+              };
+        {
+            QMenu menu;
+            menus->fill(&menu, onFile);
+            QVERIFY(menu.findChild<QAction *>(QStringLiteral("treeSyncExcludeAct")));
+        }
+        FileTreeMenu::syncExclusionItems() = {};
+        QCOMPARE(clickedSeen, root + QStringLiteral("/a.txt"));
+        QCOMPARE(selectionSeen.size(), 2);
+    }
+
+    void explorerMenusLeaveTheWorkspaceEntriesOut()
+    {
+        const QString root = makeWorkspace();
+        MainWindow w(root, MainWindow::Explorer);
+        quiet(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *menus = w.findChild<FileTreeMenu *>();
+        QVERIFY(menus);
+        QMenu rootMenu;
+        menus->fillRootRowMenu(&rootMenu);
+        QVERIFY(rootMenu.findChild<QAction *>(QStringLiteral("rootRefresh")));
+        QVERIFY(!rootMenu.findChild<QAction *>(QStringLiteral("rootChangeSpace")));
+        QMenu blank;
+        menus->fillBlankAreaMenu(&blank);
+        QVERIFY(!texts(&blank).contains(QStringLiteral("Recolher tudo")));
+        QVERIFY(texts(&blank).contains(QStringLiteral("Criar pasta")));
+    }
+
     void canvasesFollowARenamedFile()
     {
         const QString root = makeWorkspace();
