@@ -272,6 +272,9 @@ private slots:
         tree->setCurrentIndex(index);
         tree->selectionModel()->select(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Keys reach the tree only in the active window.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         tree->setFocus();
         answerNextBox(true);
         QTest::keyClick(tree, Qt::Key_Delete);
@@ -292,6 +295,8 @@ private slots:
         QVERIFY(openEdited(w, root + QStringLiteral("/a.txt"), &page));
         QVERIFY(selectInTree(w, {root + QStringLiteral("/a.txt")}));
         QTreeView *tree = w.fileTree();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_F2);
         QLineEdit *editor = nullptr;
@@ -316,6 +321,9 @@ private slots:
         if (!selectInTree(w, {path}))
             return false;
         QTreeView *tree = w.fileTree();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_F2);
         QLineEdit *editor = nullptr;
