@@ -8,6 +8,7 @@
 #include "app/files/recordfiles.h"
 #include "app/runtime/askaction.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "platform/pathcase.h"
 #include "platform/shell.h"
 #include "window/fileops/fileopscontroller.h"
 #include "window/fileops/memorycontroller.h"
@@ -318,9 +319,10 @@ void MainWindow::onPathRenamed(const QString &oldPath, const QString &newPath)
             // A tab of the item itself, or of a file inside a renamed folder.
             const QString current = pathutil::cleanAbsolute(tab->filePath());
             QString target;
-            if (current.compare(oldAbs, Qt::CaseInsensitive) == 0)
+            // Names compare by the platform's rule: elsewhere "A.txt" is another file.
+            if (current.compare(oldAbs, pathcase::sensitivity()) == 0)
                 target = newAbs;
-            else if (current.startsWith(oldAbs + QLatin1Char('/'), Qt::CaseInsensitive))
+            else if (current.startsWith(oldAbs + QLatin1Char('/'), pathcase::sensitivity()))
                 target = newAbs + current.mid(oldAbs.size());
             if (target.isEmpty() || !tab->setFilePath(target))
                 continue;

@@ -4,6 +4,7 @@
 #include "app/store/store.h"
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "platform/pathcase.h"
 #include "platform/shell.h"
 #include "window/fileops/fileopscontroller.h"
 #include "window/mainwindow.h"
@@ -417,6 +418,24 @@ private slots:
         QWidget *picture = openPage(w, root + QStringLiteral("/foto.png"));
         QVERIFY(renameInTree(w, root + QStringLiteral("/foto.png"), QStringLiteral("foto.jpg")));
         QVERIFY(w.mainTabWidget()->indexOf(picture) >= 0);
+    }
+
+    void aNameInAnotherCaseIsAnotherFileHere()
+    {
+        if (pathcase::sensitivity() != Qt::CaseSensitive)
+            QSKIP("names ignore case on this platform");
+        const QString root = makeWorkspace();
+        writeFile(root + QStringLiteral("/A.txt"), "outro\n");
+        MainWindow w(root);
+        quiet(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget *other = openPage(w, root + QStringLiteral("/A.txt"));
+        QWidget *page = openPage(w, root + QStringLiteral("/a.txt"));
+        QVERIFY(other != page);
+        QVERIFY(renameInTree(w, root + QStringLiteral("/a.txt"), QStringLiteral("b.txt")));
+        QCOMPARE(dynamic_cast<IFileTab *>(page)->filePath(), root + QStringLiteral("/b.txt"));
+        QCOMPARE(dynamic_cast<IFileTab *>(other)->filePath(), root + QStringLiteral("/A.txt"));
     }
 
     void cutAndPasteCarriesTheOpenTab()

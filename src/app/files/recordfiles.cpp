@@ -1,5 +1,7 @@
 #include "app/files/recordfiles.h"
 
+#include "platform/pathcase.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -34,7 +36,9 @@ FolderRenames renameAttachmentFolders(const QString &oldPath, const QString &new
     const QString newBase = QDir::cleanPath(QFileInfo(newPath).absoluteFilePath());
     if (oldBase == newBase)
         return result;
-    const bool caseOnly = oldBase.compare(newBase, Qt::CaseInsensitive) == 0;
+    // Where names ignore case, the folder's new name "exists" already: it is the same one.
+    const bool caseOnly = pathcase::sensitivity() == Qt::CaseInsensitive
+                          && oldBase.compare(newBase, Qt::CaseInsensitive) == 0;
     for (const QString &from : attachmentFolders(oldBase)) {
         const QString suffix = from.mid(oldBase.size());
         const QString to = newBase + suffix;
