@@ -520,6 +520,7 @@ private slots:
             menus->fill(&menu, onFile);
             const QStringList entries = texts(&menu);
             for (const char *want : {"Abrir",
+                                     "Abrir como",
                                      "Abrir externamente",
                                      "Recortar",
                                      "Copiar",
@@ -533,6 +534,16 @@ private slots:
             QVERIFY(!entries.contains(QStringLiteral("Criar novo")));
             QVERIFY(!actionNamed(&menu, QStringLiteral("Colar"))->isEnabled());
             QVERIFY(w.treeRenameAction()->isEnabled());
+        }
+        {
+            QMenu menu;
+            menus->fill(&menu, onFile);
+            const int before = w.mainTabWidget()->count();
+            actionNamed(actionNamed(&menu, QStringLiteral("Abrir como"))->menu(),
+                        QStringLiteral("Código"))
+                ->trigger();
+            QCOMPARE(w.mainTabWidget()->count(), before + 1);
+            QVERIFY(EditorTab::codeEditorOf(w.mainTabWidget()->currentWidget()));
         }
         // Two items: counted labels, and rename for one item only.
         QVERIFY(selectInTree(w, {root + QStringLiteral("/a.txt"), root + QStringLiteral("/sub")}));
@@ -556,6 +567,7 @@ private slots:
             QVERIFY(entries.contains(QStringLiteral("Abrir em nova janela")));
             QVERIFY(entries.contains(QStringLiteral("Criar novo")));
             QVERIFY(!entries.contains(QStringLiteral("Abrir externamente")));
+            QVERIFY(!entries.contains(QStringLiteral("Abrir como")));
             QCOMPARE(w.selectedTreePaths(), QStringList{root + QStringLiteral("/dest")});
         }
         // The blank area acts on the root; its paste shows, disabled, with nothing to paste.

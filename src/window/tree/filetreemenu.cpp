@@ -47,6 +47,18 @@ bool isHtmlPath(const QString &path)
     return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
 }
 
+bool isLaunchable(const QString &path)
+{
+    static const QStringList suffixes{QStringLiteral("exe"),
+                                      QStringLiteral("com"),
+                                      QStringLiteral("msi"),
+                                      QStringLiteral("lnk"),
+                                      QStringLiteral("scr"),
+                                      QStringLiteral("cpl")};
+    const QFileInfo info(path);
+    return info.isFile() && suffixes.contains(info.suffix().toLower());
+}
+
 } // namespace
 
 FileTreeMenu::FileTreeMenu(MainWindow *window, QTreeView *tree)
@@ -228,15 +240,23 @@ void FileTreeMenu::fill(QMenu *menu, const QPoint &pos)
     connectTo(open, [guarded, multi, selection, clicked] {
         if (!guarded)
             return;
-        if (multi) {
-            for (const QString &p : selection) {
-                if (QFileInfo(p).isFile())
-                    guarded->openInTab(p, false);
-            }
-        } else if (clicked.isValid()) {
+        if (multi)
+            guarded->openPathsPinned(selection);
+        else if (clicked.isValid())
             guarded->pinFromTree(clicked);
-        }
     });
+    if (isFile) {
+        QMenu *openAs = menu->addMenu(named("folder-open.png"), windowText("Abrir como"));
+        connectTo(openAs->addAction(named("document-code.png"), windowText("Código")),
+                  [guarded, path] {
+                      if (guarded)
+                          guarded->openAsText(path);
+                  });
+        if (multi) {
+            openAs->setEnabled(false);
+            openAs->menuAction()->setToolTip(single);
+        }
+    }
     if (plainFolder) {
         QAction *window = menu->addAction(named("new-window"), windowText("Abrir em nova janela"));
         window->setObjectName(QStringLiteral("treeOpenFolderNewWindowAct"));
@@ -267,16 +287,23 @@ void FileTreeMenu::fill(QMenu *menu, const QPoint &pos)
         }
     }
 
+    if (isLaunchable(path)) {
+        menu->addSeparator();
+        QAction *run = menu->addAction(named("control.png"), windowText("Executar"));
+        singleItem(run, multi, single);
+        connectTo(run, [guarded, path] {
+            if (guarded)
+                guarded->runExecutable(path, false);
+        });
+    }
     if (isFile) {
         menu->addSeparator();
         QMenu *external
             = menu->addMenu(named("application--plus.png"), windowText("Abrir externamente"));
         external->setToolTipsVisible(true);
         auto openDefault = [guarded, path] {
-            shell::openDefault(path, [guarded](bool ok, const QString &error) {
-                if (!ok && guarded)
-                    guarded->showStatusMessage(error, 4000);
-            });
+            if (guarded)
+                guarded->openExternally(path);
         };
         if (isHtmlPath(path))
             connectTo(external->addAction(named("globe.png"), windowText("Abrir no navegador")),
