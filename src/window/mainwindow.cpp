@@ -268,13 +268,13 @@ void MainWindow::buildTreeModels()
             &FlatFileModel::renameFailed,
             m_fileTreeController,
             &FileTreeController::onRenameFailed);
-    connect(m_flatModel, &FlatFileModel::fileRenamed, this, &MainWindow::followTreeRename);
+    connect(m_flatModel, &FlatFileModel::fileRenamed, this, &MainWindow::onPathRenamed);
     connect(m_fsModel,
             &QFileSystemModel::fileRenamed,
             this,
             [this](const QString &folder, const QString &oldName, const QString &newName) {
-                followTreeRename(folder + QLatin1Char('/') + oldName,
-                                 folder + QLatin1Char('/') + newName);
+                onPathRenamed(folder + QLatin1Char('/') + oldName,
+                              folder + QLatin1Char('/') + newName);
             });
 
     m_fileTree = new QTreeView(this);
@@ -336,6 +336,7 @@ void MainWindow::buildTreeModels()
 
     auto *treeMenu = new FileTreeMenu(this, m_fileTree);
     connect(m_fileTree, &QWidget::customContextMenuRequested, treeMenu, &FileTreeMenu::show);
+    connect(m_rootRow, &QWidget::customContextMenuRequested, treeMenu, &FileTreeMenu::showRootRow);
     connect(m_fileTree, &QTreeView::clicked, this, &MainWindow::previewFromTree);
     connect(m_fileTree, &QTreeView::doubleClicked, this, &MainWindow::pinFromTree);
     connect(m_fileTree, &QTreeView::activated, this, &MainWindow::pinFromTree);

@@ -256,10 +256,22 @@ public:
     MemoryController *memoryController();
     ExplorerNavController *explorerNav();
     FileOpsController *fileOps();
+    // The one entry of every rename or move of a workspace path, whoever made it: tabs,
+    // attachment folders, note titles, wiki links and canvases follow. Ignored while closing.
+    void onPathRenamed(const QString &oldPath, const QString &newPath);
+    // Replaces the tab's view when the path now calls for another kind of view; false when
+    // the tab stays as it was.
+    bool reopenWithMatchingView(QTabWidget *tabs, int index, const QString &path);
+    // The title of a note created from a template moments ago follows its new name, as long
+    // as nobody edited it. Consumes the creation records of the old path.
+    void retitleNewNote(const QString &oldPath, const QString &newPath, const QByteArray &bytes);
     // Copies or moves dropped files into a folder of the tree; moves are followed as renames.
     bool dropFilesInto(const QList<QUrl> &urls, const QString &folder, bool move);
-    // Clipboard, duplicate, rename and trash entries of the tree's context menu.
-    void addTreeFileOpsEntries(QMenu *menu, const QPoint &pos);
+    // The tree's selected paths, distinct, without those inside another selected folder.
+    QStringList selectedTreePaths() const;
+    // F2 and Delete of the tree, also offered by its context menu.
+    QAction *treeRenameAction() const { return m_renameAction; }
+    QAction *treeTrashAction() const { return m_deleteAction; }
     ViewFactory *viewFactory();
     NoteCreationController *noteCreation() override;
     AgentContextCommand *agentContextCommand();
@@ -585,8 +597,6 @@ private:
     QWidget *makeSidebarPlaceholder(int page);
     void onFocusChanged(QWidget *old, QWidget *now);
     void closeMainTab(int index);
-    void followTreeRename(const QString &oldPath, const QString &newPath);
-    QStringList selectedTreePaths() const;
     void trashTreeSelection();
     bool dropOnTree(QDropEvent *drop);
     void installTreeFileOps();

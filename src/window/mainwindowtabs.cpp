@@ -450,47 +450,6 @@ bool MainWindow::closeTab(int index)
     return closeTabAt(m_mainTabs, index);
 }
 
-void MainWindow::followTreeRename(const QString &oldPath, const QString &newPath)
-{
-    if (m_closing)
-        return;
-    const QString oldAbs = pathutil::cleanAbsolute(oldPath);
-    const QString newAbs = pathutil::cleanAbsolute(newPath);
-    if (oldAbs.isEmpty() || newAbs.isEmpty() || oldAbs == newAbs)
-        return;
-    // A renamed new file is no longer untouched, and a binder's chapter list follows the name.
-    m_bornFiles.remove(pathutil::cleanAbsolute(oldPath));
-    const QFileInfo from(oldPath);
-    const QFileInfo to(newPath);
-    if (from.absolutePath() == to.absolutePath() && from.fileName() != to.fileName())
-        binder::renameChapter(from.absolutePath(), from.fileName(), to.fileName());
-    for (QTabWidget *tabs : allTabWidgets()) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            QWidget *page = tabs->widget(i);
-            IFileTab *tab = fileTabOf(page);
-            if (!tab || tab->filePath().isEmpty())
-                continue;
-            // A tab of the item itself, or of a file inside a renamed folder.
-            const QString current = pathutil::cleanAbsolute(tab->filePath());
-            QString target;
-            if (pathutil::samePath(current, oldAbs))
-                target = newAbs;
-            else if (current.startsWith(oldAbs + QLatin1Char('/'), Qt::CaseInsensitive))
-                target = newAbs + current.mid(oldAbs.size());
-            if (target.isEmpty() || !tab->setFilePath(target))
-                continue;
-            if (auto *tessel = qobject_cast<TesselTabWidget *>(tabs))
-                tessel->setTabPath(i, target);
-            page->setProperty(kTabPath, target);
-            tabs->setTabText(i, tab->title());
-            memoryController()->forgetPath(current);
-            memoryController()->watch(target);
-        }
-    }
-    updateTitle();
-    fileOps()->queueLinkRename(oldAbs, newAbs);
-}
-
 void MainWindow::followCurrentTabInExplorer()
 {
     if (!m_closing)

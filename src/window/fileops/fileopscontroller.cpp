@@ -1,15 +1,22 @@
 #include "window/fileops/fileopscontroller.h"
 
+#include "app/files/fileio.h"
 #include "app/files/pathutil.h"
+#include "app/files/recordfiles.h"
+#include "app/files/workspacefilerules.h"
 #include "app/runtime/askaction.h"
 #include "app/runtime/inflight.h"
+#include "canvas/jsoncanvas.h"
 #include "platform/shell.h"
 #include "window/tree/filelist.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -18,7 +25,21 @@
 FileOpsController::FileOpsController(const Hooks &hooks, QObject *parent)
     : QObject(parent)
     , m_hooks(hooks)
-{}
+{
+    // The questions a user answers; tests may put their own answers in place.
+    askPasteConflict = [this](const QStringList &collisions, bool sameFolder) {
+        return askPasteConflictBox(collisions, sameFolder);
+    };
+    askRename = [this](const QString &text) {
+        return askaction::ask(m_hooks.dialogParent,
+                              tr("Renomear"),
+                              text,
+                              tr("Renomear"),
+                              askaction::Destructive,
+                              QMessageBox::Warning)
+               == QMessageBox::Yes;
+    };
+}
 
 void FileOpsController::queueLinkRename(const QString &oldPath, const QString &newPath)
 {
@@ -148,6 +169,205 @@ void FileOpsController::applyLinkRename(const QList<LinkRename> &renames,
                            5000);
     }
     finished(updated);
+}
+
+void FileOpsController::updateCanvasesAfterRename(const QString &oldPath, const QString &newPath)
+{
+    QString root = m_hooks.rootPath ? m_hooks.rootPath() : QString();
+    if (root.isEmpty())
+        return;
+    root = pathutil::cleanAbsolute(root);
+    const QString oldClean = pathutil::cleanAbsolute(oldPath);
+    const QString newClean = pathutil::cleanAbsolute(newPath);
+    if (!pathutil::isSameOrInside(oldClean, root) || !pathutil::isSameOrInside(newClean, root))
+        return;
+    const QString oldRel = QDir(root).relativeFilePath(oldClean);
+    const QString newRel = QDir(root).relativeFilePath(newClean);
+    QList<LinkRename> renames;
+    bool wanted = false;
+    const LinkRename rename = linkrewrite::makeLinkRename(root, oldClean, newClean, &wanted);
+    if (wanted)
+        renames << rename;
+    QPointer<FileOpsController> self(this);
+    inflight::start(
+        "FileOpsController::updateCanvasesAfterRename", [self, root, oldRel, newRel, renames] {
+            const QStringList canvases = quadrosDoRename(root, oldRel, newRel, renames);
+            if (canvases.isEmpty())
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, root, oldRel, newRel, renames, canvases] {
+                    if (self)
+                        self->applyCanvasRename(root, oldRel, newRel, renames, canvases);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+namespace {
+
+constexpr int kMaxCanvases = 2000;
+
+std::function<QString(const QString &)>
+canvasTextRewriter(const QString &canvasPath, const QList<linkrewrite::LinkRename> &renames)
+{
+    if (renames.isEmpty())
+        return {};
+    return [canvasPath, renames](const QString &text) {
+        return linkrewrite::reescreveLinks(canvasPath, text, renames);
+    };
+}
+
+} // namespace
+
+QStringList FileOpsController::quadrosDoRename(const QString &root,
+                                               const QString &oldRel,
+                                               const QString &newRel,
+                                               const QList<LinkRename> &renames)
+{
+    QStringList out;
+    if (root.isEmpty())
+        return out;
+    int examined = 0;
+    QStringList folders{root};
+    while (!folders.isEmpty() && examined < kMaxCanvases) {
+        const QDir dir(folders.takeFirst());
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        for (const QFileInfo &info : entries) {
+            if (info.isDir()) {
+                if (!info.isSymLink() && !workspacefiles::isSkippedFolderName(info.fileName()))
+                    folders << info.absoluteFilePath();
+                continue;
+            }
+            if (!info.fileName().endsWith(QLatin1String(".canvas"), Qt::CaseInsensitive))
+                continue;
+            if (++examined > kMaxCanvases)
+                break;
+            const QString path = info.absoluteFilePath();
+            jsoncanvas::Canvas canvas;
+            if (!jsoncanvas::readFile(path, jsoncanvas::kMaxFileBytes, &canvas))
+                continue;
+            if (canvas.renamePaths(oldRel, newRel, canvasTextRewriter(path, renames), root, path)
+                > 0)
+                out << path;
+        }
+    }
+    return out;
+}
+
+int FileOpsController::applyCanvasRename(const QString &root,
+                                         const QString &oldRel,
+                                         const QString &newRel,
+                                         const QList<LinkRename> &renames,
+                                         const QStringList &canvases)
+{
+    int updated = 0;
+    for (const QString &path : canvases) {
+        if (m_hooks.hasUnsavedTab && m_hooks.hasUnsavedTab(path))
+            continue;
+        jsoncanvas::Canvas canvas;
+        if (!jsoncanvas::readFile(path, jsoncanvas::kMaxFileBytes, &canvas))
+            continue;
+        if (canvas.renamePaths(oldRel, newRel, canvasTextRewriter(path, renames), root, path) <= 0)
+            continue;
+        if (!fileio::saveAtomically(path, jsoncanvas::serialize(canvas)))
+            continue;
+        ++updated;
+        if (m_hooks.reloadTab)
+            m_hooks.reloadTab(path);
+    }
+    if (updated > 0 && m_hooks.showStatus)
+        m_hooks.showStatus(tr("%n canvas atualizado(s) para o nome novo.", nullptr, updated), 5000);
+    return updated;
+}
+
+std::function<FileOpsController::RekeyResult(const FileOpsController::RekeyPairs &,
+                                             const FileOpsController::PhrasePrompt &)> &
+FileOpsController::rekeyMoved()
+{
+    static std::function<RekeyResult(const RekeyPairs &, const PhrasePrompt &)> seam;
+    return seam;
+}
+
+FileOpsController::RekeyPairs FileOpsController::transferPairs(const QStringList &sources,
+                                                               const QString &folder,
+                                                               const QStringList &destinations)
+{
+    RekeyPairs pairs;
+    if (sources.isEmpty() || folder.isEmpty())
+        return pairs;
+    if (destinations.isEmpty()) {
+        for (const QString &source : sources)
+            pairs << QPair<QString, QString>{source,
+                                             QDir(folder).filePath(QFileInfo(source).fileName())};
+        return pairs;
+    }
+    // A destination the shell renamed ("nome (2).txt") goes with the first source.
+    for (const QString &destination : destinations) {
+        const QString name = QFileInfo(destination).fileName();
+        QString source = sources.first();
+        for (const QString &s : sources) {
+            if (QFileInfo(s).fileName().compare(name, Qt::CaseInsensitive) == 0) {
+                source = s;
+                break;
+            }
+        }
+        pairs << QPair<QString, QString>{source, destination};
+    }
+    return pairs;
+}
+
+void FileOpsController::rekeyAfterTransfer(const QStringList &sources,
+                                           const QString &folder,
+                                           const QStringList &destinations)
+{
+    if (sources.isEmpty() || folder.isEmpty() || !rekeyMoved())
+        return;
+    QWidget *parent = m_hooks.dialogParent;
+    const PhrasePrompt prompt = [parent](const QString &fileName) {
+        bool ok = false;
+        const QString phrase = QInputDialog::getText(
+            parent,
+            tr("Dezav-Aruved da origem"),
+            tr("\"%1\" está protegido pela Dezav-Aruved da pasta de onde veio, e ela não está "
+               "cadastrada nesta máquina (ou não abriu o arquivo).\n\nDigite a Frase da pasta de "
+               "origem para recifrá-lo com a Frase desta pasta:")
+                .arg(fileName),
+            QLineEdit::Password,
+            QString(),
+            &ok);
+        return ok ? phrase : QString();
+    };
+    const RekeyResult result = rekeyMoved()(transferPairs(sources, folder, destinations), prompt);
+    auto names = [](const QStringList &paths) {
+        QStringList out;
+        for (const QString &p : paths)
+            out << QFileInfo(p).fileName();
+        return out.join(QLatin1Char('\n'));
+    };
+    QStringList messages;
+    if (result.noTargetPhrase > 0)
+        messages << tr("%n item(ns) protegido(s) continua(m) com a Dezav-Aruved da pasta de "
+                       "origem: a pasta de destino não tem Frase cadastrada. Configure-a (Ajuda → "
+                       "Configurar Dezav-Aruved) e mova-o(s) de novo.",
+                       nullptr,
+                       result.noTargetPhrase);
+    if (!result.openInTab.isEmpty())
+        messages << tr("Abertos numa aba, não foram recifrados (feche e mova de novo):\n%1")
+                        .arg(names(result.openInTab));
+    if (!result.failed.isEmpty())
+        messages << tr("Não foi possível recifrar com a Frase desta pasta — eles só abrem com a "
+                       "Frase da pasta de origem:\n%1")
+                        .arg(names(result.failed));
+    if (!messages.isEmpty())
+        QMessageBox::warning(parent, tr("Dezav-Aruved"), messages.join(QStringLiteral("\n\n")));
+    else if (result.rekeyed > 0 && m_hooks.showStatus)
+        m_hooks.showStatus(tr("%n item(ns) protegido(s) recifrado(s) com a Dezav-Aruved desta "
+                              "pasta.",
+                              nullptr,
+                              result.rekeyed),
+                           4000);
 }
 
 QStringList FileOpsController::trashPaths(const QStringList &paths)
@@ -293,7 +513,8 @@ bool FileOpsController::pasteInto(const QString &folder)
     const QList<shell::Transfer> plan = shell::planTransfers(sources, dest, choice == 1);
     if (plan.isEmpty())
         return false;
-    shell::transferPairs(plan, cut, choice == 1);
+    const recordfiles::FolderSnapshot snapshot = recordfiles::snapshotFolder(dest);
+    const bool ok = shell::transferPairs(plan, cut, choice == 1);
     bool any = false;
     for (const shell::Transfer &t : plan) {
         if (!QFileInfo::exists(t.target))
@@ -303,6 +524,9 @@ bool FileOpsController::pasteInto(const QString &folder)
         if (cut && !QFileInfo::exists(t.source) && m_hooks.pathMoved)
             m_hooks.pathMoved(t.source, t.target);
     }
+    const QStringList destinations = recordfiles::newEntriesSince(snapshot, dest);
+    if (ok || !destinations.isEmpty())
+        rekeyAfterTransfer(sources, dest, destinations);
     return any;
 }
 

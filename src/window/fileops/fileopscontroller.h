@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ public:
         std::function<bool(const QString &)> hasUnsavedTab;
         // A note view showing the path loads it again from disk.
         std::function<void(const QString &)> reloadNote;
+        // An unmodified tab of any kind showing the path loads it again from disk.
+        std::function<void(const QString &)> reloadTab;
         std::function<void(const QString &, int)> showStatus;
         // Called once per handled link scan with the number of notes rewritten.
         std::function<void(int)> linksRewritten;
@@ -49,6 +52,43 @@ public:
     void pumpLinkScans();
     // The GUI-thread end of a link scan: the question and the rewrite.
     void applyLinkRename(const QList<LinkRename> &renames, const QStringList &candidates);
+
+    // Canvases that show a renamed file or link to a renamed note are rewritten in the
+    // background search's wake, without a question.
+    void updateCanvasesAfterRename(const QString &oldPath, const QString &newPath);
+    // The canvases under the root (the first 2000 found) that the rename changes.
+    static QStringList quadrosDoRename(const QString &root,
+                                       const QString &oldRel,
+                                       const QString &newRel,
+                                       const QList<LinkRename> &renames);
+    // The GUI-thread end of the search; returns the number of canvases written.
+    int applyCanvasRename(const QString &root,
+                          const QString &oldRel,
+                          const QString &newRel,
+                          const QList<LinkRename> &renames,
+                          const QStringList &canvases);
+
+    // What re-keying protected items did.
+    struct RekeyResult
+    {
+        int rekeyed = 0;
+        QStringList openInTab;
+        QStringList failed;
+        int noTargetPhrase = 0;
+    };
+    using RekeyPairs = QList<QPair<QString, QString>>;
+    using PhrasePrompt = std::function<QString(const QString &fileName)>;
+    // Re-encrypts protected items that arrived in a folder protected with another pass
+    // phrase. Empty until the protection of folders exists; nothing is re-keyed then.
+    static std::function<RekeyResult(const RekeyPairs &, const PhrasePrompt &)> &rekeyMoved();
+    // Pairs each destination with its source and re-keys what needs it; the user hears of
+    // what could not be re-encrypted.
+    void rekeyAfterTransfer(const QStringList &sources,
+                            const QString &folder,
+                            const QStringList &destinations);
+    static RekeyPairs transferPairs(const QStringList &sources,
+                                    const QString &folder,
+                                    const QStringList &destinations);
 
     // Moves the items to the trash; items the trash refuses may be deleted for good after
     // a question. Returns the paths that are gone.

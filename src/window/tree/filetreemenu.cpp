@@ -1,22 +1,62 @@
 #include "window/tree/filetreemenu.h"
 
+#include "app/config/features.h"
+#include "app/files/pathutil.h"
+#include "platform/shell.h"
+#include "window/fileops/explorernavcontroller.h"
+#include "window/fileops/fileopscontroller.h"
 #include "window/icons/icons.h"
 #include "window/mainwindow.h"
+#include "window/menus/mainwindowmenus.h"
 #include "window/menus/tabcontextmenu.h"
 #include "window/tree/filelist.h"
 #include "window/tree/filetreecontroller.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeView>
 
 namespace {
 
-QString windowText(const char *text)
+QString windowText(const char *text, int n = -1)
 {
-    return QCoreApplication::translate("MainWindow", text);
+    return QCoreApplication::translate("MainWindow", text, nullptr, n);
+}
+
+QIcon named(const char *name)
+{
+    return icons::icon(QLatin1String(name));
+}
+
+// An entry for one item stays in the menu, disabled, while several are selected.
+void singleItem(QAction *action, bool multi, const QString &tip)
+{
+    if (!multi)
+        return;
+    action->setEnabled(false);
+    action->setToolTip(tip);
+}
+
+bool isHtmlPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+}
+
+bool isLaunchable(const QString &path)
+{
+    static const QStringList suffixes{QStringLiteral("exe"),
+                                      QStringLiteral("com"),
+                                      QStringLiteral("msi"),
+                                      QStringLiteral("lnk"),
+                                      QStringLiteral("scr"),
+                                      QStringLiteral("cpl")};
+    const QFileInfo info(path);
+    return info.isFile() && suffixes.contains(info.suffix().toLower());
 }
 
 } // namespace
@@ -27,6 +67,12 @@ FileTreeMenu::FileTreeMenu(MainWindow *window, QTreeView *tree)
     , m_tree(tree)
 {}
 
+FileTreeMenu::SyncItems &FileTreeMenu::syncExclusionItems()
+{
+    static SyncItems items;
+    return items;
+}
+
 void FileTreeMenu::show(const QPoint &pos)
 {
     QMenu menu(m_window);
@@ -35,70 +81,309 @@ void FileTreeMenu::show(const QPoint &pos)
         menu.exec(m_tree->viewport()->mapToGlobal(pos));
 }
 
+void FileTreeMenu::showRootRow(const QPoint &pos)
+{
+    QTreeView *row = m_window->rootRowView();
+    if (!row)
+        return;
+    m_window->explorerNav()->resetNewTarget();
+    QMenu menu(m_window);
+    fillRootRowMenu(&menu);
+    if (!menu.isEmpty())
+        menu.exec(row->viewport()->mapToGlobal(pos));
+}
+
+QString FileTreeMenu::menuRoot() const
+{
+    if (m_window->isExplorer() && m_window->fileSystemModel())
+        return m_window->fileSystemModel()->rootPath();
+    return m_window->rootPath();
+}
+
+void FileTreeMenu::addCreateEntries(QMenu *menu)
+{
+    MainWindow *w = m_window;
+    QPointer<MainWindow> guarded(w);
+    // What these menus create goes into the root, whatever was selected before.
+    auto runner = [guarded](const std::function<void()> &work) {
+        if (!guarded)
+            return;
+        guarded->explorerNav()->resetNewTarget();
+        work();
+    };
+    QMenu *create = menu->addMenu(named("document--plus"), windowText("Criar novo"));
+    MainWindowMenus::fillNewActions(create, w, w, runner, NewMenuOpts{});
+    QAction *folder = menu->addAction(named("folder--plus"), windowText("Criar pasta"));
+    QObject::connect(folder, &QAction::triggered, w, [guarded] {
+        if (!guarded)
+            return;
+        guarded->explorerNav()->resetNewTarget();
+        if (FileTreeController *files = guarded->fileTreeController())
+            files->newFolder();
+    });
+}
+
+void FileTreeMenu::fillBlankAreaMenu(QMenu *menu)
+{
+    MainWindow *w = m_window;
+    const QString root = menuRoot();
+    menu->setToolTipsVisible(true);
+    addCreateEntries(menu);
+    menu->addSeparator();
+    QAction *paste = menu->addAction(named("clipboard-paste.png"), windowText("Colar"));
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetShortcut);
+    paste->setEnabled(!root.isEmpty() && shell::clipboardHasFiles());
+    QPointer<MainWindow> guarded(w);
+    QObject::connect(paste, &QAction::triggered, w, [guarded, root] {
+        if (guarded)
+            guarded->fileOps()->pasteInto(root);
+    });
+    menu->addSeparator();
+    FileTreeController *files = w->fileTreeController();
+    const bool flatList = files && files->mode() == FileTreeController::List;
+    if (w->sortMenu() && !(flatList && w->isWorkspaceWindow()))
+        menu->addMenu(w->sortMenu());
+    QPointer<FileTreeController> guardedFiles(files);
+    filelist::addRefreshAction(menu, [guardedFiles] {
+        if (guardedFiles)
+            guardedFiles->refreshTree();
+    });
+    if (w->isWorkspaceWindow() && w->collapseAllAction())
+        menu->addAction(w->collapseAllAction());
+    if (!root.isEmpty()) {
+        menu->addSeparator();
+        filelist::addProperties(menu, root, w);
+    }
+}
+
+void FileTreeMenu::fillRootRowMenu(QMenu *menu)
+{
+    MainWindow *w = m_window;
+    const QString root = menuRoot();
+    menu->setToolTipsVisible(true);
+    addCreateEntries(menu);
+    QPointer<MainWindow> guarded(w);
+    if (shell::clipboardHasFiles()) {
+        QAction *paste = menu->addAction(named("clipboard-paste.png"), windowText("Colar"));
+        paste->setObjectName(QStringLiteral("rootPaste"));
+        paste->setEnabled(!root.isEmpty());
+        QObject::connect(paste, &QAction::triggered, w, [guarded, root] {
+            if (guarded)
+                guarded->fileOps()->pasteInto(root);
+        });
+    }
+    menu->addSeparator();
+    QPointer<FileTreeController> guardedFiles(w->fileTreeController());
+    filelist::addRefreshAction(menu, [guardedFiles] {
+        if (guardedFiles)
+            guardedFiles->refreshTree();
+    })->setObjectName(QStringLiteral("rootRefresh"));
+    if (!root.isEmpty()) {
+        filelist::addRevealInExplorer(menu, root);
+        filelist::fillCopyPathMenu(
+            filelist::addCopyPathMenu(menu), root, QStringList{root}, w->rootPath());
+    }
+    if (w->isWorkspaceWindow()) {
+        menu->addSeparator();
+        QAction *change
+            = menu->addAction(named("folder-open"), windowText("Trocar o espaço desta janela…"));
+        change->setObjectName(QStringLiteral("rootChangeSpace"));
+        QObject::connect(change, &QAction::triggered, w, [guarded] {
+            if (guarded)
+                guarded->openFolder();
+        });
+    }
+}
+
 void FileTreeMenu::fill(QMenu *menu, const QPoint &pos)
 {
     MainWindow *w = m_window;
     FileTreeController *files = w->fileTreeController();
-    const QModelIndex index = m_tree->indexAt(pos);
-    if (index.isValid()) {
-        // New items go beside what was clicked.
-        m_tree->setCurrentIndex(index);
-    } else {
-        m_tree->clearSelection();
-        m_tree->setCurrentIndex(QModelIndex());
+    QModelIndex index = m_tree->indexAt(pos);
+    if (!index.isValid() || !files) {
+        w->explorerNav()->resetNewTarget();
+        fillBlankAreaMenu(menu);
+        return;
     }
-    const QFileInfo info = index.isValid() && files ? files->fileInfoAt(index) : QFileInfo();
+    index = index.siblingAtColumn(0);
+    // A click on a selected item keeps the selection; elsewhere it selects the item alone.
+    if (QItemSelectionModel *sel = m_tree->selectionModel()) {
+        if (sel->isSelected(index))
+            sel->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        else
+            m_tree->setCurrentIndex(index);
+    }
+
+    const QFileInfo info = files->fileInfoAt(index);
     const QString path = info.absoluteFilePath();
+    QStringList selection = w->selectedTreePaths();
+    if (selection.isEmpty())
+        selection << path;
+    const int count = int(selection.size());
+    const bool multi = count > 1;
+    const bool isFile = info.isFile();
+    const bool plainFolder = info.isDir() && !features::isEnabledBundle(path);
+    const QString folder = plainFolder ? path : info.absolutePath();
+    const QPersistentModelIndex clicked(index);
+    const QString single = windowText("Vale para um item por vez (%n selecionado(s))", count);
+    QPointer<MainWindow> guarded(w);
+    auto connectTo = [w](QAction *action, std::function<void()> work) {
+        QObject::connect(action, &QAction::triggered, w, std::move(work));
+    };
     menu->setToolTipsVisible(true);
 
-    if (!path.isEmpty() && info.isFile()) {
-        QObject::connect(menu->addAction(windowText("Abrir")),
-                         &QAction::triggered,
-                         menu,
-                         [w, path] { w->openInTab(path, false); });
-        menu->addSeparator();
-    }
-    QObject::connect(
-        menu->addAction(icons::icon(QStringLiteral("new-file")), windowText("Novo arquivo")),
-        &QAction::triggered,
-        menu,
-        [w] { w->newFile(); });
-    QObject::connect(
-        menu->addAction(windowText("Nova nota")), &QAction::triggered, menu, [w] { w->newNote(); });
-    if (files) {
-        QPointer<FileTreeController> guarded(files);
-        QObject::connect(
-            menu->addAction(icons::icon(QStringLiteral("new-folder")), windowText("Nova pasta")),
-            &QAction::triggered,
-            menu,
-            [guarded] {
-                if (guarded)
-                    guarded->newFolder();
-            });
-    }
-    if (!path.isEmpty()) {
-        menu->addSeparator();
-        if (files) {
-            QMenu *colors = menu->addMenu(icons::icon(QStringLiteral("tab-color")),
-                                          windowText("Cor do arquivo"));
-            QPointer<FileTreeController> guarded(files);
-            w->tabContextMenu()->fillColorMenu(
-                colors, files->fileColor(path), [guarded, path](const QColor &c) {
-                    if (guarded)
-                        guarded->setFileColor(path, c);
-                });
+    // Open.
+    QAction *open
+        = menu->addAction(named("folder-open.png"),
+                          multi ? windowText("Abrir %n item(ns)", count) : windowText("Abrir"));
+    connectTo(open, [guarded, multi, selection, clicked] {
+        if (!guarded)
+            return;
+        if (multi)
+            guarded->openPathsPinned(selection);
+        else if (clicked.isValid())
+            guarded->pinFromTree(clicked);
+    });
+    if (isFile) {
+        QMenu *openAs = menu->addMenu(named("folder-open.png"), windowText("Abrir como"));
+        connectTo(openAs->addAction(named("document-code.png"), windowText("Código")),
+                  [guarded, path] {
+                      if (guarded)
+                          guarded->openAsText(path);
+                  });
+        if (multi) {
+            openAs->setEnabled(false);
+            openAs->menuAction()->setToolTip(single);
         }
-        filelist::fillCopyPathMenu(filelist::addCopyPathMenu(menu), path, {}, w->rootPath());
-        filelist::addRevealInExplorer(menu, path);
     }
-    menu->addSeparator();
-    w->addTreeFileOpsEntries(menu, pos);
-    menu->addSeparator();
-    if (files) {
-        QPointer<FileTreeController> guarded(files);
-        filelist::addRefreshAction(menu, [guarded] {
+    if (plainFolder) {
+        QAction *window = menu->addAction(named("new-window"), windowText("Abrir em nova janela"));
+        window->setObjectName(QStringLiteral("treeOpenFolderNewWindowAct"));
+        singleItem(window, multi, single);
+        connectTo(window, [guarded, path] {
             if (guarded)
-                guarded->refreshTree();
+                emit guarded->requestOpenWorkspacePath(path);
+        });
+        menu->addSeparator();
+        // New items land inside the clicked folder.
+        QMenu *create = menu->addMenu(named("document--plus.png"), windowText("Criar novo"));
+        auto *tree = m_tree;
+        QPointer<QTreeView> guardedTree(tree);
+        MainWindowMenus::fillNewActions(
+            create,
+            w,
+            w,
+            [guardedTree, clicked](const std::function<void()> &work) {
+                if (!guardedTree || !clicked.isValid())
+                    return;
+                guardedTree->setCurrentIndex(clicked);
+                work();
+            },
+            NewMenuOpts{});
+        if (multi) {
+            create->setEnabled(false);
+            create->menuAction()->setToolTip(single);
+        }
+    }
+
+    if (isLaunchable(path)) {
+        menu->addSeparator();
+        QAction *run = menu->addAction(named("control.png"), windowText("Executar"));
+        singleItem(run, multi, single);
+        connectTo(run, [guarded, path] {
+            if (guarded)
+                guarded->runExecutable(path, false);
         });
     }
+    if (isFile) {
+        menu->addSeparator();
+        QMenu *external
+            = menu->addMenu(named("application--plus.png"), windowText("Abrir externamente"));
+        external->setToolTipsVisible(true);
+        auto openDefault = [guarded, path] {
+            if (guarded)
+                guarded->openExternally(path);
+        };
+        if (isHtmlPath(path))
+            connectTo(external->addAction(named("globe.png"), windowText("Abrir no navegador")),
+                      openDefault);
+        connectTo(external->addAction(named("application-text.png"),
+                                      windowText("Abrir com aplicativo padrão")),
+                  openDefault);
+        filelist::addOpenWith(external, path, w);
+        if (multi) {
+            external->setEnabled(false);
+            external->menuAction()->setToolTip(single);
+        }
+    }
+    singleItem(filelist::addRevealInExplorer(menu, path), multi, single);
+
+    // Clipboard.
+    menu->addSeparator();
+    QAction *cut = menu->addAction(named("scissors.png"),
+                                   multi ? windowText("Recortar %n item(ns)", count)
+                                         : windowText("Recortar"));
+    cut->setShortcut(QKeySequence::Cut);
+    cut->setShortcutContext(Qt::WidgetShortcut);
+    connectTo(cut, [guarded, selection] {
+        if (guarded)
+            guarded->fileOps()->copyToClipboard(selection, true);
+    });
+    QAction *copy
+        = menu->addAction(named("document-copy.png"),
+                          multi ? windowText("Copiar %n item(ns)", count) : windowText("Copiar"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connectTo(copy, [guarded, selection] {
+        if (guarded)
+            guarded->fileOps()->copyToClipboard(selection, false);
+    });
+    QAction *paste = menu->addAction(named("clipboard-paste.png"), windowText("Colar"));
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetShortcut);
+    paste->setEnabled(shell::clipboardHasFiles());
+    connectTo(paste, [guarded, folder] {
+        if (guarded)
+            guarded->fileOps()->pasteInto(folder);
+    });
+    QAction *duplicate = menu->addAction(named("documents-stack"),
+                                         multi ? windowText("Duplicar %n item(ns)", count)
+                                               : windowText("Duplicar"));
+    connectTo(duplicate, [guarded, selection] {
+        if (guarded)
+            guarded->fileOps()->duplicatePaths(selection);
+    });
+
+    // Rename and trash: the window's own actions, with their keys.
+    menu->addSeparator();
+    QAction *rename = w->treeRenameAction();
+    rename->setEnabled(!multi);
+    rename->setToolTip(multi ? windowText("Renomear vale para um item; use \"Renomear em lote...\"")
+                             : QString());
+    menu->addAction(rename);
+    menu->addAction(w->treeTrashAction());
+    // The rename action is for one item only while this menu is open.
+    QObject::connect(menu, &QObject::destroyed, rename, [rename] {
+        rename->setEnabled(true);
+        rename->setToolTip(QString());
+    });
+
+    // Names, paths and colour.
+    menu->addSeparator();
+    filelist::fillCopyPathMenu(filelist::addCopyPathMenu(menu), path, selection, w->rootPath());
+    QMenu *colors = menu->addMenu(named("bookmark.png"), windowText("Aplicar cor"));
+    QPointer<FileTreeController> guardedFiles(files);
+    w->tabContextMenu()->fillColorMenu(
+        colors, files->fileColor(path), [guardedFiles, selection](const QColor &c) {
+            if (!guardedFiles)
+                return;
+            for (const QString &p : selection)
+                guardedFiles->setFileColor(p, c);
+        });
+    if (const SyncItems &sync = syncExclusionItems())
+        sync(menu, w, path, selection);
+
+    menu->addSeparator();
+    singleItem(filelist::addProperties(menu, path, w), multi, single);
 }

@@ -83,6 +83,9 @@ class TestFileOpsController : public QObject
         hooks.pathMoved = [this](const QString &from, const QString &to) {
             moved << from + " -> " + to;
         };
+        hooks.reloadTab = [this](const QString &p) {
+            reloaded << p;
+        };
         return new FileOpsController(hooks, parent);
     }
 
@@ -97,6 +100,83 @@ private slots:
         closed.clear();
         status.clear();
         moved.clear();
+    }
+
+    void canvasesFollowARenameWithoutAQuestion()
+    {
+        write(path("A.md"), "a\n");
+        write(path("board.canvas"),
+              R"({"nodes":[{"id":"1","type":"file","file":"A.md"},)"
+              R"({"id":"2","type":"text","text":"ver [[A]]"}],"edges":[]})");
+        write(path("docs/open.canvas"), R"({"nodes":[{"id":"1","type":"file","file":"A.md"}]})");
+        write(path("other.canvas"), R"({"nodes":[{"id":"1","type":"file","file":"Z.md"}]})");
+        write(path("broken.canvas"), "{nope");
+        const QByteArray otherBefore = readAll(path("other.canvas"));
+        unsaved << path("docs/open.canvas");
+        QDir().mkpath(path("sub"));
+        QVERIFY(QFile::rename(path("A.md"), path("sub/B.md")));
+        QObject owner;
+        FileOpsController *ops = make(&owner);
+        const QStringList found
+            = FileOpsController::quadrosDoRename(root.path(), "A.md", "sub/B.md", {});
+        QCOMPARE(found.size(), 2);
+        QVERIFY(found.contains(path("board.canvas")));
+        ops->updateCanvasesAfterRename(path("A.md"), path("sub/B.md"));
+        QTRY_VERIFY(status.contains("canvas"));
+        QVERIFY(readAll(path("board.canvas")).contains("\"sub/B.md\""));
+        // The wiki link of the text card follows the new name too.
+        QVERIFY(readAll(path("board.canvas")).contains("[[B]]"));
+        // A canvas with unsaved edits in a tab is left alone.
+        QVERIFY(readAll(path("docs/open.canvas")).contains("\"A.md\""));
+        QCOMPARE(readAll(path("other.canvas")), otherBefore);
+        QCOMPARE(reloaded, QStringList{path("board.canvas")});
+    }
+
+    void rekeyPairsAndReports()
+    {
+        const QStringList sources{"/from/nome.txt", "/from/b.zue"};
+        // Without destinations each source goes to the folder under its own name.
+        QCOMPARE(FileOpsController::transferPairs(sources, "/to", {}),
+                 (FileOpsController::RekeyPairs{{"/from/nome.txt", "/to/nome.txt"},
+                                                {"/from/b.zue", "/to/b.zue"}}));
+        // A destination the shell renamed goes with the first source.
+        QCOMPARE(
+            FileOpsController::transferPairs(sources, "/to", {"/to/B.zue", "/to/nome (2).txt"}),
+            (FileOpsController::RekeyPairs{{"/from/b.zue", "/to/B.zue"},
+                                           {"/from/nome.txt", "/to/nome (2).txt"}}));
+
+        QObject owner;
+        FileOpsController *ops = make(&owner);
+        // No protection of folders in this build: nothing happens.
+        ops->rekeyAfterTransfer(sources, "/to", {});
+        QVERIFY(status.isEmpty());
+        FileOpsController::RekeyPairs seen;
+        FileOpsController::rekeyMoved() = [&seen](const FileOpsController::RekeyPairs &pairs,
+                                                  const FileOpsController::PhrasePrompt &) {
+            seen = pairs;
+            FileOpsController::RekeyResult r;
+            r.rekeyed = 2;
+            return r;
+        };
+        ops->rekeyAfterTransfer(sources, "/to", {});
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(status.contains("recifrado"));
+        // An item open in a tab is named in the warning, and the count is not shown.
+        status.clear();
+        FileOpsController::rekeyMoved()
+            = [](const FileOpsController::RekeyPairs &, const FileOpsController::PhrasePrompt &) {
+                  FileOpsController::RekeyResult r;
+                  r.rekeyed = 1;
+                  r.openInTab << "/to/b.zue";
+                  return r;
+              };
+        QString warning;
+        answerNextBox(true, &warning);
+        ops->rekeyAfterTransfer(sources, "/to", {});
+        FileOpsController::rekeyMoved() = {};
+        QVERIFY(warning.startsWith("Abertos numa aba"));
+        QVERIFY(warning.contains("b.zue"));
+        QVERIFY(status.isEmpty());
     }
 
     void renameRewritesLinksAfterOneQuestion()

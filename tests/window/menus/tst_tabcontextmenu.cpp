@@ -319,7 +319,7 @@ private slots:
         menuOwner->fill(&menu, tree->visualRect(index).center());
         QVERIFY(action(&menu, QStringLiteral("Abrir")));
         QVERIFY(action(&menu, QStringLiteral("Copiar nome ou caminho")));
-        QMenu *colors = action(&menu, QStringLiteral("Cor do arquivo"))->menu();
+        QMenu *colors = action(&menu, QStringLiteral("Aplicar cor"))->menu();
         QVERIFY(colors);
         action(colors, QStringLiteral("Azul"))->trigger();
         // The file's tab takes the colour too.
@@ -330,7 +330,7 @@ private slots:
         QMenu empty;
         menuOwner->fill(&empty, QPoint(5, tree->viewport()->height() - 2));
         QVERIFY(!action(&empty, QStringLiteral("Abrir")));
-        QVERIFY(action(&empty, QStringLiteral("Nova pasta")));
+        QVERIFY(action(&empty, QStringLiteral("Criar pasta")));
     }
 
     void paletteIsSeededAndNamed()
