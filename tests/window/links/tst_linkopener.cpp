@@ -5,6 +5,7 @@
 #include "editors/code/codeeditor.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "editors/markdown/preview/markdownpreview.h"
 #include "window/links/applinkhandler.h"
 #include "window/links/linkopener.h"
 #include "window/links/wikilinkopener.h"
@@ -318,6 +319,51 @@ private slots:
         const int before = w.mainTabWidget()->count();
         emit view->linkActivated(QStringLiteral("nada.md"));
         QCOMPARE(w.mainTabWidget()->count(), before);
+    }
+
+    void clickInTheReadingViewOpensTheNote()
+    {
+        MainWindow w(m_root);
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString target = file(QStringLiteral("notas/reuniao-semanal.md"));
+        for (int i = w.mainTabWidget()->count() - 1; i >= 0; --i) {
+            if (w.tabDocumentPath(w.mainTabWidget()->widget(i)) == target)
+                w.closeTabAt(w.mainTabWidget(), i);
+        }
+        w.openInTab(file(QStringLiteral("notas/inicio.md")), false);
+        auto *view = qobject_cast<MarkdownView *>(w.mainTabWidget()->currentWidget());
+        QVERIFY(view);
+        view->setMode(MarkdownView::ReadingMode);
+        MarkdownPreview *reading = view->readingView();
+        QVERIFY(reading);
+        // Find the link's text in the rendered page and click it.
+        QTextCursor at;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QTextBlock b = reading->document()->begin(); b.isValid(); b = b.next()) {
+                    for (auto it = b.begin(); !it.atEnd(); ++it) {
+                        const QTextFragment f = it.fragment();
+                        if (f.charFormat().anchorHref().contains(
+                                QLatin1String("reuniao-semanal"))) {
+                            at = QTextCursor(reading->document());
+                            at.setPosition(f.position() + 1);
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            }(),
+            5000);
+        reading->setTextCursor(at);
+        reading->ensureCursorVisible();
+        const QPoint point = reading->cursorRect(at).center();
+        QTest::mouseClick(reading->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTRY_COMPARE(w.tabDocumentPath(w.mainTabWidget()->currentWidget()), target);
     }
 };
 
