@@ -291,8 +291,7 @@ void MainWindow::setZenMode(bool on)
             menu->setVisible(m_zenMenuBarVisible);
         if (m_activityBar)
             m_activityBar->show();
-        if (m_sidebar)
-            m_sidebar->setVisible(m_zenSidebarVisible);
+        setSidebarVisible(m_zenSidebarVisible);
     }
     for (QTabWidget *tabs : allTabWidgets())
         tabs->tabBar()->setVisible(!on);

@@ -3,10 +3,13 @@
 #include "support/realwindowprofile.h"
 #include "window/appearance/windowchrome.h"
 #include "window/mainwindow.h"
+#include "window/tabs/tesseltabwidget.h"
 
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -88,6 +91,27 @@ private slots:
         AppConfig::instance().setChromeMenuBar(false);
         w.setZenMode(false);
         QVERIFY(!w.menuBar()->isVisibleTo(&w));
+    }
+
+    void zenModeHidesTheChromeAndBringsItBack()
+    {
+        MainWindow w(m_root);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.sidebar()->isHidden());
+        w.setZenMode(true);
+        QVERIFY(w.sidebar()->isHidden());
+        QVERIFY(w.activityBar()->isHidden());
+        QVERIFY(w.mainTabWidget()->tabBar()->isHidden());
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Modo Zen ativo — pressione Esc ou F11 para sair"));
+        w.setZenMode(false);
+        QVERIFY(!w.sidebar()->isHidden());
+        QVERIFY(w.sidebar()->width() > 0);
+        QVERIFY(!w.activityBar()->isHidden());
+        QVERIFY(!w.mainTabWidget()->tabBar()->isHidden());
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
     }
 
     void zenModeWithTheSidebarHiddenKeepsItHidden()
