@@ -5,7 +5,6 @@
 #include "window/icons/icons.h"
 #include "window/menus/iwindowcommands.h"
 #include "window/menus/mainwindowmenus.h"
-#include "window/menus/viewtoolbar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,6 +25,21 @@ QString windowText(const char *text)
     return QCoreApplication::translate("MainWindow", text);
 }
 
+// Puts the window's entries ahead of the ones the tab added itself.
+struct Placer
+{
+    QToolBar *bar;
+    QAction *before;
+
+    void action(QAction *a) const
+    {
+        if (a)
+            bar->insertAction(before, a);
+    }
+    void separator() const { bar->insertSeparator(before); }
+    void widget(QWidget *w) const { bar->insertWidget(before, w); }
+};
+
 bool anyVisible(const QList<QAction *> &actions)
 {
     for (QAction *a : actions) {
@@ -36,7 +50,7 @@ bool anyVisible(const QList<QAction *> &actions)
 }
 
 // A drop-down button holding the given actions; left out when none of them is offered.
-void addMenuButton(QToolBar *bar,
+void addMenuButton(const Placer &at,
                    const char *name,
                    const QString &icon,
                    const QString &tip,
@@ -44,7 +58,7 @@ void addMenuButton(QToolBar *bar,
 {
     if (!anyVisible(actions))
         return;
-    auto *button = new QToolButton(bar);
+    auto *button = new QToolButton(at.bar);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
     button->setIcon(icons::icon(icon));
@@ -57,7 +71,7 @@ void addMenuButton(QToolBar *bar,
             menu->addAction(a);
     }
     button->setMenu(menu);
-    bar->addWidget(button);
+    at.widget(button);
 }
 
 QList<QAction *> actionsOf(const QMenu *menu)
@@ -102,20 +116,24 @@ void fill(QToolBar *bar, MainWindowMenus *menus, IWindowCommands *commands)
         return;
     const WindowActions &a = menus->actions;
     const auto &m = menus->menus;
-    if (!bar->actions().isEmpty())
-        bar->addSeparator();
-    viewtoolbar::addEditActions(
-        bar, {a.undoAction, a.redoAction, a.cutAction, a.copyAction, a.pasteAction});
-    bar->addSeparator();
-    bar->addAction(a.findAction);
-    bar->addAction(a.replaceAction);
-    bar->addSeparator();
-    addMenuButton(bar,
+    const QList<QAction *> own = bar->actions();
+    const Placer at{bar, own.isEmpty() ? nullptr : own.first()};
+    at.action(a.undoAction);
+    at.action(a.redoAction);
+    at.separator();
+    at.action(a.cutAction);
+    at.action(a.copyAction);
+    at.action(a.pasteAction);
+    at.separator();
+    at.action(a.findAction);
+    at.action(a.replaceAction);
+    at.separator();
+    addMenuButton(at,
                   "editorCommentButton",
                   QStringLiteral("balloon.png"),
                   windowText("Comentar"),
                   {m.commentLineAction, m.commentBlockAction});
-    addMenuButton(bar,
+    addMenuButton(at,
                   "editorCaseButton",
                   QStringLiteral("edit-uppercase.png"),
                   windowText("Caixa"),
@@ -126,26 +144,26 @@ void fill(QToolBar *bar, MainWindowMenus *menus, IWindowCommands *commands)
         separator->setSeparator(true);
         lines << separator << m.cleanupMenu->menuAction();
     }
-    addMenuButton(bar,
+    addMenuButton(at,
                   "editorLinesButton",
                   QStringLiteral("edit-list-order.png"),
                   windowText("Linhas"),
                   lines);
-    addMenuButton(bar,
+    addMenuButton(at,
                   "editorBookmarksButton",
                   QStringLiteral("bookmark.png"),
                   windowText("Marcadores"),
                   actionsOf(m.bookmarksMenu));
-    bar->addSeparator();
-    bar->addAction(a.wrapAction);
-    bar->addAction(a.whitespaceAction);
-    bar->addAction(a.indentGuidesAction);
-    addMenuButton(bar,
+    at.separator();
+    at.action(a.wrapAction);
+    at.action(a.whitespaceAction);
+    at.action(a.indentGuidesAction);
+    addMenuButton(at,
                   "editorFoldButton",
                   QStringLiteral("toggle-small.png"),
                   windowText("Dobrar"),
                   {a.foldAllAction, a.unfoldAllAction});
-    bar->addSeparator();
+    at.separator();
 
     QAction *format = commandAction(bar,
                                     commands,
@@ -176,7 +194,7 @@ void fill(QToolBar *bar, MainWindowMenus *menus, IWindowCommands *commands)
             formatMenu->addMenu(convert);
     }
     format->setMenu(formatMenu);
-    bar->addAction(format);
+    at.action(format);
     if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(format)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -187,18 +205,20 @@ void fill(QToolBar *bar, MainWindowMenus *menus, IWindowCommands *commands)
                                   windowText("Verificar (lint)"),
                                   windowText("Verificar com o linter da linguagem (F7)"));
     lint->setObjectName(QLatin1String(kLintName));
-    bar->addAction(lint);
+    at.action(lint);
 
-    addMenuButton(bar,
+    addMenuButton(at,
                   "editorAiButton",
                   QStringLiteral("wand.png"),
                   windowText("IA no editor"),
                   {m.askAiAction, m.editWithAiAction});
-    addMenuButton(bar,
+    addMenuButton(at,
                   "editorMacrosButton",
                   QStringLiteral("control-record.png"),
                   windowText("Macros"),
                   actionsOf(m.macrosMenu));
+    if (at.before)
+        at.separator();
     bar->show();
 }
 

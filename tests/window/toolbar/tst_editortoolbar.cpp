@@ -107,6 +107,12 @@ private slots:
         QVERIFY(bar->actions().contains(actions.undoAction));
         QVERIFY(bar->actions().contains(actions.findAction));
         QVERIFY(bar->actions().contains(actions.wrapAction));
+        // The window's entries come first, the tab's own (the symbol list) after them.
+        QCOMPARE(bar->actions().first(), actions.undoAction);
+        const int symbols
+            = int(bar->actions().indexOf(w.mainTabWidget()->currentWidget()->findChild<QAction *>(
+                QStringLiteral("symbolsToggle"))));
+        QVERIFY(symbols > bar->actions().indexOf(named(bar, "editorLintAct")));
         QVERIFY(bar->findChild<QToolButton *>(QStringLiteral("editorCaseButton")));
         QAction *format = named(bar, "editorFormatAct");
         QAction *lint = named(bar, "editorLintAct");
