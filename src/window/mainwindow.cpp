@@ -10,6 +10,7 @@
 #include "app/store/store.h"
 #include "editors/code/codeeditor.h"
 #include "git/status/gitstatusseam.h"
+#include "window/appearance/windowchrome.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/memorycontroller.h"
 #include "window/history/localhistory.h"
@@ -179,6 +180,17 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     m_menus->setupMenus();
     memtrace::mark("janela: menus");
     m_menus->setupToolbar(m_activityMiddle);
+    m_chrome
+        = new WindowChrome({this, m_bodyLayout, m_mainSplitter, m_sidebar, m_activityBar}, this);
+    m_chrome->zenMode = [this] {
+        return m_zenMode;
+    };
+    m_chrome->setMenuBarAfterZen = [this](bool visible) {
+        m_zenMenuBarVisible = visible;
+    };
+    m_chrome->applySidebarSizes = [this] {
+        applySidebarSizes();
+    };
     memtrace::mark("janela: barra de ferramentas");
     hideEmptyMenus();
 

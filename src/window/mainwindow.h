@@ -70,6 +70,10 @@ class TesselTabBar;
 class TabMruSwitcher;
 class TesselTabWidget;
 class ViewFactory;
+class WindowChrome;
+namespace applinks {
+struct Link;
+}
 struct WindowActions;
 namespace filekind {
 struct Kind;
@@ -152,6 +156,17 @@ public:
     void showTipOnce(const QString &name, const QString &text);
     void trackOpenedPath(const QString &path);
     void revealFolder(const QString &folder);
+
+    // ---- links that views hand to their window
+    // A Markdown link: a note or file (relative to the note, else to the root), a web
+    // address, or a link of the program's own scheme.
+    void openLink(const QString &link, const QString &notePath = QString());
+    // Carries out a parsed app link; the text for the user, empty when it was carried out.
+    QString handleAppLink(const applinks::Link &link);
+    // Opens the file at the "page=" or "line=" item of the anchor.
+    void openAnchor(const QString &file, const QString &anchor);
+    // A wiki link "[[target#ref|alias]]", resolved off the GUI thread.
+    void openWikilink(const QString &link, const QString &linkingNote = QString());
     // ---- ISeamHost: what a file's view asks of the window
     void openAsText(const QString &path) override;
     void openExternally(const QString &path) override;
@@ -712,6 +727,7 @@ private:
     StatusBarController *m_status = nullptr;
     TabMruSwitcher *m_tabSwitcher = nullptr;
     TabContextMenu *m_tabContextMenu = nullptr;
+    WindowChrome *m_chrome = nullptr;
     QSplitter *m_terminalArea = nullptr;
     TesselTabWidget *m_terminalTabs = nullptr;
     EdgeDropZone *m_terminalDropZone = nullptr;

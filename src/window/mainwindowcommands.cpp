@@ -9,6 +9,7 @@
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/mdoutline.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "window/appearance/windowchrome.h"
 #include "window/fileops/memorycontroller.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/seams/windowcommands.h"
@@ -298,15 +299,13 @@ void MainWindow::setZenMode(bool on)
             menu->hide();
         if (m_activityBar)
             m_activityBar->hide();
-        if (m_sidebar)
-            m_sidebar->hide();
+        setSidebarVisible(false);
     } else {
         if (menu)
             menu->setVisible(m_zenMenuBarVisible);
         if (m_activityBar)
             m_activityBar->show();
-        if (m_sidebar)
-            m_sidebar->setVisible(m_zenSidebarVisible);
+        setSidebarVisible(m_zenSidebarVisible);
     }
     for (QTabWidget *tabs : allTabWidgets())
         tabs->tabBar()->setVisible(!on);
@@ -429,10 +428,7 @@ void MainWindow::applyAppConfig()
 {
     if (m_memory)
         m_memory->applyAutosaveSettings();
-    // The activity bar fits its buttons, drop-down arrows and labels included.
-    if (m_activityBar) {
-        const int icon = qBound(16, AppConfig::instance().chromeIconSize, 32);
-        m_activityBar->setFixedWidth(std::max(m_activityBar->sizeHint().width(), icon + 16));
-    }
     updateTitle();
+    if (m_chrome && !m_closing)
+        m_chrome->applyLayout();
 }

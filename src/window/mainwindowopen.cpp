@@ -13,6 +13,10 @@
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/memorycontroller.h"
 #include "window/fileops/pathdisplay.h"
+#include "window/links/anchoropener.h"
+#include "window/links/applinkhandler.h"
+#include "window/links/linkopener.h"
+#include "window/links/wikilinkopener.h"
 #include "window/tabs/codehostededitor.h"
 #include "window/tabs/editortab.h"
 #include "window/tabs/panemanager.h"
@@ -27,15 +31,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
-#include <functional>
-#include <QStatusBar>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QUrl>
+#include <functional>
 
 namespace {
 
@@ -240,8 +244,8 @@ void MainWindow::announceOpenedPath(const QString &path)
     m_lastOpenedPath = path;
     QString message = QDir::toNativeSeparators(path);
     if (isVisible()) {
-        message = pathdisplay::elidePath(statusBar()->fontMetrics(), message,
-                                         freeStatusWidth(statusBar()));
+        message = pathdisplay::elidePath(
+            statusBar()->fontMetrics(), message, freeStatusWidth(statusBar()));
     }
     m_lastOpenMessage = message;
     m_statusMessagePath = path;
@@ -451,9 +455,34 @@ void MainWindow::revealInExplorer(const QString &path)
 
 void MainWindow::runExecutable(const QString &path, bool asAdmin)
 {
-    Q_UNUSED(asAdmin);
-    if (!QProcess::startDetached(path, {}, QFileInfo(path).absolutePath()))
-        showStatus(tr("Falha ao executar: %1").arg(path), kStatusMs);
+    if (shell::run(winId(), path, asAdmin))
+        return;
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isExecutable())
+        showStatus(tr("\"%1\" não tem permissão de execução (chmod +x).").arg(info.fileName()),
+                   kStatusMs);
+    else
+        showStatus(tr("Não foi possível executar \"%1\".").arg(info.fileName()), kStatusMs);
+}
+
+void MainWindow::openLink(const QString &link, const QString &notePath)
+{
+    linkopener::open(this, link, notePath);
+}
+
+QString MainWindow::handleAppLink(const applinks::Link &link)
+{
+    return applinkhandler::handle(this, link);
+}
+
+void MainWindow::openAnchor(const QString &file, const QString &anchor)
+{
+    anchoropener::open(this, file, anchor);
+}
+
+void MainWindow::openWikilink(const QString &link, const QString &linkingNote)
+{
+    wikilinkopener::open(this, link, linkingNote);
 }
 
 void MainWindow::fillExportNoteMenu(QMenu *menu)

@@ -478,7 +478,7 @@ void MainWindow::applySidebarSizes()
 
 void MainWindow::setSidebarVisible(bool visible)
 {
-    if (!m_sidebar)
+    if (!m_sidebar || m_sidebar->isHidden() != visible)
         return;
     if (visible) {
         m_sidebar->show();

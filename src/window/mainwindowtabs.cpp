@@ -23,6 +23,7 @@
 #include "window/tabs/tabmruswitcher.h"
 #include "window/tabs/tesseltabbar.h"
 #include "window/tabs/tesseltabwidget.h"
+#include "window/toolbar/editortoolbar.h"
 #include "window/tree/filetreecontroller.h"
 #include "window/viewapi/ifiletab.h"
 
@@ -285,6 +286,8 @@ bool MainWindow::isPathOpenElsewhere(const QString &path, QWidget *except)
 EditorTab *MainWindow::makeEditorTab(CodeEditor *editor)
 {
     auto *tab = new EditorTab(CodeHostedEditor::of(editor), m_mainTabs);
+    editortoolbar::fill(tab->toolbar(), m_menus, this);
+    editortoolbar::follow(tab->toolbar(), editor);
     connect(tab, &EditorTab::folderSegmentClicked, this, [this](const QString &path) {
         if (!path.isEmpty() && QFileInfo(path).isDir())
             m_fileTreeController->revealPath(path);

@@ -59,4 +59,15 @@ QString joinBlocks(const QList<Block> &blocks, QList<QPair<int, QString>> *ancho
     return out;
 }
 
+QString anchorValue(const QString &anchor, const QString &key)
+{
+    const QStringList items = anchor.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq > 0 && item.left(eq) == key)
+            return item.mid(eq + 1);
+    }
+    return QString();
+}
+
 } // namespace derivedtext

@@ -24,4 +24,8 @@ void appendCodeBlock(const QStringList &lines,
 
 QString joinBlocks(const QList<Block> &blocks, QList<QPair<int, QString>> *anchors = nullptr);
 
+// The value of `key` in an anchor "key=value;key=value": the rest of the first item whose key
+// is exactly `key`; empty when none. Empty items are skipped.
+QString anchorValue(const QString &anchor, const QString &key);
+
 } // namespace derivedtext

@@ -34,6 +34,7 @@
 #include "platform/localsocket.h"
 #include "tasks/activitycenter.h"
 #include "tasks/activityfeed.h"
+#include "window/links/applinkhandler.h"
 #include "window/mainwindow.h"
 #include "window/seams/appwiring.h"
 
@@ -633,10 +634,7 @@ void AppCore::followOutsideAppLink(const QString &link)
         = url.isValid() && url.scheme().compare(QLatin1String("orvelle"), Qt::CaseInsensitive) == 0
           && url.host().compare(QLatin1String("sync"), Qt::CaseInsensitive) == 0
           && path.compare(QLatin1String("/pair"), Qt::CaseInsensitive) == 0;
-    if (!pairLink)
-        return;
-
-    QWidget *window = nullptr;
+    MainWindow *window = nullptr;
     if (QWidget *active = QApplication::activeWindow())
         window = qobject_cast<MainWindow *>(active->window());
     if (!window) {
@@ -649,6 +647,15 @@ void AppCore::followOutsideAppLink(const QString &link)
     }
     if (window)
         raiseWindow(window);
+    if (!pairLink) {
+        // The window carries out the rest; what it answers shows in its status bar.
+        if (window) {
+            const QString message = applinkhandler::follow(window, trimmed);
+            if (!message.isEmpty())
+                window->showStatus(message, 8000);
+        }
+        return;
+    }
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
         parent = window;

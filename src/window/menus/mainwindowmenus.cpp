@@ -546,16 +546,9 @@ void MainWindowMenus::applyChrome()
                 window->menuBar()->addMenu(menu);
             m_menuBarFilled = true;
         }
-        if (m_menuBarFilled || c.chromeMenuBar)
-            window->menuBar()->setVisible(c.chromeMenuBar);
     }
+    // The window shows or hides the bar itself (zen mode keeps it hidden) and sizes the
+    // activity bar's buttons.
     if (menus.appMenuButton)
         menus.appMenuButton->setVisible(!c.chromeMenuBar);
-    const int size = qBound(16, c.chromeIconSize, 32);
-    const Qt::ToolButtonStyle style
-        = c.chromeToolbarLabels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
-    for (QToolButton *button : std::as_const(menus.toolButtons)) {
-        button->setIconSize(QSize(size, size));
-        button->setToolButtonStyle(style);
-    }
 }

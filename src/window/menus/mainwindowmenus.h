@@ -137,7 +137,7 @@ public:
     void setupToolbar(QBoxLayout *activityToolsLayout);
     void refreshSplitButton();
     // The chrome settings that touch what this builder made: the menu bar (filled once, the
-    // first time it is wanted), the application-menu button, icon size and labels.
+    // first time it is wanted) and the application-menu button.
     void applyChrome();
     void updateWorkspaceActions(QAction *settingsAction);
     // Enables a group, skipping entries that are still null.

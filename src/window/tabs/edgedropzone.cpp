@@ -45,6 +45,6 @@ void EdgeDropZone::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), fill);
     QColor edge = palette().color(QPalette::Link);
     edge.setAlpha(220);
-    painter.setPen(QPen(edge, 2));
-    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(edge, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }

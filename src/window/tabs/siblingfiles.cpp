@@ -1,8 +1,8 @@
 #include "window/tabs/siblingfiles.h"
 
+#include "academic/binders/binderlisting.h"
 #include "app/runtime/inflight.h"
 #include "window/icons/icons.h"
-#include "window/tree/filelist.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,10 +40,8 @@ QStringList list(const QString &folder, bool showHidden)
                                    }),
                     names.end());
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return filelist::compareNames(a, b) < 0;
-    });
-    return names;
+    // Natural order, with the chapters that the folder's binder declares first.
+    return binder::applyOrder(folder, names);
 }
 
 void apply(QMenu *menu,

@@ -1,6 +1,4 @@
 #include "window/views/viewfactory.h"
-#include "window/views/linkopener.h"
-#include "window/views/wikilinkopener.h"
 
 #include "app/config/features.h"
 #include "app/files/filekind.h"
@@ -208,7 +206,7 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
     // Markdown links: Ctrl+click in the source, a click in the reading view.
     QObject::connect(
         view, &MarkdownView::linkActivated, window, [window, view](const QString &link) {
-            linkopener::open(window, link, view->filePath());
+            window->openLink(link, view->filePath());
         });
     QObject::connect(view,
                      &MarkdownView::openNoteAt,
@@ -222,7 +220,7 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
     });
     QObject::connect(
         view, &MarkdownView::wikilinkActivated, window, [window, view](const QString &link) {
-            wikilinkopener::open(window, link, view->filePath());
+            window->openWikilink(link, view->filePath());
         });
     // Tags go to their panel once the tag index exists.
 }

@@ -4,6 +4,7 @@
 #include "editors/markdown/mdoutline.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace notelinks {
 
@@ -19,6 +20,48 @@ QString noteTitle(const QString &path, const QString &text)
             return title;
     }
     return QFileInfo(path).completeBaseName();
+}
+
+int blockLine(const QString &text, const QString &name)
+{
+    QString marker = name.trimmed();
+    if (marker.startsWith(QLatin1Char('^')))
+        marker.remove(0, 1);
+    if (marker.isEmpty())
+        return -1;
+    marker.prepend(QLatin1Char('^'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString fence; // the fence that opened the code block we are in
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.startsWith(QLatin1String("```")) || line.startsWith(QLatin1String("~~~"))) {
+            const QChar c = line.at(0);
+            qsizetype run = 0;
+            while (run < line.size() && line.at(run) == c)
+                ++run;
+            if (fence.isEmpty())
+                fence = line.left(run);
+            else if (line.left(run).size() >= fence.size() && line.left(run).at(0) == fence.at(0)
+                     && line.mid(run).trimmed().isEmpty())
+                fence.clear();
+            continue;
+        }
+        if (!fence.isEmpty())
+            continue;
+        if (line == marker) {
+            for (int up = i - 1; up >= 0; --up) {
+                if (!lines.at(up).trimmed().isEmpty())
+                    return up;
+            }
+            return -1;
+        }
+        if (line.endsWith(marker)) {
+            const qsizetype before = line.size() - marker.size() - 1;
+            if (before >= 0 && line.at(before).isSpace())
+                return i;
+        }
+    }
+    return -1;
 }
 
 } // namespace notelinks

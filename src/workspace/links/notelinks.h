@@ -9,4 +9,9 @@ namespace notelinks {
 // without its last suffix.
 QString noteTitle(const QString &path, const QString &text);
 
+// The 0-based line of the block that "^name" marks, outside fenced code: a line ending in
+// white space and "^name", or a line that is just "^name", which marks the nearest non-empty
+// line above it. -1 when none.
+int blockLine(const QString &text, const QString &name);
+
 } // namespace notelinks

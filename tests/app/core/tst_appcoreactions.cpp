@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +62,25 @@ private slots:
     }
 
     void cleanup() { deleteMainWindows(); }
+
+    // App links that arrive from outside are carried out by the window, which says why it
+    // could not.
+    void outsideAppLinksReachTheWindow()
+    {
+        auto core = makeCore();
+        const QString root = m_dir.filePath(QStringLiteral("ligacoes"));
+        QDir().mkpath(root);
+        QFile f(root + QStringLiteral("/pauta.md"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        MainWindow *w = core->createWindow(root);
+        QVERIFY(w);
+        core->followOutsideAppLink(QStringLiteral("orvelle://open?file=pauta.md"));
+        QCOMPARE(w->tabDocumentPath(w->currentTabPage()), root + QStringLiteral("/pauta.md"));
+        core->followOutsideAppLink(QStringLiteral("orvelle://new?type=docx"));
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("Este tipo de arquivo não se cria por link: docx"));
+    }
 
     // A notice's "open-file" action opens a path whose characters mean something in a URL;
     // a file that is gone, an unknown action and an app link are not handled.

@@ -1,3 +1,4 @@
+#include "academic/binders/binder.h"
 #include "window/tabs/siblingfiles.h"
 
 #include <QDir>
@@ -43,6 +44,21 @@ private slots:
                  QStringList({"alfa.txt", "Beta.txt", "cap2.md", "cap10.md"}));
         QVERIFY(siblingfiles::list(dir.path(), true).contains(QStringLiteral(".gitignore")));
         QVERIFY(siblingfiles::list(dir.filePath(QStringLiteral("sumiu")), false).isEmpty());
+    }
+
+    void binderChaptersComeFirstInTheirOrder()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"01 Introdução.md", "03 Metodologia.md", "anexo.txt", "02 x.md"})
+            touch(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(binder::setChapters(
+            dir.path(), {QStringLiteral("03 metodologia.md"), QStringLiteral("01 Introdução.md")}));
+        const QStringList names = siblingfiles::list(dir.path(), false);
+        QCOMPARE(
+            names.mid(0, 2),
+            QStringList({QStringLiteral("03 Metodologia.md"), QStringLiteral("01 Introdução.md")}));
+        QVERIFY(names.contains(QStringLiteral("02 x.md")));
+        QVERIFY(names.contains(QStringLiteral("anexo.txt")));
     }
 
     void fillsOffTheGuiThreadAndChecksTheFile()

@@ -1,10 +1,12 @@
-#include "window/views/wikilinkopener.h"
+#include "window/links/wikilinkopener.h"
 
 #include "app/runtime/inflight.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/mdoutline.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "window/links/anchoropener.h"
 #include "window/mainwindow.h"
+#include "workspace/links/notelinks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,28 +43,38 @@ QString existingNote(const QString &path)
 
 void show(MainWindow *w, const QString &file, const QString &ref)
 {
-    w->openInTab(file, false);
     const QString suffix = QFileInfo(file).suffix().toLower();
-    if (ref.isEmpty() || (suffix != QLatin1String("md") && suffix != QLatin1String("markdown")))
+    if (suffix != QLatin1String("md") && suffix != QLatin1String("markdown")) {
+        if (ref.isEmpty())
+            w->openInTab(file, false);
+        else
+            anchoropener::open(w, file, ref);
+        return;
+    }
+    w->openInTab(file, false);
+    if (ref.isEmpty())
         return;
     w->currentPageLoaded();
     MarkdownView *view = w->currentMarkdownView();
     if (!view || QDir::cleanPath(view->filePath()) != QDir::cleanPath(file))
         return;
-    if (ref.startsWith(QLatin1Char('^'))) {
-        w->showStatus(windowText("Bloco não encontrado: %1").arg(ref), 4000);
-        return;
-    }
-    const int line = mdoutline::headingLine(view->markdownText(), ref);
+    // The text as edited, unsaved changes included.
+    const QString text = view->markdownText();
+    const bool block = ref.startsWith(QLatin1Char('^'));
+    const int line = text.isEmpty() ? -1
+                     : block        ? notelinks::blockLine(text, ref.mid(1))
+                                    : mdoutline::headingLine(text, ref);
     if (line < 0) {
-        w->showStatus(windowText("Seção não encontrada: %1").arg(ref), 4000);
+        w->showStatus(block ? windowText("Bloco não encontrado: %1").arg(ref)
+                            : windowText("Seção não encontrada: %1").arg(ref),
+                      4000);
         return;
     }
     MarkdownEditor *editor = view->sourceEditor();
-    const QTextBlock block = editor->document()->findBlockByNumber(line);
-    if (!block.isValid())
+    const QTextBlock textBlock = editor->document()->findBlockByNumber(line);
+    if (!textBlock.isValid())
         return;
-    editor->setTextCursor(QTextCursor(block));
+    editor->setTextCursor(QTextCursor(textBlock));
     editor->ensureCursorVisible();
     editor->setFocus();
 }

@@ -1,4 +1,4 @@
-#include "app/core/applinks.h"
+#include "window/links/applinks.h"
 
 #include "settings/settingspages.h"
 

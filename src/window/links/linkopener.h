@@ -5,15 +5,17 @@
 class MainWindow;
 
 // How a window follows a link that a Markdown view hands it: a note or file beside the
-// note opens in a tab, a web address opens in the browser.
+// note opens in a tab (at a page or line its anchor names), a web address opens in the
+// browser, a link of the program's own scheme is carried out by the window.
 namespace linkopener {
 
-enum class Kind { Nothing, Web, File, Missing, Refused };
+enum class Kind { Nothing, Web, File, Missing, Refused, App };
 
 struct Target
 {
     Kind kind = Kind::Nothing;
-    QString where; // the absolute path, or the web address
+    QString where;  // the absolute path, the web address or the app link
+    QString anchor; // "page=..." or "line=..." from the link's fragment
 };
 
 // Reads the link against the note it is written in (or the workspace root). Only http and
