@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Facts about one note that lists and links show.
 namespace notelinks {
@@ -8,5 +9,11 @@ namespace notelinks {
 // The note's title: its front-matter "title", else its first heading, else the file's name
 // without its last suffix.
 QString noteTitle(const QString &path, const QString &text);
+
+// The names offered for wikilink completion: the base names of the workspace's notes, each
+// once whatever its letter case, sorted. Empty for an empty root. Synchronous; the caller
+// caches the result. Stand-in until the workspace note-name cache exists: aliases of the
+// link index are not offered yet.
+QStringList completionNames(const QString &workspaceRoot);
 
 } // namespace notelinks
