@@ -3,14 +3,17 @@
 #include "editors/markdown/markdownhost.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -64,6 +67,23 @@ QPoint pointAt(MarkdownEditor &e, int position)
     QTextCursor c(e.document());
     c.setPosition(position);
     return e.cursorRect(c).center() + QPoint(1, 0);
+}
+
+// The texts of the context menu the editor opens at a point, read while it is shown.
+QStringList contextMenuTexts(MarkdownEditor &e, const QPoint &at)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, e.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(e.viewport(), &event);
+    return texts;
 }
 
 } // namespace
@@ -512,6 +532,36 @@ private slots:
         QCOMPARE(caretText(e), QStringLiteral("[[Beta]]|"));
         setText(e, "[[done]] more|");
         QCOMPARE(e.wikilinkPrefixStart(), -1);
+    }
+
+    void contextMenu()
+    {
+        configure({{"featureUnitCalc", true}});
+        const QString folder = m_tmp.filePath("menu");
+        QDir().mkpath(folder);
+        MarkdownEditor e;
+        e.resize(600, 300);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QVERIFY(e.saveAs(folder + "/n.md"));
+        setText(e, "# Title\n|2 + 3 =|");
+        QStringList texts = contextMenuTexts(e, pointAt(e, 9));
+        QVERIFY2(texts.size() > 8, qPrintable(texts.join(", ")));
+        QCOMPARE(texts.first(), QStringLiteral("Extrair para nova nota…"));
+        QCOMPARE(texts.at(2), QStringLiteral("Cabeçalhos"));
+        QVERIFY(texts.at(4).startsWith(QStringLiteral("Inserir o resultado da conta")));
+        QCOMPARE(texts.mid(6, 3), QStringList({"Formatar", "Inserir", "Texto"}));
+
+        // Read-only: the headings and the standard entries only.
+        e.setReadOnly(true);
+        texts = contextMenuTexts(e, pointAt(e, 9));
+        QCOMPARE(texts.first(), QStringLiteral("Cabeçalhos"));
+        QVERIFY(!texts.contains(QStringLiteral("Formatar")));
+        QVERIFY(!texts.contains(QStringLiteral("Extrair para nova nota…")));
+        e.setReadOnly(false);
+        e.setPlainText("no headings");
+        texts = contextMenuTexts(e, pointAt(e, 2));
+        QCOMPARE(texts.first(), QStringLiteral("Formatar"));
     }
 
     void pasting()

@@ -4,9 +4,11 @@
 #include "editors/markdown/markdownhost.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSet>
 #include <QtTest>
 
@@ -284,8 +286,21 @@ private slots:
         QCOMPARE(chosen.size(), 0);
         QVERIFY(menu.isVisible());
         QCOMPARE(menu.rowModel()->flags(menu.rowModel()->index(0)), Qt::NoItemFlags);
-        // Long lists are nine rows high and scroll.
-        QVERIFY(menu.height() < 12 * 24);
+        // Long lists are nine rows high and scroll, and wider by the scroll bar.
+        QList<insertcatalog::Item> twelve = insertcatalog::all(false).mid(0, 12);
+        menu.popup(twelve, 2, false, QRect(10, 10, 2, 16));
+        const int rowHeight = qMax(menu.sizeHintForRow(0), 24);
+        QCOMPARE(menu.height(), 2 * menu.frameWidth() + 9 * rowHeight);
+        const int tallWidth = menu.width();
+        menu.popup(twelve.mid(0, 3), 2, false, QRect(10, 10, 2, 16));
+        QVERIFY(menu.width() >= 320);
+        QVERIFY(tallWidth >= menu.width());
+
+        // Near the bottom of the screen it opens above the caret.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect anchor(20, area.bottom() - 20, 2, 16);
+        menu.popup(twelve, 2, false, anchor);
+        QCOMPARE(menu.geometry().bottom(), anchor.top() - 2 - 1);
     }
 };
 
