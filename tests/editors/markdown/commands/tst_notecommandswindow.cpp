@@ -134,6 +134,40 @@ private slots:
         w.runCommand(WindowCommand::LineDuplicate);
         QCOMPARE(editor->toPlainText(), QStringLiteral("pear\nAPPLE\nAPPLE\n"));
     }
+
+    void ctrlClickOpensLinkedNote()
+    {
+        write("target.md", "# Target\n");
+        const QString path = write("links.md", "go to [[target]] now\n- [ ] task\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        note->setMode(MarkdownView::EditorMode);
+        MarkdownEditor *editor = note->sourceEditor();
+        QTRY_VERIFY(editor->isVisible());
+
+        // A plain click on the box ticks the task.
+        QTextCursor box(editor->document());
+        box.setPosition(int(editor->toPlainText().indexOf("[ ]")) + 1);
+        QTest::mouseClick(editor->viewport(),
+                          Qt::LeftButton,
+                          Qt::NoModifier,
+                          editor->cursorRect(box).center() + QPoint(1, 0));
+        QVERIFY(editor->toPlainText().contains(QStringLiteral("- [x] task")));
+
+        QTextCursor link(editor->document());
+        link.setPosition(int(editor->toPlainText().indexOf("target")) + 2);
+        QTest::mouseClick(editor->viewport(),
+                          Qt::LeftButton,
+                          Qt::ControlModifier,
+                          editor->cursorRect(link).center());
+        QTRY_VERIFY(w.currentMarkdownView() && w.currentMarkdownView() != note);
+        QCOMPARE(QFileInfo(w.currentMarkdownView()->filePath()).fileName(),
+                 QStringLiteral("target.md"));
+    }
 };
 
 QTEST_MAIN(TestNoteCommandsWindow)
