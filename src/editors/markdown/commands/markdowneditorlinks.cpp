@@ -71,10 +71,10 @@ QString MarkdownEditor::linkTargetAt(const QPoint &pos) const
         if (column >= m.capturedStart() && column <= m.capturedEnd())
             return m.captured(1).trimmed();
     }
-    return markdownLinkTargetAt(pos);
+    return markdownLinkTargetAt(pos, true);
 }
 
-QString MarkdownEditor::markdownLinkTargetAt(const QPoint &pos) const
+QString MarkdownEditor::markdownLinkTargetAt(const QPoint &pos, bool decode) const
 {
     const QTextCursor at = cursorForPosition(pos);
     const QString line = at.block().text();
@@ -93,7 +93,7 @@ QString MarkdownEditor::markdownLinkTargetAt(const QPoint &pos) const
             d.truncate(hash);
         if (d.isEmpty() || schemePattern().match(d).hasMatch())
             return QString();
-        return QString::fromUtf8(QByteArray::fromPercentEncoding(d.toUtf8()));
+        return decode ? QString::fromUtf8(QByteArray::fromPercentEncoding(d.toUtf8())) : d;
     }
     return QString();
 }
@@ -171,9 +171,9 @@ void MarkdownEditor::mouseReleaseEvent(QMouseEvent *event)
                 return;
             }
         }
-        // A Markdown link to a local file goes to the window's link opener, which resolves it
-        // against the note's folder.
-        const QString local = markdownLinkTargetAt(pos);
+        // A Markdown link to a local file goes, as written, to the window's link opener, which
+        // decodes it and resolves it against the note's folder.
+        const QString local = markdownLinkTargetAt(pos, false);
         if (!local.isEmpty()) {
             event->accept();
             emit linkActivated(local);

@@ -272,7 +272,7 @@ private:
     bool handleFieldKey(QKeyEvent *event);
     bool handleSmartKey(QKeyEvent *event);
     void askExtractSelection();
-    QString markdownLinkTargetAt(const QPoint &pos) const;
+    QString markdownLinkTargetAt(const QPoint &pos, bool decode) const;
     void endFieldNavigation();
     void leaveFieldNavigationOnClick();
     void rehighlightDocument();

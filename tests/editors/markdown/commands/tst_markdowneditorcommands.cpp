@@ -471,7 +471,7 @@ private slots:
                           Qt::ControlModifier,
                           pointAt(e, int(text.indexOf("[x]")) + 1));
         QCOMPARE(link.size(), 1);
-        QCOMPARE(link.first().first().toString(), QStringLiteral("sub/my note.md"));
+        QCOMPARE(link.first().first().toString(), QStringLiteral("sub/my%20note.md"));
         QTest::mouseClick(e.viewport(),
                           Qt::LeftButton,
                           Qt::ControlModifier,
