@@ -66,7 +66,6 @@ void MarkdownView::updateChapterBar()
     m_chapterPrev->setVisible(visible);
     m_chapterPosAction->setVisible(visible);
     m_chapterNext->setVisible(visible);
-    updateEditMenus();
     if (!visible)
         return;
     m_chapterPos->setText(tr("Capítulo %1 de %2").arg(position.index).arg(position.count));

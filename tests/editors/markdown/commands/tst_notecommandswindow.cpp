@@ -27,9 +27,11 @@ QAction *find(QMenu *menu, const QString &prefix)
     return nullptr;
 }
 
-QMenu *shownMenu(MarkdownView *note, const QString &name)
+// The menu of a toolbar button, filled as when it opens.
+QMenu *shownMenu(MarkdownView *note, const QString &button)
 {
-    auto *menu = note->findChild<QMenu *>(name);
+    auto *tool = note->findChild<QToolButton *>(button);
+    QMenu *menu = tool ? tool->menu() : nullptr;
     if (menu)
         emit menu->aboutToShow();
     return menu;
@@ -75,11 +77,11 @@ private slots:
         note->setMode(MarkdownView::EditorMode);
         MarkdownEditor *editor = note->sourceEditor();
         QVERIFY(note->toolbar()->isVisible());
-        auto *button = note->findChild<QToolButton *>(QStringLiteral("mdFormatMenuButton"));
-        QVERIFY(button && button->isVisible());
+        auto *button = note->findChild<QToolButton *>(QStringLiteral("mdFormatButton"));
+        QVERIFY(button && button->isVisible() && button->isEnabled());
 
         editor->selectAll();
-        QMenu *format = shownMenu(note, QStringLiteral("mdFormatMenu"));
+        QMenu *format = shownMenu(note, QStringLiteral("mdFormatButton"));
         QVERIFY(format);
         find(format, QStringLiteral("Negrito"))->trigger();
         QCOMPARE(editor->toPlainText(), QStringLiteral("**word**\n"));
@@ -87,7 +89,7 @@ private slots:
         QTextCursor end(editor->document());
         end.movePosition(QTextCursor::End);
         editor->setTextCursor(end);
-        QMenu *insert = shownMenu(note, QStringLiteral("mdInsertMenu"));
+        QMenu *insert = shownMenu(note, QStringLiteral("mdInsertButton"));
         find(insert, QStringLiteral("Linha horizontal"))->trigger();
         QCOMPARE(editor->toPlainText(), QStringLiteral("**word**\n\n---\n"));
 
@@ -97,18 +99,26 @@ private slots:
             QVERIFY(picker);
             picker->accept();
         });
-        insert = shownMenu(note, QStringLiteral("mdInsertMenu"));
+        insert = shownMenu(note, QStringLiteral("mdInsertButton"));
         find(insert, QStringLiteral("Todos os diagramas"))->trigger();
         QVERIFY(editor->toPlainText().contains(QStringLiteral("```mermaid\n")));
 
         editor->setPlainText(QStringLiteral("b\na\n"));
-        QMenu *text = shownMenu(note, QStringLiteral("mdTextMenu"));
+        format = shownMenu(note, QStringLiteral("mdFormatButton"));
+        QMenu *text = format->findChild<QMenu *>(QStringLiteral("mdTextOpsMenu"));
+        QVERIFY(text);
         find(text, QStringLiteral("Ordenar linhas (A→Z)"))->trigger();
         QCOMPARE(editor->toPlainText(), QStringLiteral("a\nb\n"));
 
-        // The reading view alone hides the editing menus.
+        // The table command realigns the table under the caret.
+        editor->setPlainText(QStringLiteral("| a | bbbb |\n|-|-|\n| 1 | 2 |"));
+        format = shownMenu(note, QStringLiteral("mdFormatButton"));
+        find(format, QStringLiteral("Formatar tabela"))->trigger();
+        QCOMPARE(editor->toPlainText().split('\n').first(), QStringLiteral("| a   | bbbb |"));
+
+        // The reading view alone disables the editing menus.
         note->setMode(MarkdownView::ReadingMode);
-        QVERIFY(!button->isVisible());
+        QVERIFY(!button->isEnabled());
     }
 
     void editMenuCommandsOnNote()
