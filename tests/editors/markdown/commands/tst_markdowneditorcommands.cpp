@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
@@ -459,6 +460,20 @@ private slots:
                  QStringLiteral("sub/my note.md"));
         QCOMPARE(e.linkTargetAt(pointAt(e, int(text.indexOf("[w]")) + 1)), QString());
         QCOMPARE(e.tagAt(pointAt(e, int(text.indexOf("#topic")) + 2)), QStringLiteral("topic"));
+
+        // With Ctrl held the pointer is a hand over a note link, an I-beam over a web link.
+        auto hover = [&e](const QPoint &at) {
+            QMouseEvent move(QEvent::MouseMove,
+                             at,
+                             e.viewport()->mapToGlobal(at),
+                             Qt::NoButton,
+                             Qt::NoButton,
+                             Qt::ControlModifier);
+            QCoreApplication::sendEvent(e.viewport(), &move);
+            return e.viewport()->cursor().shape();
+        };
+        QCOMPARE(hover(pointAt(e, int(text.indexOf("Note")))), Qt::PointingHandCursor);
+        QCOMPARE(hover(pointAt(e, int(text.indexOf("[w]")) + 1)), Qt::IBeamCursor);
 
         QTest::mouseClick(e.viewport(),
                           Qt::LeftButton,
