@@ -6,6 +6,7 @@
 #include "database/databaseregistration.h"
 #include "documents/print/printregistration.h"
 #include "editors/code/codeeditorregistration.h"
+#include "editors/markdown/markdownregistration.h"
 #include "tasks/tasksregistration.h"
 #include "viewers/viewersregistration.h"
 #include "window/history/historyregistration.h"
@@ -28,6 +29,8 @@ void registerAll()
     codeintelregistration::registerAll();
     codeeditorregistration::registerAll();
     captureregistration::registerAll();
+    // After the code editor: the note tab wraps its Edit-menu handlers.
+    markdownregistration::registerAll();
 }
 
 } // namespace subsystemregistry

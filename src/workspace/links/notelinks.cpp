@@ -3,8 +3,13 @@
 #include "app/text/frontmatter.h"
 #include "editors/markdown/mdoutline.h"
 
+#include "workspace/search/vaultwalk.h"
+
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace notelinks {
 
@@ -62,6 +67,29 @@ int blockLine(const QString &text, const QString &name)
         }
     }
     return -1;
+}
+
+QStringList completionNames(const QString &workspaceRoot)
+{
+    QStringList names;
+    if (workspaceRoot.isEmpty())
+        return names;
+    QSet<QString> seen;
+    vaultwalk::Options options;
+    options.nameFilters = {QStringLiteral("*.md"), QStringLiteral("*.markdown")};
+    options.skipDotDirs = true;
+    vaultwalk::walk(workspaceRoot, options, [&](const QFileInfo &file) {
+        const QString name = file.completeBaseName();
+        if (!name.isEmpty() && !seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
+            names.append(name);
+        }
+        return true;
+    });
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
 }
 
 } // namespace notelinks

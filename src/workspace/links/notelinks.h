@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Facts about one note that lists and links show.
 namespace notelinks {
@@ -13,5 +14,11 @@ QString noteTitle(const QString &path, const QString &text);
 // white space and "^name", or a line that is just "^name", which marks the nearest non-empty
 // line above it. -1 when none.
 int blockLine(const QString &text, const QString &name);
+
+// The names offered for wikilink completion: the base names of the workspace's notes, each
+// once whatever its letter case, sorted. Empty for an empty root. Synchronous; the caller
+// caches the result. Stand-in until the workspace note-name cache exists: aliases of the
+// link index are not offered yet.
+QStringList completionNames(const QString &workspaceRoot);
 
 } // namespace notelinks

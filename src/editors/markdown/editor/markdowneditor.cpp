@@ -1,5 +1,4 @@
 #include "editors/markdown/editor/markdowneditor.h"
-#include "editors/markdown/editor/linkatcursor.h"
 
 #include "app/files/fileio.h"
 #include "app/store/store.h"
@@ -7,6 +6,7 @@
 #include "app/themes/markdownstyle.h"
 #include "editors/markdown/editor/foldmark.h"
 #include "editors/markdown/editor/markdownhighlighter.h"
+#include "editors/markdown/editor/markdownstickyscroll.h"
 #include "editors/markdown/editor/mdfoldgutter.h"
 #include "editors/markdown/find/docfind.h"
 #include "editors/markdown/markdownhost.h"
@@ -114,9 +114,24 @@ MarkdownEditor::MarkdownEditor(QWidget *parent)
     m_completer->setModel(new QStringListModel(m_completer));
     if (auto *list = qobject_cast<QListView *>(m_completer->popup()))
         list->setUniformItemSizes(true);
+    connect(m_completer,
+            qOverload<const QString &>(&QCompleter::activated),
+            this,
+            &MarkdownEditor::onCompletionChosen);
+
+    // Ctrl over a link turns the pointer into a hand without a button held.
+    QPlainTextEdit::viewport()->setMouseTracking(true);
+
+    m_sticky = new MarkdownStickyScroll(this);
+    m_sticky->refresh();
 }
 
-MarkdownEditor::~MarkdownEditor() = default;
+MarkdownEditor::~MarkdownEditor()
+{
+    // The strip watches the viewport, which outlives this part of the editor.
+    delete m_sticky;
+    m_sticky = nullptr;
+}
 
 // ---- appearance
 
@@ -278,20 +293,20 @@ bool isWindowAiKey(const QKeyEvent *key)
 
 } // namespace
 
-void MarkdownEditor::mousePressEvent(QMouseEvent *event)
+// Keys the editor handles itself before the window's shortcuts: Ctrl+Space (the calculation
+// result) and Ctrl+Shift+[ and ] (folding the section).
+bool MarkdownEditor::isEditorKey(QKeyEvent *key) const
 {
-    // A click leaves the walk through template prompts.
-    leaveFieldNavigationOnClick();
-    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
-        const QTextCursor at = cursorForPosition(event->position().toPoint());
-        const QString href = linkatcursor::hrefAt(at.block().text(), at.positionInBlock());
-        if (!href.isEmpty()) {
-            event->accept();
-            emit linkActivated(href);
-            return;
-        }
-    }
-    QPlainTextEdit::mousePressEvent(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && key->key() == Qt::Key_Space)
+        return !QPlainTextEdit::isReadOnly()
+               && MarkdownHost::instance()
+                      .config(QStringLiteral("featureUnitCalc"), false)
+                      .toBool();
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return key->key() == Qt::Key_BracketLeft || key->key() == Qt::Key_BraceLeft
+               || key->key() == Qt::Key_BracketRight || key->key() == Qt::Key_BraceRight;
+    return false;
 }
 
 bool MarkdownEditor::event(QEvent *event)
@@ -302,7 +317,7 @@ bool MarkdownEditor::event(QEvent *event)
             event->ignore(); // the window's shortcut, when it has one, goes first
             return true;
         }
-        if (isFormatShortcut(key)) {
+        if (isFormatShortcut(key) || isEditorKey(key)) {
             event->accept();
             return true;
         }
@@ -338,6 +353,8 @@ void MarkdownEditor::onConfigChanged()
     m_spellEnabled = spell;
     m_spellLanguages = languages;
     m_stickyEnabled = host.config(QStringLiteral("stickyScroll"), false).toBool();
+    if (m_sticky)
+        m_sticky->refresh();
     if (spellChanged) {
         syncSpellFromConfig();
         rehighlightDocument();
@@ -682,6 +699,8 @@ void MarkdownEditor::applyFolds()
     document()->documentLayout()->update();
     QPlainTextEdit::viewport()->update();
     m_gutter->update();
+    if (m_sticky)
+        m_sticky->invalidate();
 }
 
 void MarkdownEditor::foldAll()

@@ -4,15 +4,21 @@
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
+#include "editors/markdown/calc/unitcalc.h"
 #include "editors/markdown/mdoutline.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTextBlock>
+
+#include <functional>
 
 class MarkdownHighlighter;
+class MarkdownStickyScroll;
 class MdFoldGutter;
 class QCompleter;
+class QMenu;
 class QTimer;
 struct ContentTheme;
 
@@ -36,6 +42,7 @@ public:
     void applyContentTheme(const ContentTheme &theme);
     void updateMargins();
     bool isFormatShortcut(QKeyEvent *event) const;
+    bool isEditorKey(QKeyEvent *event) const;
     int markMatches(const QString &text,
                     bool regex,
                     bool caseSensitive,
@@ -101,6 +108,63 @@ public:
     void selectField(int start, int length, int index, int count);
     bool moveToField(bool forward);
     bool isFieldNavigationOn() const { return m_fieldNavigation; }
+
+    // Format and insert commands: the keys of the Format and Insert menus and of the shortcuts.
+    void applyFormat(const QString &key);
+    void insertElement(const QString &key);
+    void toggleWrap(const QString &marker);
+    void togglePrefix(const QString &prefix, bool skipBlankLines);
+    void toggleHeadingLevel(int level);
+    void insertImage();
+    void insertLink();
+    void insertTable(int columns, int rows);
+    void insertWikilink();
+
+    // Menus and text commands.
+    void fillFormatActions(QMenu *menu);
+    void fillInsertActions(QMenu *menu);
+    void fillTextActions(QMenu *menu);
+    void setHeadingLevel(int level);
+    int currentHeadingLevel() const;
+    bool isInsideMarker(const QString &marker) const;
+    void transformLines(const std::function<QString(const QString &)> &fn);
+    bool transformSelectionOrWord(const std::function<QString(const QString &)> &fn);
+    void deleteLines();
+    void duplicateLines();
+    void moveLines(int direction);
+    void moveLinesUp() { moveLines(-1); }
+    void moveLinesDown() { moveLines(1); }
+
+    // Task, list and table keys.
+    bool continueListOnEnter();
+    bool tableEnter();
+    bool tableTab(bool forward);
+    bool reflowTableAtCaret();
+    bool tableLineRange(int line, int *first, int *last) const;
+    void reflowTable(int first, int last, int caretLine, int caretCell);
+    bool shiftListIndent(bool forward);
+
+    // Extraction, footnotes, calculations and completion.
+    using CalcResult = unitcalc::LineResult;
+    QString extractSelectionToNote(const QString &name);
+    void insertFootnote();
+    void insertBlockAtCursor(const QString &text);
+    void insertCodeBlock();
+    CalcResult calculationFor(const QTextBlock &block) const;
+    bool insertCalculation(const QTextBlock &block);
+    int citationPrefixStart() const;
+    int completerPopupWidth(QCompleter *completer, int maxRows) const;
+    void onCompletionChosen(const QString &text);
+    void showCalculationResult();
+    QCompleter *completer() const { return m_completer; }
+
+    // Links, tags and task boxes under a viewport point; the completion popup.
+    QString linkTargetAt(const QPoint &pos) const;
+    QString tagAt(const QPoint &pos) const;
+    bool toggleTaskAt(const QPoint &pos);
+    void updateCompletion();
+    int wikilinkPrefixStart() const;
+    MarkdownStickyScroll *stickyScroll() const { return m_sticky; }
 
     // IEditTarget
     void undo() override;
@@ -192,6 +256,10 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -202,6 +270,9 @@ private:
     void onConfigChanged();
     void onCaretMoved();
     bool handleFieldKey(QKeyEvent *event);
+    bool handleSmartKey(QKeyEvent *event);
+    void askExtractSelection();
+    QString markdownLinkTargetAt(const QPoint &pos, bool decode) const;
     void endFieldNavigation();
     void leaveFieldNavigationOnClick();
     void rehighlightDocument();
@@ -218,6 +289,13 @@ private:
     MarkdownHighlighter *m_highlighter = nullptr;
     bool m_highlighterAttached = true;
     QCompleter *m_completer = nullptr;
+    bool m_wikilinkCompleting = false;
+    bool m_citationCompleting = false;
+    bool m_calcCompleting = false;
+    QStringList m_noteNames;
+    QString m_noteNamesRoot;
+    qint64 m_noteNamesLoadedAt = 0;
+    MarkdownStickyScroll *m_sticky = nullptr;
     bool m_templateMode = false;
     bool m_fieldNavigation = false;
     int m_fieldBlock = -1;

@@ -92,15 +92,6 @@ bool MarkdownEditor::handleFieldKey(QKeyEvent *event)
     return false;
 }
 
-void MarkdownEditor::keyPressEvent(QKeyEvent *event)
-{
-    if (handleFieldKey(event)) {
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
 void MarkdownEditor::leaveFieldNavigationOnClick()
 {
     if (m_fieldNavigation)

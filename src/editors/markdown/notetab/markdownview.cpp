@@ -340,6 +340,7 @@ void MarkdownView::setMode(int index)
         clearReadingView();
     if (changed)
         rewireSurfaceSignals();
+    updateEditMenus();
 }
 
 void MarkdownView::cycleMode()
@@ -382,11 +383,14 @@ void MarkdownView::setReadOnly(bool on, const QString &reason)
 {
     m_readOnly = on;
     m_readOnlyReason = reason;
-    if (!on)
+    if (!on) {
+        updateEditMenus();
         return;
+    }
     m_readOnly = false;
     setMode(ReadingMode);
     m_readOnly = true;
+    updateEditMenus();
 }
 
 bool MarkdownView::focusEditor()

@@ -188,6 +188,8 @@ private:
     void recomputeTemplatesFlag();
     void buildToolbar();
     void buildChapterBar();
+    void buildEditMenus();
+    void updateEditMenus();
     void fillChapterMenu(QMenu *menu);
     QString baseFolder() const;
     static int featureMaskFromConfig();
@@ -200,6 +202,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     QSplitter *m_editorSplitter = nullptr;
     QToolBar *m_toolbar = nullptr;
+    QList<QAction *> m_editMenuActions;
     QAction *m_chapterPrev = nullptr;
     QAction *m_chapterNext = nullptr;
     QAction *m_chapterPosAction = nullptr;

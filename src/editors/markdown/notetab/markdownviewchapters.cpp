@@ -21,6 +21,7 @@ void MarkdownView::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("markdownViewBar"));
     m_toolbar->setMovable(false);
     m_toolbar->setIconSize(QSize(16, 16));
+    buildEditMenus();
     buildChapterBar();
 }
 
@@ -65,8 +66,6 @@ void MarkdownView::updateChapterBar()
     m_chapterPrev->setVisible(visible);
     m_chapterPosAction->setVisible(visible);
     m_chapterNext->setVisible(visible);
-    // The bar holds only the chapter controls so far.
-    m_toolbar->setVisible(visible);
     if (!visible)
         return;
     m_chapterPos->setText(tr("Capítulo %1 de %2").arg(position.index).arg(position.count));
