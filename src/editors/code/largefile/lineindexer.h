@@ -3,7 +3,7 @@
 #include <QMetaType>
 #include <QObject>
 
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,14 +20,13 @@ class LineIndexer : public QObject
 public:
     LineIndexer(const char *data, qint64 size);
 
-    // Plain scan over the bytes; the building block of process(), also usable on its own.
-    // Stops early (returning false) when `interrupted` says so at a change of percentage.
-    template<typename Progress, typename Interrupted>
+    // Appends the start of every line after the first; stops early (false) when
+    // `interrupted` says so at a change of percentage.
     static bool scan(const char *data,
                      qint64 size,
                      std::vector<qint64> &starts,
-                     Progress &&progress,
-                     Interrupted &&interrupted);
+                     const std::function<void(int percent)> &progress,
+                     const std::function<bool()> &interrupted);
 
 signals:
     void progress(int percent);
@@ -40,29 +39,3 @@ private:
     const char *m_data = nullptr;
     qint64 m_size = 0;
 };
-
-template<typename Progress, typename Interrupted>
-bool LineIndexer::scan(const char *data,
-                       qint64 size,
-                       std::vector<qint64> &starts,
-                       Progress &&progress,
-                       Interrupted &&interrupted)
-{
-    qint64 off = 0;
-    int last = -1;
-    while (off < size) {
-        const void *hit = memchr(data + off, '\n', size_t(size - off));
-        if (!hit)
-            break;
-        off = static_cast<const char *>(hit) - data + 1;
-        starts.push_back(off);
-        const int percent = int(off * 100 / size);
-        if (percent != last) {
-            if (interrupted())
-                return false;
-            progress(percent);
-            last = percent;
-        }
-    }
-    return true;
-}
