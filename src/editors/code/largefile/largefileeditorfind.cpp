@@ -3,6 +3,9 @@
 #include "editors/code/largefile/largefileeditor.h"
 #include "editors/code/largefile/piecetable.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr qint64 kFindChunk = 4 * 1048576;
@@ -16,28 +19,71 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
-QByteArray asciiLower(QByteArray bytes)
+char asciiLower(char c)
 {
-    for (char &c : bytes) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return bytes;
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-// Where the needle lies in the chunk, the first (forward) or the last (backward) at or after
-// `from` and ending at or before `to`; -1 when none. Offsets are bytes of the chunk.
+// Boyer-Moore-Horspool over the bytes as they lie. A case-insensitive search folds ASCII
+// letters only, which is exact for an ASCII needle: UTF-8 never puts an ASCII byte inside a
+// multi-byte character.
+qsizetype searchBytes(
+    const char *hay, qsizetype n, const char *needle, qsizetype m, bool caseSensitive, bool forward)
+{
+    if (m == 0 || n < m)
+        return -1;
+    auto same = [caseSensitive](char a, char b) {
+        return caseSensitive ? a == b : asciiLower(a) == asciiLower(b);
+    };
+    qsizetype skip[256];
+    std::fill(std::begin(skip), std::end(skip), m);
+    auto setSkip = [&](char c, qsizetype value) {
+        skip[uchar(c)] = value;
+        if (!caseSensitive) {
+            skip[uchar(asciiLower(c))] = value;
+            if (c >= 'a' && c <= 'z')
+                skip[uchar(c - 'a' + 'A')] = value;
+        }
+    };
+    if (forward) {
+        for (qsizetype i = 0; i + 1 < m; ++i)
+            setSkip(needle[i], m - 1 - i);
+        for (qsizetype pos = 0; pos <= n - m; pos += skip[uchar(hay[pos + m - 1])]) {
+            qsizetype j = m - 1;
+            while (j >= 0 && same(hay[pos + j], needle[j]))
+                --j;
+            if (j < 0)
+                return pos;
+        }
+        return -1;
+    }
+    for (qsizetype i = m - 1; i > 0; --i)
+        setSkip(needle[i], i);
+    for (qsizetype pos = n - m; pos >= 0; pos -= skip[uchar(hay[pos])]) {
+        qsizetype j = 0;
+        while (j < m && same(hay[pos + j], needle[j]))
+            ++j;
+        if (j == m)
+            return pos;
+    }
+    return -1;
+}
+
+// Where the needle lies in the chunk, the first (forward) or the last (backward); -1 when
+// none. Offsets are bytes of the chunk.
 qsizetype findInChunk(const QByteArray &chunk,
                       const QByteArray &needle,
                       const QString &text,
                       bool caseSensitive,
                       bool forward)
 {
-    if (caseSensitive || isAscii(needle)) {
-        const QByteArray hay = caseSensitive ? chunk : asciiLower(chunk);
-        const QByteArray key = caseSensitive ? needle : asciiLower(needle);
-        return forward ? hay.indexOf(key) : hay.lastIndexOf(key);
-    }
+    if (caseSensitive || isAscii(needle))
+        return searchBytes(chunk.constData(),
+                           chunk.size(),
+                           needle.constData(),
+                           needle.size(),
+                           caseSensitive,
+                           forward);
     const QString decoded = QString::fromUtf8(chunk);
     const qsizetype at = forward ? decoded.indexOf(text, 0, Qt::CaseInsensitive)
                                  : decoded.lastIndexOf(text, -1, Qt::CaseInsensitive);

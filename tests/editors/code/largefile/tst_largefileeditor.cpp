@@ -342,6 +342,30 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("1abc\n"));
     }
 
+    void findWrapsAndCrossesChunks()
+    {
+        // A match that straddles the 4 MiB boundary of the search's chunks.
+        QByteArray bytes(4 * 1048576 + 100, 'x');
+        bytes.replace(4 * 1048576 - 3, 7, "Agulha!");
+        bytes.replace(10, 10, "AÇÃO ok\n");
+        LargeFileEditor e;
+        QVERIFY(openAndIndex(e, file(QStringLiteral("busca.txt"), bytes)));
+        QCOMPARE(e.find(QStringLiteral("agulha"), 0, false, true), qint64(4 * 1048576 - 3));
+        QCOMPARE(e.find(QStringLiteral("agulha"), 0, true, true), qint64(-1));
+        QCOMPARE(e.find(QStringLiteral("Agulha"), e.contentLength(), true, false),
+                 qint64(4 * 1048576 - 3));
+        QCOMPARE(e.find(QStringLiteral("ação"), 0, false, true), qint64(10));
+        QCOMPARE(e.find(QStringLiteral("ação"), e.contentLength(), false, false), qint64(10));
+
+        e.moveCaretTo(20);
+        QVERIFY(e.findNext(QStringLiteral("AÇÃO"), true, true)); // wraps to the start
+        QCOMPARE(e.anchorOffset(), qint64(10));
+        QCOMPARE(e.caretOffset(), qint64(10 + QByteArray("AÇÃO").size()));
+        QVERIFY(e.findNext(QStringLiteral("agulha!"), false, false)); // backward, wrapping
+        QCOMPARE(e.anchorOffset(), qint64(4 * 1048576 - 3));
+        QVERIFY(!e.findNext(QStringLiteral("ausente"), false, true));
+    }
+
     void missingFileDoesNotOpen()
     {
         LargeFileEditor e;

@@ -80,7 +80,6 @@ private slots:
         QCOMPARE(e.contentBytes(hit, 6), QByteArray("AGULHA"));
         QCOMPARE(e.lineOf(hit), e.lineCount() - 2);
         QVERIFY(e.firstVisibleLine() + e.visibleLines() > e.lineOf(hit));
-        QVERIFY(!e.findNext(QStringLiteral("agulha"), true, true)); // case matters here
         QVERIFY(e.findNext(QStringLiteral("registro 2047:"), true, false));
         e.grab();
 
