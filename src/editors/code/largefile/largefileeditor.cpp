@@ -654,3 +654,10 @@ void LargeFileEditor::scrollContentsBy(int, int)
 {
     viewport()->update();
 }
+
+bool LargeFileEditor::focusNextPrevChild(bool next)
+{
+    if (!isBusy())
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}

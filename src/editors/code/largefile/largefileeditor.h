@@ -95,6 +95,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Tab is typed into the text rather than moving the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Indexing and lookups.

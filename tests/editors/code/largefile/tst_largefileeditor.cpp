@@ -105,7 +105,8 @@ private slots:
         type(e, QStringLiteral("oi"));
         press(e, Qt::Key_Return);
         type(e, QStringLiteral("ç"));
-        QCOMPARE(all(e), QByteArray("oi\nç"));
+        QTest::keyClick(&e, Qt::Key_Tab); // typed, not a focus move
+        QCOMPARE(all(e), QByteArray("oi\nç\t"));
         QCOMPARE(e.lineCount(), qint64(2));
         QCOMPARE(modified.count(), 1); // only the first edit turns the content modified
         QVERIFY(e.isModified());
