@@ -169,6 +169,7 @@ public:
     void openWikilink(const QString &link, const QString &linkingNote = QString());
     // ---- ISeamHost: what a file's view asks of the window
     void openAsText(const QString &path) override;
+    void openInLargeEditor(const QString &path);
     void openExternally(const QString &path) override;
     void revealInExplorer(const QString &path) override;
     void runExecutable(const QString &path, bool asAdmin) override;

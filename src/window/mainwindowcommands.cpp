@@ -41,6 +41,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::OpenFile:
     case WindowCommand::OpenFolderNewWindow:
     case WindowCommand::OpenStandalone:
+    case WindowCommand::OpenLargeFile:
     case WindowCommand::RecentMenus:
     case WindowCommand::GoToLine:
     case WindowCommand::FoldAllHeadings:

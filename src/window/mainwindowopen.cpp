@@ -6,6 +6,7 @@
 #include "app/runtime/askaction.h"
 #include "app/store/store.h"
 #include "editors/code/codeeditor.h"
+#include "editors/code/largefile/largefileeditor.h"
 #include "editors/code/textsurface.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "platform/regularfile.h"
@@ -406,7 +407,29 @@ void MainWindow::openLargeFile()
 {
     const QString path = QFileDialog::getOpenFileName(this, tr("Abrir no editor leve"), rootPath());
     if (!path.isEmpty())
-        openAsText(path);
+        openInLargeEditor(path);
+}
+
+// Any file, whatever its size, in the light editor; a tab of the main pane that already shows
+// it there is made current instead.
+void MainWindow::openInLargeEditor(const QString &rawPath)
+{
+    const QString path = pathutil::cleanTarget(rawPath);
+    for (int i = 0; i < m_mainTabs->count(); ++i) {
+        auto *editor = qobject_cast<LargeFileEditor *>(m_mainTabs->widget(i));
+        if (editor && pathutil::samePath(editor->filePath(), path)) {
+            m_mainTabs->setCurrentIndex(i);
+            return;
+        }
+    }
+    QWidget *view = viewfactory::largeFileView(this, path);
+    if (!view) {
+        showOpenFailure(path);
+        return;
+    }
+    addViewTab(view, path, m_mainTabs, false, false);
+    m_mainTabs->setTabToolTip(m_mainTabs->indexOf(view), QDir::toNativeSeparators(path));
+    showStatus(tr("%1 (editor leve)").arg(QDir::toNativeSeparators(path)), kStatusMs);
 }
 
 void MainWindow::openFolder()
@@ -419,6 +442,10 @@ void MainWindow::openFolder()
 
 void MainWindow::openAsText(const QString &path)
 {
+    if (QFileInfo(path).size() > ViewFactory::kLargeFileBytes) {
+        openInLargeEditor(path);
+        return;
+    }
     auto *editor = new CodeEditor(m_mainTabs);
     editor->setWorkspaceRoot(rootPath());
     if (!editor->loadFile(path)) {

@@ -5,6 +5,7 @@
 #include "app/files/filekind.h"
 #include "app/files/pathutil.h"
 #include "editors/code/codeeditor.h"
+#include "editors/code/largefile/largefileeditor.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "platform/pathcase.h"
@@ -472,6 +473,8 @@ MemoryHost::PageKind MainWindow::kindOf(QWidget *page)
         return PageKind::Code;
     if (qobject_cast<MarkdownView *>(page))
         return PageKind::Note;
+    if (qobject_cast<LargeFileEditor *>(page))
+        return PageKind::LargeFile;
     return PageKind::Other;
 }
 

@@ -5,7 +5,6 @@
 #include "window/scratch/scratchpadview.h"
 #include "window/seams/windowcommand.h"
 #include "window/tabs/tesseltabwidget.h"
-#include "window/views/wikilinkopener.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -30,7 +29,7 @@ ScratchpadView *MainWindow::createScratchpad(const QString &text, bool activate)
         saveScratchpad(guarded);
     });
     connect(view, &ScratchpadView::wikilinkActivated, this, [this](const QString &link) {
-        wikilinkopener::open(this, link, QString());
+        openWikilink(link);
     });
     if (hasCommand(WindowCommand::AiInlineAssist) && hasCommand(WindowCommand::AiInlineEdit)) {
         auto inlineAi = [this, guarded](int mode) {

@@ -1,5 +1,5 @@
-#include "support/realwindowprofile.h"
 #include "app/core/subsystemregistry.h"
+#include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 
 #include <QMenuBar>
@@ -38,10 +38,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (QAction *a : allActions(&w)) {
             const QString text = a->text();
-            if (text.contains("editor leve")
-                || text == "Geral · todas as janelas")
+            if (text == "Geral · todas as janelas")
                 QVERIFY2(!a->isVisible(), qPrintable(text));
         }
+        // The light editor exists: its entry shows.
+        bool lightEntry = false;
+        for (QAction *a : allActions(&w)) {
+            if (a->text().remove('&').startsWith("Abrir no editor leve")) {
+                QVERIFY(a->isVisible());
+                lightEntry = true;
+            }
+        }
+        QVERIFY(lightEntry);
         // Only the explorer and the pages that subsystems registered show in the sidebar.
         for (QToolButton *tab : w.findChildren<QToolButton *>("sidebarTab")) {
             if (!tab->isVisibleTo(&w))

@@ -2,7 +2,9 @@
 
 #include "app/config/spellservice.h"
 #include "editors/code/codeeditorsettingssource.h"
+#include "editors/code/minimap/minimap.h"
 #include "editors/code/sci.h"
+#include "editors/code/stickyscroll/stickyscroll.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -156,9 +158,20 @@ CodeEditor::CodeEditor(QWidget *parent)
             emit findUsagesRequested(word);
     });
     connectEditingAids();
+
+    m_minimap = new Minimap(this);
+    m_stickyScroll = new StickyScroll(this);
+    m_minimap->relayout();
 }
 
 CodeEditor::~CodeEditor() = default;
+
+void CodeEditor::setStickyLinesProvider(StickyLinesProvider provider)
+{
+    m_stickyLinesProvider = std::move(provider);
+    if (m_stickyScroll)
+        m_stickyScroll->refreshSticky();
+}
 
 const CodeEditorSettings &CodeEditor::settings()
 {
@@ -215,6 +228,8 @@ void CodeEditor::onModified(int modificationType)
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     emit textChanged();
+    if (m_minimap)
+        m_minimap->markDirty();
     if (SpellService::instance().enabled)
         m_spellTimer->start();
     if (m_configSnapshot.bracketPairColors)
@@ -256,6 +271,11 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
 
 void CodeEditor::onUpdateUi(int updated)
 {
+    if (m_minimap) {
+        m_minimap->relayout();
+        if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL | SC_UPDATE_CONTENT))
+            m_stickyScroll->refreshSticky();
+    }
     if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) {
         if (SpellService::instance().enabled)
             m_spellTimer->start();
@@ -333,6 +353,11 @@ void CodeEditor::applyConfig()
             || now.indentDetect != old.indentDetect
             || now.editorConfigEnabled != old.editorConfigEnabled))
         applyIndentation();
+    if (m_minimap) {
+        m_minimap->relayout();
+        m_minimap->markDirty();
+        m_stickyScroll->refreshSticky();
+    }
 }
 
 void CodeEditor::restoreCaret(int line, int column)

@@ -21,9 +21,11 @@
 #include <functional>
 #include <vector>
 
+class Minimap;
 class QFileSystemWatcher;
 class QMenu;
 class QTimer;
+class StickyScroll;
 
 namespace editorconfig {
 struct Settings;
@@ -362,6 +364,14 @@ public:
     int contentThemeVariant() const { return m_contentThemeVariant; }
     int effectiveThemeVariant() const;
     void setRulersSuppressed(bool suppressed);
+    bool rulersSuppressed() const { return m_rulersSuppressed; }
+    // Lines the sticky header shows for a document line, outermost first; replaces the
+    // choice by folds while set.
+    using StickyLinesProvider = std::function<QList<int>(int line)>;
+    void setStickyLinesProvider(StickyLinesProvider provider);
+    const StickyLinesProvider &stickyLinesProvider() const { return m_stickyLinesProvider; }
+    StickyScroll *stickyScroll() const { return m_stickyScroll; }
+    Minimap *minimap() const { return m_minimap; }
     void setCompletionSymbols(const QStringList &symbols) { m_completionSymbols = symbols; }
     QStringList completionSymbols() const { return m_completionSymbols; }
     static QStringList allLanguageNames();
@@ -542,6 +552,9 @@ private:
     QStringList m_completionSymbols;
     CodeEditorConfig m_configSnapshot;
     bool m_rulersSuppressed = false;
+    StickyScroll *m_stickyScroll = nullptr;
+    Minimap *m_minimap = nullptr;
+    StickyLinesProvider m_stickyLinesProvider;
     bool m_lineNumbersShown = true;
     bool m_lineWidthUpdateQueued = false;
     bool m_indentationLocked = false;

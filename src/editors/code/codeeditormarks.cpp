@@ -1,7 +1,9 @@
 #include "editors/code/codeeditor.h"
 
 #include "editors/code/codelex.h"
+#include "editors/code/minimap/minimap.h"
 #include "editors/code/sci.h"
+#include "editors/code/stickyscroll/stickyscroll.h"
 
 #include <QPalette>
 #include <QResizeEvent>
@@ -141,6 +143,8 @@ void CodeEditor::onMarginClick(long position, int margin)
 void CodeEditor::toggleBookmarkAtCaret()
 {
     onMarginClick(sci::currentPos(this), SymbolMargin);
+    if (m_minimap)
+        m_minimap->markDirty();
 }
 
 void CodeEditor::nextBookmark()
@@ -215,6 +219,10 @@ void CodeEditor::setEolAnnotation(int line, const QString &text)
 void CodeEditor::resizeEvent(QResizeEvent *event)
 {
     QsciScintillaBase::resizeEvent(event);
+    if (m_minimap) {
+        m_minimap->relayout();
+        m_stickyScroll->refreshSticky();
+    }
     if (!m_eolAnnotations.isEmpty())
         QMetaObject::invokeMethod(
             this, [this] { layoutEolAnnotations(); }, Qt::QueuedConnection);

@@ -1,7 +1,9 @@
 #include "editors/code/codeeditor.h"
 
 #include "editors/code/codesearch.h"
+#include "editors/code/minimap/minimap.h"
 #include "editors/code/sci.h"
+#include "editors/code/stickyscroll/stickyscroll.h"
 
 namespace {
 
@@ -198,7 +200,11 @@ int CodeEditor::markAllMatches(const QString &text,
 
 int CodeEditor::markAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord)
 {
-    return markAllMatches(text, regex, caseSensitive, wholeWord, MarkAllIndicator, true, 0);
+    const int count
+        = markAllMatches(text, regex, caseSensitive, wholeWord, MarkAllIndicator, true, 0);
+    if (m_minimap)
+        m_minimap->markDirty();
+    return count;
 }
 
 void CodeEditor::clearMarks()
@@ -208,6 +214,8 @@ void CodeEditor::clearMarks()
     m_markAllBookmarkHandles.clear();
     send(SCI_SETINDICATORCURRENT, MarkAllIndicator);
     send(SCI_INDICATORCLEARRANGE, 0, sci::length(this));
+    if (m_minimap)
+        m_minimap->markDirty();
 }
 
 int CodeEditor::highlightMatches(const QString &text,
@@ -215,14 +223,19 @@ int CodeEditor::highlightMatches(const QString &text,
                                  bool caseSensitive,
                                  bool wholeWord)
 {
-    return markAllMatches(
+    const int count = markAllMatches(
         text, regex, caseSensitive, wholeWord, FindHighlightIndicator, false, kHighlightLimit);
+    if (m_minimap)
+        m_minimap->markDirty();
+    return count;
 }
 
 void CodeEditor::clearHighlights()
 {
     send(SCI_SETINDICATORCURRENT, FindHighlightIndicator);
     send(SCI_INDICATORCLEARRANGE, 0, sci::length(this));
+    if (m_minimap)
+        m_minimap->markDirty();
 }
 
 QList<int> CodeEditor::highlightedLines(int max) const

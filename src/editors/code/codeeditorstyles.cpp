@@ -1,6 +1,8 @@
 #include "editors/code/codeeditor.h"
 
+#include "editors/code/minimap/minimap.h"
 #include "editors/code/sci.h"
+#include "editors/code/stickyscroll/stickyscroll.h"
 
 #include <QPalette>
 
@@ -122,6 +124,10 @@ void CodeEditor::applyStyles()
     }
 
     applyRangeMarkColours();
+    if (m_minimap) {
+        m_minimap->markDirty();
+        m_stickyScroll->refreshSticky();
+    }
 }
 
 void CodeEditor::applyRulers()
@@ -208,6 +214,10 @@ void CodeEditor::setRulersSuppressed(bool suppressed)
         return;
     m_rulersSuppressed = suppressed;
     applyRulers();
+    if (m_minimap) {
+        m_minimap->relayout();
+        m_stickyScroll->refreshSticky();
+    }
 }
 
 void CodeEditor::updateLineNumberWidth()

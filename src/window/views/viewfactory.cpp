@@ -3,6 +3,7 @@
 #include "app/config/features.h"
 #include "app/files/filekind.h"
 #include "editors/code/codeeditor.h"
+#include "editors/code/largefile/largefileeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/fileops/tools/filetools.h"
 #include "window/mainwindow.h"
@@ -61,11 +62,10 @@ ViewFactory::ViewFactory(MainWindow *window)
             return features::isEnabled(Feature::Canvas) && hasSuffix(p, "canvas");
         },
         [this](const QString &p) { return codeEditorView(p, false); });
-    // The light editor does not exist yet: large files open as plain text.
     add(
         priority::LargeFile,
         [](const QString &, qint64 size) { return size > kLargeFileBytes; },
-        [this](const QString &p) { return codeEditorView(p, true); });
+        [this](const QString &p) { return viewfactory::largeFileView(m_window, p); });
     add(
         priority::Html,
         [](const QString &p, qint64) { return filekind::isHtmlFile(p); },
@@ -190,6 +190,31 @@ QWidget *ViewFactory::noteView(const QString &path)
 }
 
 namespace viewfactory {
+
+QWidget *largeFileView(MainWindow *window, const QString &path)
+{
+    if (!window)
+        return nullptr;
+    auto *editor = new LargeFileEditor(window->mainTabWidget());
+    if (!editor->openFile(path)) {
+        delete editor;
+        return nullptr;
+    }
+    QString notice = LargeFileEditor::tr("Arquivo grande — aberto no editor leve para poupar "
+                                         "memória. Edição básica disponível (sem realce nem "
+                                         "desfazer).");
+    if (filekind::looksTabular(path))
+        notice += LargeFileEditor::tr(" Parece tabular — clique com o botão direito na árvore "
+                                      "para abri-lo como tabela.");
+    editor->setBannerText(notice);
+    QObject::connect(
+        editor, &LargeFileEditor::modifiedChanged, window, &MainWindow::refreshTabModified);
+    QObject::connect(
+        editor, &LargeFileEditor::statusMessage, window, [window](const QString &text) {
+            window->showStatus(text, MainWindow::kStatusMs);
+        });
+    return editor;
+}
 
 void wireMarkdownView(MainWindow *window, MarkdownView *view)
 {

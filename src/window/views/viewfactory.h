@@ -52,6 +52,10 @@ private:
 
 namespace viewfactory {
 
+// The large-file editor with the path loaded, its notice set and wired to the window; null
+// when the file cannot be opened.
+QWidget *largeFileView(MainWindow *window, const QString &path);
+
 // Connects a note view to its window.
 void wireMarkdownView(MainWindow *window, MarkdownView *view);
 
