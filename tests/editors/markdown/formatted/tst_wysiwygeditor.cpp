@@ -288,6 +288,23 @@ private slots:
         QCOMPARE(editor.currentHeadingLevel(), 0);
     }
 
+    void toggleHeadingLevel()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("## Seção\n\n# Topo\n"));
+        editor.setTextCursor(QTextCursor(editor.document()->begin()));
+        editor.toggleHeadingLevel(2);
+        QCOMPARE(editor.currentHeadingLevel(), 0);
+        QCOMPARE(editor.markdown(), QStringLiteral("Seção\n\n# Topo\n"));
+        editor.setTextCursor(QTextCursor(editor.document()->lastBlock()));
+        editor.toggleHeadingLevel(2);
+        QCOMPARE(editor.currentHeadingLevel(), 2);
+        QCOMPARE(editor.markdown(), QStringLiteral("Seção\n\n## Topo\n"));
+        // One undo step each.
+        editor.undo();
+        QCOMPARE(editor.markdown(), QStringLiteral("Seção\n\n# Topo\n"));
+    }
+
     void drawnBlockSourceNeedsAnImage()
     {
         WysiwygEditor editor;
