@@ -17,6 +17,7 @@
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/notetab/pandocexportrun.h"
 #include "editors/markdown/preview/markdownpreview.h"
+#include "editors/markdown/richtext/mdproperty.h"
 #include "window/viewapi/zoomstate.h"
 #include "workspace/search/specialfolders.h"
 
@@ -309,7 +310,25 @@ bool MarkdownView::isInTemplatesFolder() const
 
 bool MarkdownView::selectFirstTemplateField()
 {
-    // The formatted editor is not there yet: the fields are always the source editor's.
+    // The formatted editor selects the first question field it shows.
+    if (m_mode == FormattedMode && m_formatted) {
+        for (QTextBlock b = m_formatted->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.hasProperty(wysiwyg::SpanKind)
+                    || f.intProperty(wysiwyg::SpanKind) != int(wysiwyg::RunKind::TemplateQuestion))
+                    continue;
+                QTextCursor cursor(m_formatted->document());
+                cursor.setPosition(it.fragment().position());
+                cursor.setPosition(it.fragment().position() + it.fragment().length(),
+                                   QTextCursor::KeepAnchor);
+                m_formatted->setTextCursor(cursor);
+                m_formatted->setFocus();
+                return true;
+            }
+        }
+        return false;
+    }
     const QList<notetemplate::Prompt> prompts = notetemplate::findPrompts(m_source->rawText());
     if (prompts.isEmpty())
         return false;
