@@ -288,6 +288,40 @@ private slots:
         QCOMPARE(editor.currentHeadingLevel(), 0);
     }
 
+    // Loading, restyling and an edit elsewhere leave every construct as the note wrote it.
+    void roundTripAfterAnEdit_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::newRow("lists") << "1. um\n2. dois\n   - dentro\n   - [x] feito\n";
+        QTest::newRow("emphasis") << "Um _itálico_, __forte__, ~~riscado~~ e `código`.\n";
+        QTest::newRow("links and images")
+            << "Veja [site](https://a.org \"título\") e ![foto](img/a.png).\n";
+        QTest::newRow("link title with quotes") << "Um [a](https://b.org \"x \\\"y\\\"\") c.\n";
+        QTest::newRow("footnotes") << "Texto[^a].\n\n[^a]: A nota.\n";
+        QTest::newRow("setext") << "Título\n======\n\nCorpo\n";
+        QTest::newRow("hard break") << "linha um  \nlinha dois\n";
+        QTest::newRow("maths") << "Inline $x^2$ e\n\n$$\na+b\n$$\n";
+        QTest::newRow("diagram") << "```mermaid\ngraph TD\nA-->B\n```\n";
+        QTest::newRow("html") << "<div>bloco</div>\n\nTexto <kbd>Ctrl</kbd>.\n";
+        QTest::newRow("quote and callout") << "> [!NOTE]\n> dentro\n\n> citação\n";
+        QTest::newRow("front matter") << "---\ntags: [a, b]\n---\n\n# T\n";
+    }
+    void roundTripAfterAnEdit()
+    {
+        QFETCH(QString, markdown);
+        const QString note = QStringLiteral("Início\n\n") + markdown;
+        WysiwygEditor editor;
+        editor.loadMarkdown(note);
+        editor.setZoomFactor(1.2);
+        QCOMPARE(editor.markdown(), note);
+        QTextCursor cursor(editor.document()->begin());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("!"));
+        QString expected = note;
+        expected.insert(6, QLatin1Char('!'));
+        QCOMPARE(editor.markdown(), expected);
+    }
+
     void toggleHeadingLevel()
     {
         WysiwygEditor editor;
