@@ -136,6 +136,24 @@ private slots:
         QTRY_VERIFY(!view->markdownText().contains(QStringLiteral("Mais")));
     }
 
+    void undoBeforeSavingReachesTheSource()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        w.show();
+        MarkdownView *view = openInFormattedMode(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        editor->setFocus();
+        caretAfter(editor, QStringLiteral("e código."));
+        QTest::keyClicks(editor, QStringLiteral("X"));
+        QTRY_VERIFY(view->sourceEditor()->toPlainText().contains(QStringLiteral("código`.X")));
+        // Back to the formatted document's clean state: the source follows.
+        editor->undo();
+        QVERIFY(!editor->document()->isModified());
+        QTRY_COMPARE(view->sourceEditor()->toPlainText(), QString::fromUtf8(kNote));
+    }
+
     void sourceChangesReachTheFormattedEditor()
     {
         const QString path = makeNote();

@@ -272,8 +272,10 @@ bool MarkdownView::writeToDisk()
     pushFormattedText();
     if (!m_source->save())
         return false;
-    if (m_formatted)
+    if (m_formatted) {
         m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
+    }
     return true;
 }
 
@@ -281,8 +283,10 @@ void MarkdownView::setModified(bool modified)
 {
     pushFormattedText();
     m_source->document()->setModified(modified);
-    if (m_formatted && !modified)
+    if (m_formatted && !modified) {
         m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
+    }
 }
 
 QString MarkdownView::saveError() const
@@ -584,7 +588,7 @@ void MarkdownView::ensureFormattedEditor()
         emit modifiedChanged(isModified());
     });
     connect(m_formatted, &QTextEdit::textChanged, this, [this] {
-        if (m_mode == FormattedMode && m_formatted->document()->isModified())
+        if (m_mode == FormattedMode && (m_formatted->document()->isModified() || m_pushedSinceLoad))
             m_formattedPushTimer->start();
     });
 }
@@ -601,6 +605,8 @@ void MarkdownView::loadFormattedEditor()
     m_formatted->loadMarkdown(m_source->rawText());
     m_formatted->setFoldedHeadings(folded);
     m_pushedRevision = m_formatted->document()->revision();
+    m_pushedSinceLoad = false;
+    m_formattedPushTimer->stop();
 }
 
 void MarkdownView::pushFormattedText()
@@ -609,9 +615,10 @@ void MarkdownView::pushFormattedText()
         return;
     m_formattedPushTimer->stop();
     QTextDocument *doc = m_formatted->document();
-    if (!doc->isModified() || doc->revision() == m_pushedRevision)
+    if ((!doc->isModified() && !m_pushedSinceLoad) || doc->revision() == m_pushedRevision)
         return;
     m_pushedRevision = doc->revision();
+    m_pushedSinceLoad = true;
     m_pushingFormatted = true;
     replaceText(m_formatted->markdown());
     m_pushingFormatted = false;
@@ -807,8 +814,10 @@ bool MarkdownView::save()
     pushFormattedText();
     if (!m_source->save())
         return false;
-    if (m_formatted)
+    if (m_formatted) {
         m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
+    }
     updateChapterBar();
     return true;
 }
@@ -820,6 +829,7 @@ bool MarkdownView::saveTo(const QString &path)
         return false;
     if (m_formatted) {
         m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
         m_formatted->setFilePath(path);
         m_formatted->setBaseDirectory(baseFolder());
     }

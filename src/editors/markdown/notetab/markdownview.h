@@ -206,6 +206,9 @@ private:
     QTimer *m_formattedPushTimer = nullptr;
     QTimer *m_formattedLoadTimer = nullptr;
     bool m_pushingFormatted = false;
+    // The source holds formatted edits since the last load or save: an undo back to the
+    // formatted document's clean state must reach the source too.
+    bool m_pushedSinceLoad = false;
     int m_pushedRevision = -1;
     QSplitter *m_contentSplitter = nullptr;
     QStackedWidget *m_pages = nullptr;

@@ -297,6 +297,16 @@ private slots:
         QTest::newRow("links and images")
             << "Veja [site](https://a.org \"título\") e ![foto](img/a.png).\n";
         QTest::newRow("link title with quotes") << "Um [a](https://b.org \"x \\\"y\\\"\") c.\n";
+        QTest::newRow("aligned table") << "| a | b |\n| :-- | --: |\n| 1 | 2 |\n";
+        QTest::newRow("ordered from three") << "3. três\n4. quatro\n";
+        QTest::newRow("comment and tag") << "Texto %%oculto%% e #tag/sub.\n";
+        QTest::newRow("wiki alias and embed") << "[[nota|apelido]] e ![[figura.png]]\n";
+        QTest::newRow("closing hashes and rule") << "## Título ##\n\n***\n\nFim\n";
+        QTest::newRow("tilde and indented code") << "~~~\nx\n~~~\n\n    indentado\n";
+        QTest::newRow("escapes and entities") << "Um \\*não\\* e &amp; e <https://a.org>.\n";
+        QTest::newRow("task upper") << "- [X] feito\n- [ ] aberto\n";
+        QTest::newRow("nested quote") << "> um\n>\n> > dois\n";
+        QTest::newRow("image size") << "![foto|100](a.png)\n";
         QTest::newRow("footnotes") << "Texto[^a].\n\n[^a]: A nota.\n";
         QTest::newRow("setext") << "Título\n======\n\nCorpo\n";
         QTest::newRow("hard break") << "linha um  \nlinha dois\n";
