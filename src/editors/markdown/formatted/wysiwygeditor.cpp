@@ -12,6 +12,7 @@
 #include "editors/markdown/formatted/wysiwygstickyscroll.h"
 #include "editors/markdown/model/documentfill.h"
 #include "editors/markdown/model/documentimages.h"
+#include "editors/markdown/model/generatedsections.h"
 #include "editors/markdown/richtext/mdproperty.h"
 #include "editors/markdown/richtext/writestate.h"
 #include "editors/markdown/services/admonition.h"
@@ -150,6 +151,10 @@ void WysiwygEditor::loadMarkdown(const QString &markdown)
         expandGeneratedForEditing(built);
         flagUnmatchedContainers(built);
     } else {
+        wysiwyg::applyDisplayTexts(built);
+        wysiwyg::fillTableOfContents(built,
+                                     wysiwyg::anchorHeadings(built),
+                                     QCoreApplication::translate("WysiwygEditor", "Sumário"));
         const auto noProblem = [](const QString &) {
             return QString();
         };

@@ -131,6 +131,20 @@ private slots:
         QVERIFY(!editor.isReadOnly());
     }
 
+    void readingModeShowsContentsAndLinkTexts()
+    {
+        WysiwygEditor editor;
+        editor.setReadingMode(true);
+        const QString md = QStringLiteral("[TOC]\n\n# Um\n\nVeja [[nota|apelido]].\n\n# Dois\n");
+        editor.loadMarkdown(md);
+        const QString shown = editor.toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("Sumário")));
+        QVERIFY(!shown.contains(QStringLiteral("[TOC]")));
+        QVERIFY(shown.contains(QStringLiteral("apelido")));
+        QVERIFY(!shown.contains(QStringLiteral("[[")));
+        QCOMPARE(editor.markdown(), md);
+    }
+
     void frontMatterLanguageSetsTheLocale()
     {
         WysiwygEditor editor;
