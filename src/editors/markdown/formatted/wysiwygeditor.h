@@ -112,6 +112,9 @@ public:
         bool opens = false;
         bool closes = false;
         QColor color;
+        // The block's last marker is a closing one: a box opened and closed in one paragraph
+        // does not reach the blocks below.
+        bool endsClosed = false;
     };
     static BoxMarkers boxMarkersIn(const QTextBlock &block, bool dark);
     static QColor boxColorOf(const QString &line, bool dark);

@@ -234,13 +234,13 @@ void WysiwygEditor::restyleRange(int first, int last)
         QTextBlock above = block.previous();
         for (int i = 1; above.isValid() && i <= kBoxReach; ++i, above = above.previous()) {
             const BoxMarkers markers = boxMarkersIn(above, dark);
+            if (markers.endsClosed)
+                break;
             if (markers.opens) {
                 tint = markers.color;
                 count = i;
                 break;
             }
-            if (markers.closes)
-                break;
         }
     }
     const QTextBlock end = doc->findBlock(std::max(0, last));
@@ -254,7 +254,7 @@ void WysiwygEditor::restyleRange(int first, int last)
                 blockTint = tint;
             restyleBlock(block, blockTint);
             if (markers.opens || markers.closes) {
-                tint = markers.opens ? markers.color : QColor();
+                tint = markers.endsClosed ? QColor() : markers.color;
                 count = 1;
             } else if (tint.isValid()) {
                 ++count;
@@ -435,8 +435,10 @@ WysiwygEditor::BoxMarkers WysiwygEditor::boxMarkersIn(const QTextBlock &block, b
             if (!markers.opens)
                 markers.color = boxColorOf(format.stringProperty(wysiwyg::RawSource), dark);
             markers.opens = true;
+            markers.endsClosed = false;
         } else if (kind == int(wysiwyg::RunKind::ContainerClose)) {
             markers.closes = true;
+            markers.endsClosed = true;
         }
     }
     return markers;
@@ -450,10 +452,10 @@ QColor WysiwygEditor::boxColorAt(const QTextBlock &block, bool dark)
     QTextBlock above = block.previous();
     for (int i = 0; above.isValid() && i < kBoxReach; ++i, above = above.previous()) {
         const BoxMarkers markers = boxMarkersIn(above, dark);
+        if (markers.endsClosed)
+            return {};
         if (markers.opens)
             return markers.color;
-        if (markers.closes)
-            return {};
     }
     return {};
 }

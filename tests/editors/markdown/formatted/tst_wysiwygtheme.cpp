@@ -167,6 +167,15 @@ private slots:
         QCOMPARE(inside.blockFormat().leftMargin(), 16.0);
     }
 
+    void boxInOneParagraphEndsThere()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral(":::tip Dica\nDentro\n:::\n\nFora da caixa\n"));
+        const QTextBlock outside = blockWithText(editor.document(), QStringLiteral("Fora"));
+        QCOMPARE(outside.blockFormat().background().style(), Qt::NoBrush);
+        QCOMPARE(outside.blockFormat().leftMargin(), 0.0);
+    }
+
     void farBoxDoesNotTint()
     {
         QString md = QStringLiteral(":::tip\n");
