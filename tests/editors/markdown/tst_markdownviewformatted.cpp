@@ -168,6 +168,25 @@ private slots:
         QCOMPARE(view->markdownText(), QString::fromUtf8(kNote) + QStringLiteral("\nNovo fim.\n"));
     }
 
+    void settingsReachTheFormattedEditor()
+    {
+        QVariantMap config{{QStringLiteral("markdownDefaultView"), 3}};
+        MarkdownHost &host = MarkdownHost::instance();
+        const auto previous = host.configSource;
+        host.configSource = [&config](const QString &key) {
+            return config.value(key);
+        };
+        MarkdownView view;
+        QVERIFY(view.formattedEditor());
+        QVERIFY(!view.formattedEditor()->readingColumn());
+        config.insert(QStringLiteral("markdownReadingColumn"), true);
+        config.insert(QStringLiteral("typewriterScroll"), true);
+        emit host.configChanged();
+        QVERIFY(view.formattedEditor()->readingColumn());
+        QVERIFY(view.formattedEditor()->typewriterScrolling());
+        host.configSource = previous;
+    }
+
     void foldsAreHeadingIndexesInTheViewState()
     {
         const QString path = makeNote();

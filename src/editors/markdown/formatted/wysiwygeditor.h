@@ -63,6 +63,7 @@ public:
     bool readingColumn() const { return m_readingColumn; }
     QMargins readingMargins() const { return viewportMargins(); }
     void setTypewriterScrolling(bool on);
+    bool typewriterScrolling() const { return m_typewriter; }
     void setZoomFactor(double factor);
     double zoomFactor() const { return m_zoom; }
     void setBaseDirectory(const QString &directory);

@@ -684,6 +684,14 @@ void MarkdownView::onContentsChanged()
 void MarkdownView::onConfigChanged()
 {
     applyNoteTheme();
+    if (m_formatted) {
+        MarkdownHost &host = MarkdownHost::instance();
+        m_formatted->setReadingColumn(
+            host.config(QStringLiteral("markdownReadingColumn"), false).toBool());
+        const bool typewriter = host.config(QStringLiteral("typewriterScroll"), false).toBool();
+        if (typewriter != m_formatted->typewriterScrolling())
+            m_formatted->setTypewriterScrolling(typewriter);
+    }
     const int mask = featureMaskFromConfig();
     if (mask == m_featureMask)
         return;
