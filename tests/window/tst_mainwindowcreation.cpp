@@ -3,7 +3,9 @@
 #include "app/core/subsystemregistry.h"
 #include "app/store/store.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "editors/markdown/richtext/mdproperty.h"
 #include "support/fixturefiles.h"
 #include "window/mainwindow.h"
 #include "window/tabs/tesseltabwidget.h"
@@ -111,8 +113,12 @@ private slots:
         QVERIFY(w.bornFiles().isEmpty());
         auto *note = qobject_cast<MarkdownView *>(w.currentTabPage());
         QVERIFY(note);
-        QTRY_COMPARE(note->sourceEditor()->textCursor().selectedText(),
-                     QStringLiteral("{{pergunta:Do que trata?}}"));
+        // The note opens in the formatted editor, which selects the question field.
+        QVERIFY(note->formattedEditor());
+        QTRY_VERIFY(note->formattedEditor()->textCursor().hasSelection());
+        const QTextCharFormat field = note->formattedEditor()->textCursor().charFormat();
+        QCOMPARE(field.stringProperty(wysiwyg::RawSource),
+                 QStringLiteral("{{pergunta:Do que trata?}}"));
 
         // A renamed new file is kept when its tab closes.
         QVERIFY(w.closeTab(w.mainTabWidget()->currentIndex()));

@@ -2,6 +2,7 @@
 #include "ai/aicontext.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/editor/markdownhighlighter.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/preview/markdownpreview.h"
@@ -292,13 +293,15 @@ private slots:
         QVERIFY(!view.canFold());
         QVERIFY(!view.sourceEditor()->highlighter()->document());
 
-        // The formatted mode keeps its value and shows the source editor meanwhile.
+        // The formatted mode shows the formatted editor loaded from the source text.
         view.setMode(3);
         QCOMPARE(view.mode(), 3);
-        QVERIFY(view.sourceEditor()->isVisible());
+        QVERIFY(view.formattedEditor());
+        QVERIFY(view.formattedEditor()->isVisible());
+        QVERIFY(!view.sourceEditor()->isVisible());
         QVERIFY(!reading->isVisible());
         QVERIFY(reading->markdownSource().isEmpty());
-        QVERIFY(view.sourceEditor()->highlighter()->document());
+        QVERIFY(view.formattedEditor()->toPlainText().contains("mais texto"));
         QCOMPARE(view.fileTabViewState().value("mode").toString(), QString("wysiwyg"));
 
         view.setMode(0);

@@ -3,6 +3,7 @@
 #include "editors/code/codeeditor.h"
 #include "editors/code/sci.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "support/realwindowprofile.h"
 #include "window/find/findbar.h"
@@ -134,6 +135,8 @@ private slots:
         w.openInTab(root + QStringLiteral("/nota.md"), false);
         auto *note = qobject_cast<MarkdownView *>(w.mainTabWidget()->currentWidget());
         QVERIFY(note);
+        // The source editor's keys: the note shows it in the source mode.
+        note->setMode(MarkdownView::EditorMode);
         MarkdownEditor *source = note->sourceEditor();
         const QString before = source->toPlainText();
         source->setFocus();
@@ -173,7 +176,9 @@ private slots:
         QCOMPARE(w.findBar()->target(), static_cast<ITextTarget *>(editor));
         w.openInTab(root + QStringLiteral("/nota.md"), false);
         auto *note = qobject_cast<MarkdownView *>(w.mainTabWidget()->currentWidget());
-        QCOMPARE(w.findBar()->target(), static_cast<ITextTarget *>(note->sourceEditor()));
+        // A note opens in the formatted mode, whose editor is the target.
+        QCOMPARE(note->mode(), int(MarkdownView::FormattedMode));
+        QCOMPARE(w.findBar()->target(), static_cast<ITextTarget *>(note->formattedEditor()));
         // The advanced button hands the text and options to the dialog.
         w.findBar()->findCombo()->setEditText(QStringLiteral("nota"));
         emit w.findBar()->advancedRequested(QStringLiteral("nota"), true, false, true);

@@ -1,17 +1,26 @@
 #include "editors/markdown/formatted/wysiwygeditor.h"
 
 #include "app/config/appconfig.h"
+#include "app/config/fontconfig.h"
+#include "app/config/spellservice.h"
 #include "app/runtime/askaction.h"
 #include "app/text/frontmatter.h"
 #include "app/themes/markdownstyle.h"
 #include "editors/markdown/calendar/calendartable.h"
+#include "editors/markdown/dialect/mdext.h"
+#include "editors/markdown/formatted/wysiwygspellhighlighter.h"
+#include "editors/markdown/formatted/wysiwygstickyscroll.h"
 #include "editors/markdown/model/documentfill.h"
+#include "editors/markdown/model/documentimages.h"
+#include "editors/markdown/model/generatedsections.h"
 #include "editors/markdown/richtext/mdproperty.h"
 #include "editors/markdown/richtext/writestate.h"
 #include "editors/markdown/services/admonition.h"
 #include "editors/markdown/services/callout.h"
+#include "window/viewapi/contenttheme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
@@ -69,29 +78,48 @@ WysiwygEditor::WysiwygEditor(QWidget *parent)
     m_font = MarkdownStyle::instance().font;
     blockRemovalConfirmation = &WysiwygEditor::confirmBlockRemoval;
 
+    m_spell = new WysiwygSpellHighlighter(document(), this);
+    m_spell->setEditor(this);
+
     connect(
         document(), &QTextDocument::modificationChanged, this, &WysiwygEditor::modificationChanged);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (m_editHintActive && !m_editHintPlacing
+            && textCursor().blockNumber() != m_editHintBlock) {
+            m_editHintActive = false;
+            emit editHintChanged(QString());
+        }
+    });
+    connect(&SpellService::instance(), &SpellService::dictionariesLoaded, this, [this] {
+        if (m_spell && !m_readingMode)
+            m_spell->rehighlight();
+    });
+    connect(&AppConfig::instance(), &AppConfig::changed, this, &WysiwygEditor::settingsChanged);
 
     const AppConfig &config = AppConfig::instance();
     m_spellEnabled = config.spellEnabled;
     m_stickyEnabled = config.stickyScroll;
     m_inputRules = config.markdownInputRules;
-    connect(&AppConfig::instance(), &AppConfig::changed, this, &WysiwygEditor::settingsChanged);
+
+    m_sticky = new WysiwygStickyScroll(this);
 
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (m_typewriter)
             centerCaretLine();
     });
-    connect(&MarkdownStyle::instance(), &MarkdownStyle::changed, this, [this] {
-        m_colors = MarkdownStyle::instance().colors(2);
-        m_font = MarkdownStyle::instance().font;
-        applyTheme();
-    });
+    connect(&MarkdownStyle::instance(), &MarkdownStyle::changed, this, [this] { applyTheme(); });
+    connect(&FontConfig::instance(), &FontConfig::changed, this, [this] { applyTheme(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &WysiwygEditor::caretMoved);
     applyTheme();
+    // Setting up the empty document is no change of a note.
+    document()->setModified(false);
 }
 
 WysiwygEditor::~WysiwygEditor()
 {
+    // The strip watches the viewport, which outlives this part of the editor.
+    delete m_sticky;
+    m_sticky = nullptr;
     // The document can outlive the editor.
     if (document())
         disconnect(document(), nullptr, this, nullptr);
@@ -104,11 +132,10 @@ void WysiwygEditor::loadMarkdown(const QString &markdown)
     m_readingMarkdown = m_readingMode ? markdown : QString();
     m_locale = markdown.startsWith(QLatin1String("---")) ? frontmatter::documentLocale(markdown)
                                                          : QLocale();
-    const QString text = markdown;
+    const QString text = m_readingMode ? expandForReading(markdown) : markdown;
 
-    if (QTextDocument *old = document()) {
+    if (QTextDocument *old = document())
         disconnect(old, &QTextDocument::contentsChange, this, nullptr);
-    }
     m_pendingChangeStart = -1;
 
     auto *built = new QTextDocument(this);
@@ -121,13 +148,36 @@ void WysiwygEditor::loadMarkdown(const QString &markdown)
     wysiwyg::fillDocument(text, built, base, keepTemplateSyntax ? 1 : 0);
     applyCalloutTitles(built);
     if (!m_readingMode) {
+        expandGeneratedForEditing(built);
         flagUnmatchedContainers(built);
-    } else if (text.contains(QLatin1String("calend"), Qt::CaseInsensitive)) {
-        calendartable::replaceCodeBlocks(
-            built, m_locale, QDate::currentDate(), calendartable::colorsFrom(m_colors));
+    } else {
+        wysiwyg::applyDisplayTexts(built);
+        wysiwyg::fillTableOfContents(built,
+                                     wysiwyg::anchorHeadings(built),
+                                     QCoreApplication::translate("WysiwygEditor", "Sumário"));
+        const auto noProblem = [](const QString &) {
+            return QString();
+        };
+        wysiwyg::renderFences(
+            built, QStringLiteral("mermaid"), mermaidRenderer(0), noProblem, &m_drawnImageCounter);
+        wysiwyg::renderFences(
+            built, QStringLiteral("smiles"), smilesRenderer(0), noProblem, &m_drawnImageCounter);
+        if (text.contains(QLatin1String("calend"), Qt::CaseInsensitive)) {
+            calendartable::replaceCodeBlocks(
+                built, m_locale, QDate::currentDate(), calendartable::colorsFrom(m_colors));
+        }
+        const auto noMathProblem = [](const QString &, bool) {
+            return QString();
+        };
+        wysiwyg::renderDisplayMath(built, mathRenderer(0), noMathProblem);
     }
+    m_styleApplied = false;
     applyTheme(built);
     installDocument(built);
+    headingBlocks();
+    applyFolding();
+    if (m_sticky)
+        m_sticky->refresh();
     built->setUndoRedoEnabled(true);
     built->setModified(false);
 }
@@ -137,11 +187,16 @@ void WysiwygEditor::installDocument(QTextDocument *built)
     QTextDocument *old = document();
     if (!built || built == old)
         return;
+    m_hoveredFold = -1;
     // QTextEdit deletes its own first document in setDocument; only ours is ours to delete.
     const QPointer<QTextDocument> owned = old && old->parent() == this ? old : nullptr;
     if (old)
         disconnect(old, nullptr, this, nullptr);
+    if (m_spell)
+        m_spell->setDocument(nullptr);
     setDocument(built);
+    if (m_spell && !m_readingMode)
+        m_spell->setDocument(built);
     connect(built, &QTextDocument::modificationChanged, this, &WysiwygEditor::modificationChanged);
     delete owned.data();
 }
@@ -251,6 +306,18 @@ void WysiwygEditor::setReadingMode(bool on)
     m_readingMode = on;
     setReadOnly(on);
     m_inputRules = !on && AppConfig::instance().markdownInputRules;
+    if (m_spell)
+        m_spell->setDocument(on ? nullptr : document());
+}
+
+void WysiwygEditor::setContentStyle(const ContentTheme &style)
+{
+    m_ownColorsSet = style.hasMarkdownTheme;
+    m_ownColors = style.markdownColors;
+    m_ownFont = style.markdownFont;
+    m_ownSyntaxSet = style.hasCodeTheme && style.codeColors.size() >= 6;
+    m_ownSyntax = m_ownSyntaxSet ? style.codeColors.mid(0, 6) : QList<QColor>();
+    applyTheme();
 }
 
 void WysiwygEditor::applyReadingMargins()
@@ -265,6 +332,8 @@ void WysiwygEditor::setReadingColumn(bool on)
         return;
     m_readingColumn = on;
     applyReadingMargins();
+    if (m_sticky)
+        m_sticky->refresh();
 }
 
 void WysiwygEditor::setTypewriterScrolling(bool on)
@@ -390,23 +459,6 @@ QString WysiwygEditor::drawnBlockSourceAt(int position) const
     return {};
 }
 
-void WysiwygEditor::applyTheme(QTextDocument *target)
-{
-    QTextDocument *doc = target ? target : document();
-    QFont font = m_font;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * m_zoom);
-    else if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * m_zoom))));
-    doc->setDefaultFont(font);
-    if (!target) {
-        QPalette palette = this->palette();
-        if (m_colors.text.isValid())
-            palette.setColor(QPalette::Text, m_colors.text);
-        setPalette(palette);
-    }
-}
-
 bool WysiwygEditor::confirmBlockRemoval(const QString &text)
 {
     QMessageBox *box = askaction::makeBox(
@@ -428,7 +480,58 @@ void WysiwygEditor::settingsChanged()
     const bool sticky = config.stickyScroll;
     if (rules == m_inputRules && spell == m_spellEnabled && sticky == m_stickyEnabled)
         return;
+    const bool spellChanged = spell != m_spellEnabled;
     m_inputRules = rules;
     m_spellEnabled = spell;
     m_stickyEnabled = sticky;
+    if (spellChanged && !m_readingMode && m_spell)
+        m_spell->rehighlight();
+    if (m_sticky)
+        m_sticky->refresh();
+}
+
+void WysiwygEditor::caretMoved()
+{
+    // A page break draws differently while the caret is on it.
+    const QTextBlock block = textCursor().block();
+    const int number = block.blockNumber();
+    if (number == m_lastCaretBlock)
+        return;
+    const QTextBlock left = document()->findBlockByNumber(m_lastCaretBlock);
+    m_lastCaretBlock = number;
+    if ((left.isValid() && mdext::isPageBreak(left.text())) || mdext::isPageBreak(block.text()))
+        viewport()->update();
+}
+
+void WysiwygEditor::toggleHeadingLevel(int level)
+{
+    setHeadingLevel(currentHeadingLevel() == level ? 0 : level);
+}
+
+void WysiwygEditor::setHeadingLevel(int level)
+{
+    if (level < 0 || level > 6 || isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (!block.blockFormat().stringProperty(wysiwyg::RawBlockSource).isEmpty())
+        return;
+    if (block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) || cursor.currentTable())
+        return;
+    cursor.beginEditBlock();
+    QTextBlockFormat format = block.blockFormat();
+    if (level == 0)
+        format.clearProperty(QTextFormat::HeadingLevel);
+    else
+        format.setHeadingLevel(level);
+    cursor.setBlockFormat(format);
+    // Headings are bold as the converter makes them; body text is not.
+    QTextCursor whole(block);
+    whole.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat weight;
+    weight.setFontWeight(level > 0 ? QFont::Bold : QFont::Normal);
+    whole.mergeCharFormat(weight);
+    restyleBlock(block);
+    cursor.endEditBlock();
+    syncTypingFormat(block);
 }

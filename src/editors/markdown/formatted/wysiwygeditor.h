@@ -1,27 +1,43 @@
 #pragma once
 
 #include "app/themes/markdowncolors.h"
+#include "documents/export/docwrite.h"
+#include "editors/code/iaiedittarget.h"
+#include "editors/code/itexttarget.h"
+#include "editors/code/textsurface.h"
 
 #include <QDate>
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QLocale>
+#include <QSet>
+#include <QTextBlock>
 #include <QTextEdit>
 
+#include <array>
 #include <functional>
 
+class QPainter;
 class QTimer;
+class WysiwygSpellHighlighter;
+class WysiwygStickyScroll;
+struct ContentTheme;
 
 // Edits a Markdown note in formatted form: a QTextEdit over a document that the converter fills
 // from the note's Markdown and writes back to it. Also serves, read-only, as the reading view.
-class WysiwygEditor : public QTextEdit
+// The class is split into files by feature: frame (this file's .cpp), interfaces, theme and
+// restyling, folding, drawn blocks.
+class WysiwygEditor : public QTextEdit, public TextSurface, public ITextTarget, public IAiEditTarget
 {
     Q_OBJECT
+    Q_INTERFACES(TextSurface ITextTarget IAiEditTarget)
 
 public:
     explicit WysiwygEditor(QWidget *parent = nullptr);
     ~WysiwygEditor() override;
 
+    // ---- loading
     // Builds a new document from `markdown` and installs it; the load is never an undo step and
     // never marks the note as changed.
     void loadMarkdown(const QString &markdown);
@@ -30,16 +46,24 @@ public:
     static void applyCalloutTitles(QTextDocument *document);
     // Container markers without a partner get a flag, so they can be drawn as faults.
     static void flagUnmatchedContainers(QTextDocument *document);
+    // Generated content for editing; the document as the converter left it until generated
+    // units are built.
+    void expandGeneratedForEditing(QTextDocument *document) { Q_UNUSED(document); }
+    // The text prepared for reading; the text unchanged until reading preparation is built.
+    QString expandForReading(const QString &markdown) const { return markdown; }
 
     // In reading mode the text as loaded; otherwise the document written back to Markdown.
     QString markdown() const;
 
+    // ---- settings the note tab gives
+    void setContentStyle(const ContentTheme &style);
     void setReadingMode(bool on);
     bool isReadingMode() const { return m_readingMode; }
     void setReadingColumn(bool on);
     bool readingColumn() const { return m_readingColumn; }
     QMargins readingMargins() const { return viewportMargins(); }
     void setTypewriterScrolling(bool on);
+    bool typewriterScrolling() const { return m_typewriter; }
     void setZoomFactor(double factor);
     double zoomFactor() const { return m_zoom; }
     void setBaseDirectory(const QString &directory);
@@ -48,8 +72,16 @@ public:
     void markCalendarsToday(const QDate &day);
     void setFilePath(const QString &path) { m_filePath = path; }
     void setWorkspaceRoot(const QString &root) { m_workspaceRoot = root; }
+    void setSourceSurface(TextSurface *surface) { m_sourceSurface = surface; }
+    TextSurface *sourceSurface() const { return m_sourceSurface; }
     void setTemplateSyntaxShown(bool on) { m_templateSyntaxShown = on; }
+    void setTemplateFieldHighlighting(bool on) { m_templateFields = on; }
+    bool templateFieldHighlighting() const { return m_templateFields; }
+    bool inputRulesActive() const { return m_inputRules; }
 
+    // ---- headings and block edits
+    void toggleHeadingLevel(int level);
+    void setHeadingLevel(int level);
     int currentHeadingLevel() const;
     void beginBlockEdit(int position);
     void beginDrawnBlockEdit(int position);
@@ -58,13 +90,170 @@ public:
     int blockBeingEdited() const { return m_blockBeingEdited; }
     QString drawnBlockSourceAt(int position) const;
 
+    // ---- theme, fonts, code colouring and restyling
     // Colours and font in force, zoom applied; runs on `target` or the editor's own document.
     void applyTheme(QTextDocument *target = nullptr);
     MarkdownColors contentColors() const { return m_colors; }
+    QFont contentFont() const { return m_font; }
     QLocale documentLocale() const { return m_locale; }
+    void restyleRange(int first, int last);
+    void highlightCodeBlocks(int first, int last);
+    QList<QColor> syntaxColors() const;
+    void setCodeBlockLanguage(const QTextBlock &first, const QString &languageId);
+    void restyleBlock(const QTextBlock &block, const QColor &boxColor = QColor());
+    void styleInlineKind(QTextCharFormat &format, int kind) const;
+    static bool sameLook(const QTextCharFormat &a, const QTextCharFormat &b);
+    QTextCharFormat headingCharFormat(int level) const;
+    void syncTypingFormat(const QTextBlock &block);
+    static QColor calloutColorOf(const QTextBlock &block, bool dark);
+    static QColor calloutTitleColor(const QTextBlock &block, bool dark);
+    static QColor boxColorAt(const QTextBlock &block, bool dark);
+    struct BoxMarkers
+    {
+        bool opens = false;
+        bool closes = false;
+        QColor color;
+        // The block's last marker is a closing one: a box opened and closed in one paragraph
+        // does not reach the blocks below.
+        bool endsClosed = false;
+    };
+    static BoxMarkers boxMarkersIn(const QTextBlock &block, bool dark);
+    static QColor boxColorOf(const QString &line, bool dark);
+    static bool continuesBox(bool code, const QTextBlock &neighbour);
+    bool isDarkTheme() const;
+    static int quoteLevelOf(const QTextBlock &block);
+    static QTextFragment fragmentAt(const QTextBlock &block, int position);
+
+    // ---- heading outline and folding (headings addressed by their index among the headings)
+    const QList<QTextBlock> &headingBlocks() const;
+    void applyFolding();
+    void toggleFold(int headingIndex);
+    void setCaretSectionFolded(bool folded);
+    void setAllFolded(bool folded);
+    QList<int> foldedHeadings() const;
+    void setFoldedHeadings(const QList<int> &indexes);
+    void revealBlock(const QTextBlock &block);
+    int foldMarkerAt(const QPoint &viewportPoint) const;
+    void paintFoldMarkers(QPainter *painter,
+                          const QPointF &offset,
+                          const QRectF &clip,
+                          int firstPosition,
+                          int lastPosition) const;
+    WysiwygStickyScroll *stickyStrip() const { return m_sticky; }
+    WysiwygSpellHighlighter *spellHighlighter() const { return m_spell; }
+    bool spellCheckingEnabled() const { return m_spellEnabled; }
+
+    // ---- drawn blocks
+    struct DrawnSource
+    {
+        QString body;
+        bool display = false;
+        QString kind;
+    };
+    using DrawingFn = std::function<docwrite::Picture(const QString &kind, const QString &source)>;
+    using MathPictureFn = std::function<docwrite::Picture(const QString &formula, bool display)>;
+    static QString fenceKind(const QString &info);
+    static QString fencedParagraph(const QString &text, QString *kind);
+    DrawnSource drawnSourceOf(const QString &text) const;
+    QImage drawnImage(const DrawnSource &source) const;
+    // The Markdown of a fenced block from the document, with the note's own fence.
+    static QString fenceSource(const QTextBlock &firstLine, const QStringList &lines);
+    void rememberDrawnImages(const QTextBlock &block, const QString &source);
+    static QString sha1Hex(const QString &text);
+    static DrawingFn drawingForExport(const MarkdownColors &colors, const QFont &font, bool light);
+    MathPictureFn mathForExport(bool light) const;
+    static docwrite::Picture pictureFromImage(const QImage &image, double baseline);
+    DrawingFn drawingExporter(bool light) const;
+    QString generatedFingerprint(const QString &imageName) const
+    {
+        return m_generatedFingerprints.value(imageName);
+    }
 
     static bool confirmBlockRemoval(const QString &text);
     std::function<bool(const QString &)> blockRemovalConfirmation;
+
+    // ---- TextSurface
+    void caretPosition(int *line, int *column) const override;
+    int lineCount() const override;
+    void goToLine(int line) override;
+    bool hasSelection() const override;
+    void selectionStats(int *characters, int *lines) const override;
+    QStringConverter::Encoding encoding() const override;
+    bool hasBom() const override;
+    bool reloadWithEncoding(QStringConverter::Encoding encoding) override;
+    bool isModified() const override;
+    void setEncoding(QStringConverter::Encoding encoding) override;
+    void setBom(bool bom) override;
+    int lineEnding() const override;
+    void setLineEnding(int code) override;
+    QString languageName() const override;
+    bool canSetLanguage() const override;
+    void setLanguage(const QString &key) override;
+
+    // ---- IEditTarget and ITextTarget
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    bool isReadOnly() const override;
+    bool findNext(const QString &text,
+                  bool regex,
+                  bool caseSensitive,
+                  bool wholeWord,
+                  bool forward,
+                  bool fromSelectionStart,
+                  bool wrap) override;
+    void replaceCurrent(const QString &replacement) override;
+    void replaceAll(const QString &text,
+                    bool regex,
+                    bool caseSensitive,
+                    bool wholeWord,
+                    const QString &replacement) override;
+    FindPosition matchPosition(
+        const QString &text, bool regex, bool caseSensitive, bool wholeWord, int limit) override;
+    QString findSeed() const override;
+    QList<FindHit>
+    findAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
+    void replaceInSelection(const QString &text,
+                            bool regex,
+                            bool caseSensitive,
+                            bool wholeWord,
+                            const QString &replacement) override;
+    int markAll(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
+    void clearMarks() override;
+    int
+    highlightMatches(const QString &text, bool regex, bool caseSensitive, bool wholeWord) override;
+    void clearHighlights() override;
+    void selectRange(int startLine, int startColumn, int endLine, int endColumn) override;
+
+    // ---- IAiEditTarget
+    QString selectedText() const override;
+    void
+    selectionRange(int *startLine, int *startColumn, int *endLine, int *endColumn) const override;
+    void cursorPosition(int *line, int *column) const override;
+    QString lineText(int line) const override;
+    QString text() const override;
+    QString filePath() const override { return m_filePath; }
+    QString workspaceRoot() const override { return m_workspaceRoot; }
+    void replaceSelection(const QString &text) override;
+    void focusEditor() override;
+    bool undoLastEdit() override;
+    QWidget *viewport() const override { return QTextEdit::viewport(); }
+    QRect cursorRect() const override { return QTextEdit::cursorRect(); }
+    QScreen *screen() const override { return QWidget::screen(); }
+    using QTextEdit::cursorRect;
+
+    // A selection that reaches into a block standing for generated content.
+    bool selectionTouchesGenerated(const QTextCursor &cursor) const;
+    // Every generated unit the selection touches lies wholly inside it.
+    bool selectionCoversWholeGenerated(const QTextCursor &cursor) const;
+    // The skip test for replacements: a match inside generated content.
+    std::function<bool(const QTextCursor &)> skipGenerated() const;
+    // The selection as Markdown.
+    QString markdownOfSelection() const;
+    // Markdown put in at the caret, replacing the selection, in one undo step.
+    void insertMarkdown(const QString &markdown);
 
 signals:
     void zoomChanged(double factor);
@@ -88,35 +277,80 @@ signals:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void applyReadingMargins();
     void centerCaretLine();
     void settingsChanged();
     void storeZoom(double factor);
+    void caretMoved();
+    void refreshExtraSelections();
+    int addMarks(const QString &text,
+                 bool regex,
+                 bool caseSensitive,
+                 bool wholeWord,
+                 const QColor &colour,
+                 QList<QTextEdit::ExtraSelection> *list,
+                 int limit);
+    QTextDocument *styledDocument() const;
+    std::function<QImage(const QString &)> mermaidRenderer(double scale) const;
+    std::function<QImage(const QString &)> smilesRenderer(double scale) const;
+    std::function<QImage(const QString &, bool)> mathRenderer(double scale) const;
+    std::function<QImage(const QString &, const QString &)> fenceRedrawer(double scale) const;
+    QFont zoomedFont() const;
 
     int m_lastCaretBlock = -1;
     int m_wheelRemainder = 0;
     bool m_spellEnabled = false;
     bool m_stickyEnabled = false;
+    mutable QList<QTextBlock> m_headingList;
+    mutable int m_headingRevision = -1;
+    mutable const QTextDocument *m_headingDocument = nullptr;
+    QSet<int> m_foldedHeadings;
+    TextSurface *m_sourceSurface = nullptr;
     QString m_filePath;
     QString m_workspaceRoot;
     QString m_baseDirectory;
     MarkdownColors m_colors;
     QFont m_font;
+    bool m_ownColorsSet = false;
+    MarkdownColors m_ownColors;
+    bool m_ownSyntaxSet = false;
+    QList<QColor> m_ownSyntax;
+    QFont m_ownFont;
+    MarkdownColors m_lastColors;
+    QFont m_lastFont;
+    QList<QColor> m_lastSyntax;
+    bool m_styleApplied = false;
+    int m_hoveredFold = -1;
     int m_blockBeingEdited = -1;
     int m_lastEditedBlock = -1;
     int m_blockEditUndoSteps = 0;
     bool m_drawnBlockEdit = false;
     QLocale m_locale;
     QHash<QString, QString> m_generatedFingerprints;
+    int m_drawnImageCounter = 0;
     int m_pendingChangeStart = -1;
     double m_zoom = 1.0;
     bool m_inputRules = true;
     bool m_readingColumn = false;
     bool m_typewriter = false;
+    WysiwygStickyScroll *m_sticky = nullptr;
+    bool m_templateFields = false;
     bool m_templateSyntaxShown = false;
+    QList<QTextEdit::ExtraSelection> m_baseSelections;
+    bool m_editHintActive = false;
+    int m_editHintBlock = -1;
+    bool m_editHintPlacing = false;
     bool m_readingMode = false;
     QString m_readingMarkdown;
     QTimer *m_resizeTimer = nullptr;
+    QList<QTextEdit::ExtraSelection> m_marks;
+    QList<QTextEdit::ExtraSelection> m_secondMarks;
+    WysiwygSpellHighlighter *m_spell = nullptr;
+    // Set while a theme pass styles a document that is not installed yet.
+    QTextDocument *m_styleTarget = nullptr;
 };

@@ -177,7 +177,14 @@ QString linkMarkdown(const InlineItem &link, bool suppressBold)
     const bool autolink = link.runs.first().format.boolProperty(Autolink);
     if (autolink && (link.href == plain || link.href == QStringLiteral("mailto:") + plain))
         return lead + u'<' + plain + u'>' + trail;
-    return lead + u'[' + markdown + QStringLiteral("](") + linkDestination(link.href) + u')'
+    QString title = link.runs.first().format.stringProperty(LinkTitle);
+    if (!title.isEmpty()) {
+        // The title keeps the note's own escapes; a bare quote would end it early.
+        static const QRegularExpression bareQuote(QStringLiteral("(?<!\\\\)\""));
+        title.replace(bareQuote, QStringLiteral("\\\""));
+        title = QStringLiteral(" \"") + title + QLatin1Char('"');
+    }
+    return lead + u'[' + markdown + QStringLiteral("](") + linkDestination(link.href) + title + u')'
            + trail;
 }
 

@@ -13,9 +13,11 @@
 #include "documents/pandoc/pandocinput.h"
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/notetab/pandocexportrun.h"
 #include "editors/markdown/preview/markdownpreview.h"
+#include "editors/markdown/richtext/mdproperty.h"
 #include "window/viewapi/zoomstate.h"
 #include "workspace/search/specialfolders.h"
 
@@ -74,6 +76,7 @@ const QString scrollV = QStringLiteral("scrollV");
 const QString scrollH = QStringLiteral("scrollH");
 const QString splitRatio = QStringLiteral("splitRatio");
 const QString folded = QStringLiteral("folded");
+const QString foldedRich = QStringLiteral("foldedRich");
 const QString mode = QStringLiteral("mode");
 } // namespace key
 
@@ -140,6 +143,19 @@ MarkdownView::MarkdownView(QWidget *parent)
         ensureReadingView();
         refreshReadingView();
     });
+    // Typing in the formatted editor reaches the source editor after a short pause; the
+    // source changed from elsewhere reaches the formatted editor the same way.
+    m_formattedPushTimer = new QTimer(this);
+    m_formattedPushTimer->setSingleShot(true);
+    m_formattedPushTimer->setInterval(300);
+    connect(m_formattedPushTimer, &QTimer::timeout, this, &MarkdownView::pushFormattedText);
+    m_formattedLoadTimer = new QTimer(this);
+    m_formattedLoadTimer->setSingleShot(true);
+    m_formattedLoadTimer->setInterval(250);
+    connect(m_formattedLoadTimer, &QTimer::timeout, this, [this] {
+        if (m_mode == FormattedMode)
+            loadFormattedEditor();
+    });
     m_themeTimer = new QTimer(this);
     m_themeTimer->setSingleShot(true);
     m_themeTimer->setInterval(kNoteThemeDelayMs);
@@ -198,6 +214,8 @@ bool MarkdownView::loadFile(const QString &path)
         ensureReadingView();
         refreshReadingView();
     }
+    if (m_mode == FormattedMode)
+        loadFormattedEditor();
     return true;
 }
 
@@ -212,16 +230,20 @@ bool MarkdownView::loadBytes(const QByteArray &bytes, const QString &path)
         ensureReadingView();
         refreshReadingView();
     }
+    if (m_mode == FormattedMode)
+        loadFormattedEditor();
     return true;
 }
 
 QString MarkdownView::markdownText()
 {
+    pushFormattedText();
     return m_source->rawText();
 }
 
 QByteArray MarkdownView::encodedBytes()
 {
+    pushFormattedText();
     return m_source->encodedText();
 }
 
@@ -247,12 +269,24 @@ bool MarkdownView::writeToDisk()
 {
     if (m_source->filePath().isEmpty())
         return false;
-    return m_source->save();
+    pushFormattedText();
+    if (!m_source->save())
+        return false;
+    if (m_formatted) {
+        m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
+    }
+    return true;
 }
 
 void MarkdownView::setModified(bool modified)
 {
+    pushFormattedText();
     m_source->document()->setModified(modified);
+    if (m_formatted && !modified) {
+        m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
+    }
 }
 
 QString MarkdownView::saveError() const
@@ -264,6 +298,8 @@ void MarkdownView::setWorkspaceRoot(const QString &root)
 {
     m_workspaceRoot = root;
     m_source->setWorkspaceRoot(root);
+    if (m_formatted)
+        m_formatted->setWorkspaceRoot(root);
     recomputeTemplatesFlag();
     applyTemplateMode();
 }
@@ -278,7 +314,25 @@ bool MarkdownView::isInTemplatesFolder() const
 
 bool MarkdownView::selectFirstTemplateField()
 {
-    // The formatted editor is not there yet: the fields are always the source editor's.
+    // The formatted editor selects the first question field it shows.
+    if (m_mode == FormattedMode && m_formatted) {
+        for (QTextBlock b = m_formatted->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.hasProperty(wysiwyg::SpanKind)
+                    || f.intProperty(wysiwyg::SpanKind) != int(wysiwyg::RunKind::TemplateQuestion))
+                    continue;
+                QTextCursor cursor(m_formatted->document());
+                cursor.setPosition(it.fragment().position());
+                cursor.setPosition(it.fragment().position() + it.fragment().length(),
+                                   QTextCursor::KeepAnchor);
+                m_formatted->setTextCursor(cursor);
+                m_formatted->setFocus();
+                return true;
+            }
+        }
+        return false;
+    }
     const QList<notetemplate::Prompt> prompts = notetemplate::findPrompts(m_source->rawText());
     if (prompts.isEmpty())
         return false;
@@ -294,6 +348,8 @@ void MarkdownView::recomputeTemplatesFlag()
 void MarkdownView::applyTemplateMode()
 {
     m_source->setTemplateMode(m_inTemplatesFolder);
+    if (m_formatted)
+        m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
 }
 
 QString MarkdownView::baseFolder() const
@@ -316,14 +372,28 @@ void MarkdownView::setMode(int index)
         captureSplitRatio();
 
     const bool changed = index != m_mode;
-    // Every mode but the reading one shows the source editor for now, so its caret is the
-    // position to carry; the reading view has no source positions.
+    // The source editor's caret is the position to carry; the reading view has no source
+    // positions, and the formatted editor's blocks know the source line they came from.
     int carried = -1;
-    if (changed && m_mode != ReadingMode)
+    if (changed && m_mode == FormattedMode && m_formatted) {
+        m_formattedLoadTimer->stop();
+        pushFormattedText();
+        const QTextBlock block = m_formatted->textCursor().block();
+        const QVariant line = block.blockFormat().property(QTextFormat::UserProperty + 110);
+        carried = line.isValid() ? line.toInt() : -1;
+    } else if (changed && m_mode != ReadingMode) {
         carried = m_source->textCursor().blockNumber();
+    }
 
     m_mode = index;
-    m_pages->setCurrentWidget(m_editorSplitter);
+    if (index == FormattedMode) {
+        ensureFormattedEditor();
+        if (changed || m_formatted->document()->isEmpty())
+            loadFormattedEditor();
+        m_pages->setCurrentWidget(m_formatted);
+    } else {
+        m_pages->setCurrentWidget(m_editorSplitter);
+    }
     if (index == BothMode || index == ReadingMode) {
         ensureReadingView();
         refreshReadingView();
@@ -353,6 +423,8 @@ void MarkdownView::cycleMode()
     setMode(kModeCycle[(position + 1) % 4]);
     if (m_mode == ReadingMode && m_reading)
         m_reading->setFocus();
+    else if (m_mode == FormattedMode && m_formatted)
+        m_formatted->setFocus();
     else
         m_source->setFocus();
 }
@@ -397,6 +469,8 @@ bool MarkdownView::focusEditor()
 {
     QWidget *target = m_mode == ReadingMode && m_reading ? static_cast<QWidget *>(m_reading)
                                                          : static_cast<QWidget *>(m_source);
+    if (m_mode == FormattedMode && m_formatted)
+        target = m_formatted;
     if (!target->isVisible())
         return false;
     target->setFocus();
@@ -407,6 +481,25 @@ void MarkdownView::showSourceLine(int line, bool focus)
 {
     if (line < 0 || m_mode == ReadingMode)
         return;
+    if (m_mode == FormattedMode && m_formatted) {
+        // The last block that starts at or above the source line.
+        QTextBlock found;
+        for (QTextBlock b = m_formatted->document()->begin(); b.isValid(); b = b.next()) {
+            const QVariant at = b.blockFormat().property(QTextFormat::UserProperty + 110);
+            if (at.isValid() && at.toInt() > line)
+                break;
+            if (at.isValid())
+                found = b;
+        }
+        if (found.isValid()) {
+            m_formatted->revealBlock(found);
+            m_formatted->setTextCursor(QTextCursor(found));
+            m_formatted->ensureCursorVisible();
+        }
+        if (focus)
+            m_formatted->setFocus();
+        return;
+    }
     const QTextBlock block = m_source->document()->findBlockByNumber(line);
     if (!block.isValid())
         return;
@@ -462,6 +555,79 @@ void MarkdownView::refreshReadingView()
     m_scrollSyncing = wasSyncing;
 }
 
+void MarkdownView::ensureFormattedEditor()
+{
+    if (m_formatted)
+        return;
+    m_formatted = new WysiwygEditor(this);
+    m_pages->addWidget(m_formatted);
+    m_formatted->setSourceSurface(m_source);
+    m_formatted->setWorkspaceRoot(m_workspaceRoot);
+    m_formatted->setFilePath(m_source->filePath());
+    m_formatted->setBaseDirectory(baseFolder());
+    MarkdownHost &host = MarkdownHost::instance();
+    m_formatted->setReadingColumn(
+        host.config(QStringLiteral("markdownReadingColumn"), false).toBool());
+    m_formatted->setTypewriterScrolling(
+        host.config(QStringLiteral("typewriterScroll"), false).toBool());
+    m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
+    m_formatted->setContentStyle(m_appliedTheme);
+    m_formatted->setZoomFactor(m_source->zoomFactor());
+    connect(m_formatted, &WysiwygEditor::wikilinkActivated, this, &MarkdownView::wikilinkActivated);
+    connect(m_formatted, &WysiwygEditor::tagActivated, this, &MarkdownView::tagActivated);
+    connect(m_formatted, &WysiwygEditor::linkActivated, this, &MarkdownView::linkActivated);
+    connect(
+        m_formatted, &WysiwygEditor::hoveredLinkChanged, this, &MarkdownView::hoveredLinkChanged);
+    connect(m_formatted, &WysiwygEditor::aiAssistRequested, this, &MarkdownView::aiAssistRequested);
+    connect(m_formatted, &WysiwygEditor::gestureRefused, this, &MarkdownView::statusMessage);
+    connect(m_formatted, &WysiwygEditor::editHintChanged, this, &MarkdownView::statusMessage);
+    connect(m_formatted, &WysiwygEditor::generatedSkipped, this, [this](int count) {
+        emit statusMessage(
+            tr("%n ocorrência(s) em conteúdo gerado não foram substituídas.", nullptr, count));
+    });
+    connect(m_formatted, &WysiwygEditor::zoomChanged, this, [this](double factor) {
+        setZoomPercent(int(std::lround(factor * 100.0)));
+    });
+    connect(m_formatted, &WysiwygEditor::modificationChanged, this, [this] {
+        emit modifiedChanged(isModified());
+    });
+    connect(m_formatted, &QTextEdit::textChanged, this, [this] {
+        if (m_mode == FormattedMode && (m_formatted->document()->isModified() || m_pushedSinceLoad))
+            m_formattedPushTimer->start();
+    });
+}
+
+void MarkdownView::loadFormattedEditor()
+{
+    if (!m_formatted)
+        return;
+    m_formattedLoadTimer->stop();
+    m_formattedPushTimer->stop();
+    const QList<int> folded = m_formatted->foldedHeadings();
+    m_formatted->setFilePath(m_source->filePath());
+    m_formatted->setBaseDirectory(baseFolder());
+    m_formatted->loadMarkdown(m_source->rawText());
+    m_formatted->setFoldedHeadings(folded);
+    m_pushedRevision = m_formatted->document()->revision();
+    m_pushedSinceLoad = false;
+    m_formattedPushTimer->stop();
+}
+
+void MarkdownView::pushFormattedText()
+{
+    if (!m_formatted || m_pushingFormatted)
+        return;
+    m_formattedPushTimer->stop();
+    QTextDocument *doc = m_formatted->document();
+    if ((!doc->isModified() && !m_pushedSinceLoad) || doc->revision() == m_pushedRevision)
+        return;
+    m_pushedRevision = doc->revision();
+    m_pushedSinceLoad = true;
+    m_pushingFormatted = true;
+    replaceText(m_formatted->markdown());
+    m_pushingFormatted = false;
+}
+
 void MarkdownView::clearReadingView()
 {
     if (m_reading && !m_reading->markdownSource().isEmpty())
@@ -513,6 +679,8 @@ void MarkdownView::onContentsChanged()
     m_sourceChanged = false;
     // The note may set its own theme in its front matter.
     m_themeTimer->start();
+    if (m_mode == FormattedMode && !m_pushingFormatted)
+        m_formattedLoadTimer->start();
     if (m_mode == BothMode || m_mode == ReadingMode)
         m_readingTimer->start();
 }
@@ -520,6 +688,14 @@ void MarkdownView::onContentsChanged()
 void MarkdownView::onConfigChanged()
 {
     applyNoteTheme();
+    if (m_formatted) {
+        MarkdownHost &host = MarkdownHost::instance();
+        m_formatted->setReadingColumn(
+            host.config(QStringLiteral("markdownReadingColumn"), false).toBool());
+        const bool typewriter = host.config(QStringLiteral("typewriterScroll"), false).toBool();
+        if (typewriter != m_formatted->typewriterScrolling())
+            m_formatted->setTypewriterScrolling(typewriter);
+    }
     const int mask = featureMaskFromConfig();
     if (mask == m_featureMask)
         return;
@@ -546,6 +722,20 @@ void MarkdownView::rewireSurfaceSignals()
     for (const QMetaObject::Connection &c : std::as_const(m_surfaceConnections))
         disconnect(c);
     m_surfaceConnections.clear();
+    if (m_mode == FormattedMode && m_formatted) {
+        m_surfaceConnections << connect(
+            m_formatted, &QTextEdit::cursorPositionChanged, this, &MarkdownView::surfaceCursorMoved)
+                             << connect(m_formatted,
+                                        &QTextEdit::selectionChanged,
+                                        this,
+                                        &MarkdownView::surfaceSelectionChanged)
+                             << connect(m_formatted,
+                                        &QTextEdit::textChanged,
+                                        this,
+                                        &MarkdownView::surfaceTextChanged);
+        emit surfaceCursorMoved();
+        return;
+    }
     m_surfaceConnections << connect(
         m_source, &QPlainTextEdit::cursorPositionChanged, this, &MarkdownView::surfaceCursorMoved)
                          << connect(m_source,
@@ -563,16 +753,22 @@ void MarkdownView::rewireSurfaceSignals()
 
 IEditTarget *MarkdownView::editTarget() const
 {
+    if (m_mode == FormattedMode && m_formatted)
+        return m_formatted;
     return m_source;
 }
 
 IAiEditTarget *MarkdownView::aiEditTarget() const
 {
+    if (m_mode == FormattedMode && m_formatted)
+        return m_formatted;
     return m_source;
 }
 
 TextSurface *MarkdownView::textSurface() const
 {
+    if (m_mode == FormattedMode && m_formatted)
+        return m_formatted;
     return m_source;
 }
 
@@ -580,7 +776,9 @@ void MarkdownView::setAllFolded(bool folded)
 {
     if (!canFold())
         return;
-    if (folded)
+    if (m_mode == FormattedMode && m_formatted)
+        m_formatted->setAllFolded(folded);
+    else if (folded)
         m_source->foldAll();
     else
         m_source->unfoldAll();
@@ -594,6 +792,14 @@ bool MarkdownView::canFold() const
 
 int MarkdownView::currentHeadingOrdinal() const
 {
+    if (m_mode == FormattedMode && m_formatted) {
+        const QList<QTextBlock> &headings = m_formatted->headingBlocks();
+        const int caret = m_formatted->textCursor().blockNumber();
+        int ordinal = -1;
+        for (int i = 0; i < headings.size() && headings[i].blockNumber() <= caret; ++i)
+            ordinal = i;
+        return ordinal;
+    }
     return mdoutline::headingAt(m_source->outlineHeadings(), m_source->textCursor().blockNumber());
 }
 
@@ -611,21 +817,34 @@ QString MarkdownView::title() const
 
 bool MarkdownView::isModified() const
 {
-    return m_source->document()->isModified();
+    return m_source->document()->isModified()
+           || (m_formatted && m_mode == FormattedMode && m_formatted->document()->isModified());
 }
 
 bool MarkdownView::save()
 {
+    pushFormattedText();
     if (!m_source->save())
         return false;
+    if (m_formatted) {
+        m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
+    }
     updateChapterBar();
     return true;
 }
 
 bool MarkdownView::saveTo(const QString &path)
 {
+    pushFormattedText();
     if (!m_source->saveAs(path))
         return false;
+    if (m_formatted) {
+        m_formatted->document()->setModified(false);
+        m_pushedSinceLoad = false;
+        m_formatted->setFilePath(path);
+        m_formatted->setBaseDirectory(baseFolder());
+    }
     updateChapterBar();
     recomputeTemplatesFlag();
     applyTemplateMode();
@@ -636,6 +855,10 @@ bool MarkdownView::setFilePath(const QString &path)
 {
     m_source->setFilePath(path);
     updateChapterBar();
+    if (m_formatted) {
+        m_formatted->setFilePath(path);
+        m_formatted->setBaseDirectory(baseFolder());
+    }
     if (m_reading) {
         const QString base = baseFolder();
         m_reading->setSearchPaths(base.isEmpty() ? QStringList() : QStringList{base});
@@ -671,6 +894,14 @@ QJsonObject MarkdownView::fileTabViewState() const
         for (int block : folded)
             array.append(block);
         state.insert(key::folded, array);
+    }
+    // The formatted editor's folds are heading indexes: blocks are not source lines there.
+    const QList<int> foldedRich = m_formatted ? m_formatted->foldedHeadings() : QList<int>();
+    if (!foldedRich.isEmpty()) {
+        QJsonArray array;
+        for (int index : foldedRich)
+            array.append(index);
+        state.insert(key::foldedRich, array);
     }
     state.insert(key::mode, kModeNames[m_mode]);
     zoomstate::save(const_cast<MarkdownView *>(this), state);
@@ -720,6 +951,16 @@ void MarkdownView::fileTabApplyViewState(const QJsonObject &state)
         m_source->setFoldedHeadings(blocks);
     }
 
+    if (state.contains(key::foldedRich) && m_formatted) {
+        QList<int> headings;
+        const QJsonArray array = state.value(key::foldedRich).toArray();
+        for (const QJsonValue &v : array) {
+            if (v.toInt(0) >= 0)
+                headings.append(v.toInt(0));
+        }
+        m_formatted->setFoldedHeadings(headings);
+    }
+
     if (state.contains(key::scrollV))
         m_source->verticalScrollBar()->setValue(state.value(key::scrollV).toInt(0));
     if (state.contains(key::scrollH))
@@ -742,6 +983,8 @@ void MarkdownView::setZoomPercent(int percent)
 {
     const double factor = percent / 100.0;
     m_source->setZoomFactor(factor);
+    if (m_formatted)
+        m_formatted->setZoomFactor(factor);
     if (m_reading)
         m_reading->setZoomFactor(factor);
 }
@@ -825,6 +1068,8 @@ void MarkdownView::applyNoteTheme()
     }
     m_appliedTheme = applied;
     m_source->applyContentTheme(applied);
+    if (m_formatted)
+        m_formatted->setContentStyle(applied);
     if (m_reading)
         m_reading->applyContentTheme(applied);
 }

@@ -25,11 +25,12 @@ class QToolBar;
 class QToolButton;
 class QAction;
 class TextSurface;
+class WysiwygEditor;
 
 // The tab page of one Markdown note. The source editor holds the note's text in every mode; the
 // reading view is a rendering of it. Modes: 0 source editor, 1 source beside the reading view,
-// 2 reading view alone, 3 formatted editor. The formatted editor is not there yet: mode 3 keeps
-// its value (and its name in the view state) and shows the source editor meanwhile.
+// 2 reading view alone, 3 formatted editor. The formatted editor edits a document loaded from
+// the source text and writes its Markdown back into the source editor, which saves the note.
 class MarkdownView : public QWidget,
                      public IFileTab,
                      public IZoomable,
@@ -74,6 +75,7 @@ public:
     MarkdownEditor *sourceEditor() const { return m_source; }
     // Null until a mode that shows it is first entered.
     MarkdownPreview *readingView() const { return m_reading; }
+    WysiwygEditor *formattedEditor() const { return m_formatted; }
     // Null while the view has no toolbar.
     QToolBar *toolbar() const { return m_toolbar; }
 
@@ -175,6 +177,10 @@ private:
     void captureSplitRatio();
     void applySplitRatio();
     void ensureReadingView();
+    void ensureFormattedEditor();
+    void loadFormattedEditor();
+    // Carries the formatted editor's edits into the source editor.
+    void pushFormattedText();
     void refreshReadingView();
     void clearReadingView();
     void showSourceLine(int line, bool focus);
@@ -198,6 +204,14 @@ private:
 
     MarkdownEditor *m_source = nullptr;
     MarkdownPreview *m_reading = nullptr;
+    WysiwygEditor *m_formatted = nullptr;
+    QTimer *m_formattedPushTimer = nullptr;
+    QTimer *m_formattedLoadTimer = nullptr;
+    bool m_pushingFormatted = false;
+    // The source holds formatted edits since the last load or save: an undo back to the
+    // formatted document's clean state must reach the source too.
+    bool m_pushedSinceLoad = false;
+    int m_pushedRevision = -1;
     QSplitter *m_contentSplitter = nullptr;
     QStackedWidget *m_pages = nullptr;
     QSplitter *m_editorSplitter = nullptr;

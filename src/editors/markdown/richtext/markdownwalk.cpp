@@ -218,6 +218,7 @@ private:
     QList<QVariant> weights;       // the weight property before each heading or strong emphasis
     QList<QVariant> emphasisChars; // the emphasis character before each emphasis
     QString link;
+    QString linkTitle;
     bool autolink = false;
     bool itemStart = false;
 
@@ -525,6 +526,8 @@ void Walk::enterText(cmark_node *node)
     if (!link.isEmpty()) {
         c.setAnchor(true);
         c.setAnchorHref(link);
+        if (!linkTitle.isEmpty())
+            c.setProperty(LinkTitle, linkTitle);
         if (autolink)
             c.setProperty(Autolink, true);
     }
@@ -566,6 +569,8 @@ void Walk::enterBreak(bool hard)
     if (!link.isEmpty()) {
         b.setAnchor(true);
         b.setAnchorHref(link);
+        if (!linkTitle.isEmpty())
+            b.setProperty(LinkTitle, linkTitle);
         if (autolink)
             b.setProperty(Autolink, true);
     }
@@ -586,6 +591,8 @@ void Walk::enterCode(cmark_node *node)
     if (!link.isEmpty()) {
         c.setAnchor(true);
         c.setAnchorHref(link);
+        if (!linkTitle.isEmpty())
+            c.setProperty(LinkTitle, linkTitle);
     }
     const QString literal = restoreAll(fromUtf8(cmark_node_get_literal(node)));
     ctx.cursor->insertText(wrappedCode(node, literal), c);
@@ -655,6 +662,7 @@ void Walk::enterEmphasis(cmark_node *node, bool strong, bool enter)
 bool Walk::enterLink(cmark_node *node)
 {
     link = restoreAll(fromUtf8(cmark_node_get_url(node)));
+    linkTitle = restoreAll(fromUtf8(cmark_node_get_title(node)));
     autolink = false;
     if (cmark_node *child = cmark_node_first_child(node)) {
         // cmark misplaces the start of an autolink inside containers; its text is placed right.

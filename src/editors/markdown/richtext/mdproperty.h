@@ -50,6 +50,7 @@ enum MdProperty : int {
     QuotePrefix = QTextFormat::UserProperty + 139,
     CodeIndentTab = QTextFormat::UserProperty + 140,
     RenderNote = QTextFormat::UserProperty + 141,
+    LinkTitle = QTextFormat::UserProperty + 142, // the title of a link, written back after it
     FrontPageLine = QTextFormat::UserProperty + 20032,
     FrontPageJustified = QTextFormat::UserProperty + 20033,
     FrontPageLast = QTextFormat::UserProperty + 20034,

@@ -131,6 +131,20 @@ private slots:
         QVERIFY(!editor.isReadOnly());
     }
 
+    void readingModeShowsContentsAndLinkTexts()
+    {
+        WysiwygEditor editor;
+        editor.setReadingMode(true);
+        const QString md = QStringLiteral("[TOC]\n\n# Um\n\nVeja [[nota|apelido]].\n\n# Dois\n");
+        editor.loadMarkdown(md);
+        const QString shown = editor.toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("Sumário")));
+        QVERIFY(!shown.contains(QStringLiteral("[TOC]")));
+        QVERIFY(shown.contains(QStringLiteral("apelido")));
+        QVERIFY(!shown.contains(QStringLiteral("[[")));
+        QCOMPARE(editor.markdown(), md);
+    }
+
     void frontMatterLanguageSetsTheLocale()
     {
         WysiwygEditor editor;
@@ -286,6 +300,67 @@ private slots:
         cursor.movePosition(QTextCursor::End);
         editor.setTextCursor(cursor);
         QCOMPARE(editor.currentHeadingLevel(), 0);
+    }
+
+    // Loading, restyling and an edit elsewhere leave every construct as the note wrote it.
+    void roundTripAfterAnEdit_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::newRow("lists") << "1. um\n2. dois\n   - dentro\n   - [x] feito\n";
+        QTest::newRow("emphasis") << "Um _itálico_, __forte__, ~~riscado~~ e `código`.\n";
+        QTest::newRow("links and images")
+            << "Veja [site](https://a.org \"título\") e ![foto](img/a.png).\n";
+        QTest::newRow("link title with quotes") << "Um [a](https://b.org \"x \\\"y\\\"\") c.\n";
+        QTest::newRow("aligned table") << "| a | b |\n| :-- | --: |\n| 1 | 2 |\n";
+        QTest::newRow("ordered from three") << "3. três\n4. quatro\n";
+        QTest::newRow("comment and tag") << "Texto %%oculto%% e #tag/sub.\n";
+        QTest::newRow("wiki alias and embed") << "[[nota|apelido]] e ![[figura.png]]\n";
+        QTest::newRow("closing hashes and rule") << "## Título ##\n\n***\n\nFim\n";
+        QTest::newRow("tilde and indented code") << "~~~\nx\n~~~\n\n    indentado\n";
+        QTest::newRow("escapes and entities") << "Um \\*não\\* e &amp; e <https://a.org>.\n";
+        QTest::newRow("task upper") << "- [X] feito\n- [ ] aberto\n";
+        QTest::newRow("nested quote") << "> um\n>\n> > dois\n";
+        QTest::newRow("image size") << "![foto|100](a.png)\n";
+        QTest::newRow("footnotes") << "Texto[^a].\n\n[^a]: A nota.\n";
+        QTest::newRow("setext") << "Título\n======\n\nCorpo\n";
+        QTest::newRow("hard break") << "linha um  \nlinha dois\n";
+        QTest::newRow("maths") << "Inline $x^2$ e\n\n$$\na+b\n$$\n";
+        QTest::newRow("diagram") << "```mermaid\ngraph TD\nA-->B\n```\n";
+        QTest::newRow("html") << "<div>bloco</div>\n\nTexto <kbd>Ctrl</kbd>.\n";
+        QTest::newRow("quote and callout") << "> [!NOTE]\n> dentro\n\n> citação\n";
+        QTest::newRow("front matter") << "---\ntags: [a, b]\n---\n\n# T\n";
+    }
+    void roundTripAfterAnEdit()
+    {
+        QFETCH(QString, markdown);
+        const QString note = QStringLiteral("Início\n\n") + markdown;
+        WysiwygEditor editor;
+        editor.loadMarkdown(note);
+        editor.setZoomFactor(1.2);
+        QCOMPARE(editor.markdown(), note);
+        QTextCursor cursor(editor.document()->begin());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("!"));
+        QString expected = note;
+        expected.insert(6, QLatin1Char('!'));
+        QCOMPARE(editor.markdown(), expected);
+    }
+
+    void toggleHeadingLevel()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("## Seção\n\n# Topo\n"));
+        editor.setTextCursor(QTextCursor(editor.document()->begin()));
+        editor.toggleHeadingLevel(2);
+        QCOMPARE(editor.currentHeadingLevel(), 0);
+        QCOMPARE(editor.markdown(), QStringLiteral("Seção\n\n# Topo\n"));
+        editor.setTextCursor(QTextCursor(editor.document()->lastBlock()));
+        editor.toggleHeadingLevel(2);
+        QCOMPARE(editor.currentHeadingLevel(), 2);
+        QCOMPARE(editor.markdown(), QStringLiteral("Seção\n\n## Topo\n"));
+        // One undo step each.
+        editor.undo();
+        QCOMPARE(editor.markdown(), QStringLiteral("Seção\n\n# Topo\n"));
     }
 
     void drawnBlockSourceNeedsAnImage()
