@@ -1,5 +1,7 @@
 #include "window/mainwindow.h"
 
+#include "window/views/viewopener.h"
+
 #include "app/config/features.h"
 #include "app/files/filekind.h"
 #include "app/files/pathutil.h"
@@ -27,15 +29,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
-#include <functional>
-#include <QStatusBar>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QUrl>
+#include <functional>
 
 namespace {
 
@@ -240,8 +242,8 @@ void MainWindow::announceOpenedPath(const QString &path)
     m_lastOpenedPath = path;
     QString message = QDir::toNativeSeparators(path);
     if (isVisible()) {
-        message = pathdisplay::elidePath(statusBar()->fontMetrics(), message,
-                                         freeStatusWidth(statusBar()));
+        message = pathdisplay::elidePath(
+            statusBar()->fontMetrics(), message, freeStatusWidth(statusBar()));
     }
     m_lastOpenMessage = message;
     m_statusMessagePath = path;
@@ -415,20 +417,7 @@ void MainWindow::openFolder()
 
 void MainWindow::openAsText(const QString &path)
 {
-    auto *editor = new CodeEditor(m_mainTabs);
-    editor->setWorkspaceRoot(rootPath());
-    if (!editor->loadFile(path)) {
-        delete editor;
-        showOpenFailure(path);
-        return;
-    }
-    connect(editor, &CodeEditor::modificationChanged, this, &MainWindow::refreshTabModified);
-    trackOpenedPath(path);
-    EditorTab *tab = makeEditorTab(editor);
-    const int index = m_mainTabs->addTab(tab, QFileInfo(path).fileName());
-    m_mainTabs->setTabPath(index, path);
-    tab->setProperty(kTabPath, path);
-    m_mainTabs->setCurrentIndex(index);
+    ViewOpener::of(this)->openAsText(path);
 }
 
 void MainWindow::openExternally(const QString &path)
@@ -510,8 +499,6 @@ void MainWindow::openNoteBeside(const QString &path)
     announceOpenedPath(path);
 }
 
-void MainWindow::showCommandPalette() {}
-void MainWindow::showHelpTopics() {}
 void MainWindow::showContextHelp() {}
 void MainWindow::showShortcuts() {}
 void MainWindow::openAiSettings() {}

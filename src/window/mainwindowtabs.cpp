@@ -1,5 +1,7 @@
 #include "window/mainwindow.h"
 
+#include "window/codeintel/codeintelcontroller.h"
+
 #include "academic/binders/binder.h"
 #include "app/config/appconfig.h"
 #include "app/files/filekind.h"
@@ -285,6 +287,7 @@ bool MainWindow::isPathOpenElsewhere(const QString &path, QWidget *except)
 EditorTab *MainWindow::makeEditorTab(CodeEditor *editor)
 {
     auto *tab = new EditorTab(CodeHostedEditor::of(editor), m_mainTabs);
+    codeIntel()->wireCodeIntelligence(editor);
     connect(tab, &EditorTab::folderSegmentClicked, this, [this](const QString &path) {
         if (!path.isEmpty() && QFileInfo(path).isDir())
             m_fileTreeController->revealPath(path);
@@ -611,8 +614,10 @@ void MainWindow::updateActionStates()
     updatePrintAction();
     if (m_findBar)
         m_findBar->setTarget(currentTextTarget());
-    if (m_status && !m_closing)
+    if (m_status && !m_closing) {
         m_status->refreshZoomBindings();
+        m_status->refreshImageBindings();
+    }
     m_menus->refreshSplitButton();
 }
 
