@@ -59,7 +59,8 @@ private slots:
         QCOMPARE(pane->count(), before + 2);
         auto *large = qobject_cast<CodeEditor *>(EditorTab::codeEditorOf(pane->currentWidget()));
         QVERIFY(large);
-        QCOMPARE(large->languageName(), QString());
+        // Above the colouring limit the file opens as plain text.
+        QCOMPARE(large->languageName(), QStringLiteral("Texto"));
 
         w.openAsText(data);
         QCOMPARE(pane->count(), before + 2);
