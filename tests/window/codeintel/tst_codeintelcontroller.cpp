@@ -7,8 +7,10 @@
 #include "window/tabs/editortab.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
 // Go to definition, the back and forward history and the definition hints in the real window.
@@ -132,6 +134,39 @@ private slots:
                  QStringLiteral("def unico(a, b):\npkg/util.py:1"));
         QCOMPARE(w.codeIntel()->definitionHint(QStringLiteral("nada")), QString());
         QCOMPARE(w.codeIntel()->definitionHint(QString()), QString());
+    }
+
+    void saveSelectionAsNewFile()
+    {
+        const QString root = workspace();
+        MainWindow w(root);
+        prepare(w);
+        const QString source = root + QStringLiteral("/pkg/util.py");
+        QString proposed;
+        auto answer = [&proposed](const QString &name) {
+            QTimer::singleShot(0, [&proposed, name] {
+                auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                proposed = dialog->textValue();
+                dialog->setTextValue(name);
+                dialog->accept();
+            });
+        };
+        answer(QStringLiteral("novo.py"));
+        w.codeIntel()->saveSelectionAsNewFile(source, QStringLiteral("x = 1\n"));
+        QCOMPARE(proposed, QStringLiteral("novo.py"));
+        QFile made(root + QStringLiteral("/pkg/novo.py"));
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        QCOMPARE(made.readAll(), QByteArray("x = 1\n"));
+        QCOMPARE(w.currentFilePath(), root + QStringLiteral("/pkg/novo.py"));
+
+        // A file without a suffix proposes no name; a folder that does not exist fails cleanly.
+        answer(QStringLiteral("falta/dentro.txt"));
+        w.codeIntel()->saveSelectionAsNewFile(root + QStringLiteral("/LEIAME"),
+                                              QStringLiteral("y"));
+        QCOMPARE(proposed, QString());
+        QVERIFY(
+            w.statusBar()->currentMessage().startsWith(QStringLiteral("Não foi possível gravar")));
     }
 };
 

@@ -1,10 +1,12 @@
 #include "app/core/subsystemregistry.h"
+#include "app/store/store.h"
 #include "editors/code/codeeditor.h"
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/palette/commandpalette.h"
 #include "window/palette/commandpalettecontroller.h"
+#include "window/seams/palettesources.h"
 #include "window/status/statusbarcontroller.h"
 #include "window/tabs/editortab.h"
 #include "window/tabs/tesseltabwidget.h"
@@ -229,6 +231,69 @@ private slots:
         editor->caretLineColumn(&line, &column);
         QCOMPARE(line, 3);
         QCOMPARE(column, 0);
+    }
+
+    void tasksAndHelpComeFromTheirSources()
+    {
+        const QString root = workspace();
+        const QString board = root + QStringLiteral("/Quadro.zut");
+        QDir().mkpath(board);
+        Store::instance().rememberTaskBoard(board, root);
+        palettesources::setTaskReader([board](const QString &path) {
+            QList<palettesources::TaskEntry> tasks;
+            if (path == board) {
+                tasks.append({QStringLiteral("Revisar texto"), board + QStringLiteral("/t1.md")});
+                tasks.append({QStringLiteral("Sem nota"), QString()});
+            }
+            return tasks;
+        });
+        QStringList searched;
+        palettesources::setHelp(
+            [] {
+                return QList<palettesources::HelpTopic>({{QStringLiteral("atalhos"),
+                                                          QStringLiteral("Atalhos"),
+                                                          QStringLiteral("Teclado")}});
+            },
+            [&searched](QWidget *, const QString &query) { searched.append(query); });
+
+        MainWindow w(root);
+        prepare(w);
+        QVERIFY(w.menus()->menus.taskPaletteAction->isVisible());
+        w.showTaskPalette();
+        CommandPalette *palette = w.commandPalette()->palette();
+        QCOMPARE(palette->input()->text(), QStringLiteral("@"));
+        QCOMPARE(palette->model()->rowCount(), 1);
+        const PaletteItem task = palette->model()->rows().first();
+        QCOMPARE(task.kind, int(PaletteItem::File));
+        QCOMPARE(task.text, QStringLiteral("Revisar texto"));
+        QCOMPARE(task.hint, QStringLiteral("Quadro.zut"));
+        QCOMPARE(task.data.toString(), board + QStringLiteral("/t1.md"));
+
+        w.showHelpTopics();
+        QCOMPARE(palette->input()->text(), QStringLiteral("?"));
+        QCOMPARE(palette->model()->rows().first().hint, QStringLiteral("Teclado"));
+        palette->input()->setText(QStringLiteral("?como salvar"));
+        QTest::keyClick(palette->input(), Qt::Key_Return);
+        QCOMPARE(searched, QStringList({"como salvar"}));
+
+        palettesources::setTaskReader({});
+        palettesources::setHelp({}, {});
+    }
+
+    void createNoteRowMakesTheNote()
+    {
+        const QString root = workspace();
+        MainWindow w(root);
+        prepare(w);
+        w.showQuickOpen();
+        CommandPalette *palette = w.commandPalette()->palette();
+        QTRY_VERIFY(w.commandPalette()->filesReady());
+        palette->input()->setText(QStringLiteral("Ideias soltas"));
+        QCOMPARE(palette->model()->rows().last().kind, int(PaletteItem::CreateNote));
+        palette->list()->setCurrentIndex(palette->model()->index(palette->model()->rowCount() - 1));
+        QTest::keyClick(palette->input(), Qt::Key_Return);
+        QTRY_VERIFY(!QDir(root).entryList({QStringLiteral("Ideias soltas*")}).isEmpty());
+        QVERIFY(w.currentFilePath().contains(QStringLiteral("Ideias soltas")));
     }
 };
 
