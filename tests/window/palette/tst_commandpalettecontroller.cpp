@@ -295,6 +295,25 @@ private slots:
         QTRY_VERIFY(!QDir(root).entryList({QStringLiteral("Ideias soltas*")}).isEmpty());
         QVERIFY(w.currentFilePath().contains(QStringLiteral("Ideias soltas")));
     }
+
+    void aChangedFolderIsScannedAgainBehindTheOldList()
+    {
+        const QString root = workspace();
+        MainWindow w(root);
+        prepare(w);
+        CommandPaletteController *controller = w.commandPalette();
+        w.showQuickOpen();
+        QTRY_VERIFY(controller->filesReady());
+        const quint64 generation = controller->scanGeneration();
+        QSignalSpy inserted(w.fileSystemModel(), &QAbstractItemModel::rowsInserted);
+        write(root + QStringLiteral("/nova.txt"), "n");
+        QTRY_VERIFY(!inserted.isEmpty());
+        controller->palette()->close();
+        w.showQuickOpen();
+        QCOMPARE(controller->palette()->model()->rowCount(), 3);
+        QCOMPARE(controller->scanGeneration(), generation + 1);
+        QTRY_COMPARE(controller->palette()->model()->rowCount(), 4);
+    }
 };
 
 QTEST_MAIN(TestCommandPaletteController)
