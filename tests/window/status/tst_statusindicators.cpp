@@ -1,4 +1,7 @@
 #include "app/config/appconfig.h"
+#include "app/core/subsystemregistry.h"
+#include "support/realwindowprofile.h"
+#include "window/mainwindow.h"
 #include "window/menus/iwindowcommands.h"
 #include "window/seams/localaisessions.h"
 #include "window/status/memorylabel.h"
@@ -12,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -77,8 +81,15 @@ class TestStatusIndicators : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_tmp;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("pt_BR"))); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+        QVERIFY(useTemporaryProfile(m_tmp));
+        subsystemregistry::registerAll();
+    }
 
     void colourNotations_data()
     {
@@ -268,6 +279,26 @@ private slots:
         localaisessions::set({}, {});
         server.kill();
         server.waitForFinished();
+    }
+
+    // The real window shows its memory from the start and hides the local AI indicator while no
+    // model server runs.
+    void realWindowSegments()
+    {
+        const QString root = m_tmp.filePath(QStringLiteral("ws"));
+        QDir().mkpath(root);
+        MainWindow w(root);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *memory = w.statusBar()->findChild<QLabel *>(QStringLiteral("statusMemory"));
+        QVERIFY(memory);
+        QVERIFY(memory->isVisible());
+        QVERIFY(memory->text().endsWith(QStringLiteral(" MB")));
+        auto *localAi = w.findChild<QToolButton *>(QStringLiteral("statusLocalAi"));
+        QVERIFY(localAi);
+        QVERIFY(localAi->isHidden());
+        QVERIFY(
+            !w.statusBar()->findChild<QLabel *>(QStringLiteral("statusImageSize"))->isVisible());
     }
 };
 
