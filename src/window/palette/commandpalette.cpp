@@ -398,21 +398,24 @@ void CommandPalette::refresh()
         return;
     }
     // Large lists: lower-case and score on a worker, and keep the shown rows until the result
-    // is in. The copies share their data with the palette's lists.
+    // is in. Only strings cross to the worker; the rows with their icons stay on this thread.
     m_scoring = true;
     busybar::setBusy(m_busy, true);
-    const QList<PaletteItem> items = m_items;
-    const QStringList texts = m_matchTexts;
+    QStringList texts = m_matchTexts;
+    if (!cached) {
+        texts.clear();
+        texts.reserve(m_items.size());
+        for (const PaletteItem &item : std::as_const(m_items))
+            texts.append(item.detail.isEmpty() ? item.text : item.detail);
+    }
     const QList<int> candidates = narrow ? m_lastMatches : QList<int>();
     const std::shared_ptr<bool> alive = m_alive;
     QThreadPool::globalInstance()->start(
-        [this, alive, generation, q, items, texts, cached, candidates, narrow, count] {
+        [this, alive, generation, q, texts, cached, candidates, narrow, count] {
             QStringList lowered = texts;
             if (!cached) {
-                lowered.clear();
-                lowered.reserve(items.size());
-                for (const PaletteItem &item : items)
-                    lowered.append((item.detail.isEmpty() ? item.text : item.detail).toLower());
+                for (QString &text : lowered)
+                    text = text.toLower();
             }
             Scored scored = score(q, lowered, narrow ? &candidates : nullptr, count);
             QMetaObject::invokeMethod(
