@@ -70,7 +70,8 @@ void CodeIntelController::wireCodeIntelligence(CodeEditor *editor)
         editor->setSymbolSource([guard]() -> QStringList {
             if (!guard)
                 return {};
-            return guard->m_window->projectSymbolIndex().symbolNames(5000);
+            ProjectSymbolIndex &index = guard->m_window->projectSymbolIndex();
+            return index.isBuilt() ? index.symbolNames(5000) : QStringList();
         });
     }
     editor->setSignatureProvider([guard](const QString &word) -> QString {
@@ -182,6 +183,14 @@ QString CodeIntelController::definitionHint(const QString &word)
 {
     if (word.trimmed().isEmpty())
         return {};
+    // A resting pointer never waits for the first walk of the workspace.
+    ProjectSymbolIndex &index = m_window->projectSymbolIndex();
+    if (!m_window->rootPath().isEmpty())
+        index.setRoot(m_window->rootPath());
+    if (!index.isBuilt()) {
+        index.warm({});
+        return {};
+    }
     const QList<ProjectSymbolIndex::Hit> definitions = definitionsOf(word);
     if (definitions.isEmpty())
         return {};

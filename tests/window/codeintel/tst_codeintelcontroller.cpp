@@ -130,8 +130,9 @@ private slots:
         const QString root = workspace();
         MainWindow w(root);
         prepare(w);
-        QCOMPARE(w.codeIntel()->definitionHint(QStringLiteral("unico")),
-                 QStringLiteral("def unico(a, b):\npkg/util.py:1"));
+        // The first question starts the walk instead of waiting for it.
+        QTRY_COMPARE(w.codeIntel()->definitionHint(QStringLiteral("unico")),
+                     QStringLiteral("def unico(a, b):\npkg/util.py:1"));
         QCOMPARE(w.codeIntel()->definitionHint(QStringLiteral("nada")), QString());
         QCOMPARE(w.codeIntel()->definitionHint(QString()), QString());
     }
