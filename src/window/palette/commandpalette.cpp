@@ -3,6 +3,7 @@
 #include "app/themes/busybar.h"
 #include "codeintel/text/fuzzy.h"
 #include "window/icons/icons.h"
+#include "window/menus/actiontext.h"
 
 #include <QApplication>
 #include <QFileIconProvider>
@@ -13,7 +14,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -243,22 +243,7 @@ QString CommandPalette::prefixOf(int mode)
 
 QString CommandPalette::cleanActionText(const QString &text)
 {
-    static const QRegularExpression mnemonic(QStringLiteral("\\s*\\(&[^&)]\\)"));
-    QString plain = text.section(QLatin1Char('\t'), 0, 0);
-    plain.remove(mnemonic);
-    QString out;
-    out.reserve(plain.size());
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        if (plain.at(i) == QLatin1Char('&')) {
-            if (i + 1 < plain.size() && plain.at(i + 1) == QLatin1Char('&')) {
-                out += QLatin1Char('&');
-                ++i;
-            }
-            continue;
-        }
-        out += plain.at(i);
-    }
-    return out.trimmed();
+    return actiontext::plainLabel(text);
 }
 
 void CommandPalette::showInMode(int mode)
