@@ -698,7 +698,6 @@ private:
     QString m_lastOpenMessage;
     QTimer *m_statusRefreshTimer = nullptr;
     QTimer *m_skipPromptsTimer = nullptr;
-    QLabel *m_memoryLabel = nullptr;
     QElapsedTimer m_typeAhead;
     QString m_rootPath;
     QSet<QString> m_loadedFolders;
