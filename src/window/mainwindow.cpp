@@ -232,6 +232,8 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
 
     m_statusRefreshTimer = new QTimer(this);
     m_statusRefreshTimer->setInterval(kStatusRefreshMs);
+    connect(m_statusRefreshTimer, &QTimer::timeout, m_status, &StatusBarController::updateMemory);
+    m_status->updateMemory();
 
     if (m_mode == Explorer) {
         m_fileTreeController->applyViewMode();
@@ -798,8 +800,10 @@ void MainWindow::updateStatusRefreshTimer()
         return;
     if (!isVisible() || isMinimized())
         m_statusRefreshTimer->stop();
-    else if (!m_statusRefreshTimer->isActive())
+    else if (!m_statusRefreshTimer->isActive()) {
         m_statusRefreshTimer->start();
+        m_status->updateMemory();
+    }
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

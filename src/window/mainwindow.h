@@ -2,6 +2,7 @@
 
 #include "academic/creation/inotecreationhost.h"
 #include "codeintel/symbols/projectsymbolindex.h"
+#include "window/codeintel/navhistory.h"
 #include "window/fileops/iexplorernavhost.h"
 #include "window/fileops/ifiletreehost.h"
 #include "window/fileops/memoryhost.h"
@@ -25,6 +26,8 @@
 #include <functional>
 
 class CodeEditor;
+class CodeIntelController;
+class CommandPaletteController;
 class EdgeDropZone;
 class EditorTab;
 class ExplorerNavController;
@@ -170,6 +173,8 @@ public:
     // ---- ISeamHost: what a file's view asks of the window
     void openAsText(const QString &path) override;
     void openInLargeEditor(const QString &path);
+    // "Falha ao abrir" with the reason the file could not be opened.
+    void showOpenFailure(const QString &path);
     void openExternally(const QString &path) override;
     void revealInExplorer(const QString &path) override;
     void runExecutable(const QString &path, bool asAdmin) override;
@@ -478,6 +483,23 @@ public:
     NoteText currentNoteText() override;
     void handleAppAction(const QString &action) override { emit requestAppAction(action); }
 
+    // ---- palette and code intelligence
+    CommandPaletteController *commandPalette();
+    CodeIntelController *codeIntel();
+    void showQuickOpen();
+    void showTaskPalette();
+    void showProjectSymbols();
+    // Hands the current code position to the back and forward history.
+    void recordNavigation();
+    NavHistory &navHistory() { return m_navHistory; }
+    bool isNavigating() const { return m_navigating; }
+    void setNavigating(bool on) { m_navigating = on; }
+    // Brings the menus that fill themselves on opening up to date, for the command palette.
+    void refreshDynamicMenus();
+    // The menus of the status bar's language and line-ending buttons, or null.
+    QMenu *languageMenu() const;
+    QMenu *lineEndingMenu() const;
+
     // ---- controllers of the tabs, panes and session
     SessionController *session();
     MainWindowMenus *menus() const { return m_menus; }
@@ -617,7 +639,6 @@ private:
     bool dropOnTree(QDropEvent *drop);
     void installTreeFileOps();
     void followCurrentTabInExplorer();
-    void showOpenFailure(const QString &path);
     void addViewTab(
         QWidget *view, const QString &path, TesselTabWidget *tabs, bool textLike, bool preview);
     bool reusePreviewTab(const QString &path, const filekind::Kind &kind);
@@ -715,7 +736,6 @@ private:
     QString m_lastOpenMessage;
     QTimer *m_statusRefreshTimer = nullptr;
     QTimer *m_skipPromptsTimer = nullptr;
-    QLabel *m_memoryLabel = nullptr;
     QElapsedTimer m_typeAhead;
     QString m_rootPath;
     QSet<QString> m_loadedFolders;
@@ -725,6 +745,10 @@ private:
     FindBar *m_findBar = nullptr;
     FindDialog *m_findDialog = nullptr;
     ProjectSymbolIndex m_symbolIndex;
+    CommandPaletteController *m_commandPalette = nullptr;
+    CodeIntelController *m_codeIntel = nullptr;
+    NavHistory m_navHistory;
+    bool m_navigating = false;
     StatusBarController *m_status = nullptr;
     TabMruSwitcher *m_tabSwitcher = nullptr;
     TabContextMenu *m_tabContextMenu = nullptr;

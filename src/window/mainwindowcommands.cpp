@@ -10,8 +10,11 @@
 #include "editors/markdown/mdoutline.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/appearance/windowchrome.h"
+#include "window/codeintel/codeintelcontroller.h"
 #include "window/fileops/memorycontroller.h"
 #include "window/menus/mainwindowmenus.h"
+#include "window/palette/commandpalettecontroller.h"
+#include "window/seams/palettesources.h"
 #include "window/seams/windowcommands.h"
 #include "window/session/sessioncontroller.h"
 #include "window/status/statusbarcontroller.h"
@@ -55,7 +58,17 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::ExportNote:
     case WindowCommand::CrashReports:
     case WindowCommand::NewScratchpad:
+    case WindowCommand::ShowCommandPalette:
+    case WindowCommand::ShowQuickOpen:
+    case WindowCommand::ShowProjectSymbols:
+    case WindowCommand::NavigateBack:
+    case WindowCommand::NavigateForward:
         return true;
+    // Offered once the task boards can be read.
+    case WindowCommand::ShowTaskPalette:
+        return bool(palettesources::taskReader());
+    case WindowCommand::ShowHelpTopics:
+        return bool(palettesources::helpTopics()) || windowcommands::find(command) != nullptr;
     // Only a workspace window has a folder of its own to copy or move.
     case WindowCommand::ExportWorkspaceZip:
     case WindowCommand::MoveWorkspaceFolder:
@@ -140,6 +153,30 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::GenerateAgentContextFile:
         generateAgentContextFile();
+        break;
+    case WindowCommand::ShowCommandPalette:
+        showCommandPalette();
+        break;
+    case WindowCommand::ShowQuickOpen:
+        showQuickOpen();
+        break;
+    case WindowCommand::ShowTaskPalette:
+        showTaskPalette();
+        break;
+    case WindowCommand::ShowProjectSymbols:
+        showProjectSymbols();
+        break;
+    case WindowCommand::NavigateBack:
+        codeIntel()->navigateBack();
+        break;
+    case WindowCommand::NavigateForward:
+        codeIntel()->navigateForward();
+        break;
+    case WindowCommand::ShowHelpTopics:
+        if (palettesources::helpTopics())
+            showHelpTopics();
+        else if (const windowcommands::Handler *handler = windowcommands::find(command))
+            (*handler)(this, *this);
         break;
     default:
         if (const windowcommands::Handler *handler = windowcommands::find(command))

@@ -1,5 +1,7 @@
 #include "window/mainwindow.h"
 
+#include "window/views/viewopener.h"
+
 #include "app/config/features.h"
 #include "app/files/filekind.h"
 #include "app/files/pathutil.h"
@@ -442,24 +444,7 @@ void MainWindow::openFolder()
 
 void MainWindow::openAsText(const QString &path)
 {
-    if (QFileInfo(path).size() > ViewFactory::kLargeFileBytes) {
-        openInLargeEditor(path);
-        return;
-    }
-    auto *editor = new CodeEditor(m_mainTabs);
-    editor->setWorkspaceRoot(rootPath());
-    if (!editor->loadFile(path)) {
-        delete editor;
-        showOpenFailure(path);
-        return;
-    }
-    connect(editor, &CodeEditor::modificationChanged, this, &MainWindow::refreshTabModified);
-    trackOpenedPath(path);
-    EditorTab *tab = makeEditorTab(editor);
-    const int index = m_mainTabs->addTab(tab, QFileInfo(path).fileName());
-    m_mainTabs->setTabPath(index, path);
-    tab->setProperty(kTabPath, path);
-    m_mainTabs->setCurrentIndex(index);
+    ViewOpener::of(this)->openAsText(path);
 }
 
 void MainWindow::openExternally(const QString &path)
@@ -566,8 +551,6 @@ void MainWindow::openNoteBeside(const QString &path)
     announceOpenedPath(path);
 }
 
-void MainWindow::showCommandPalette() {}
-void MainWindow::showHelpTopics() {}
 void MainWindow::showContextHelp() {}
 void MainWindow::showShortcuts() {}
 void MainWindow::openAiSettings() {}

@@ -1,5 +1,7 @@
 #include "window/mainwindow.h"
 
+#include "window/codeintel/codeintelcontroller.h"
+
 #include "academic/binders/binder.h"
 #include "app/config/appconfig.h"
 #include "app/files/filekind.h"
@@ -288,6 +290,7 @@ EditorTab *MainWindow::makeEditorTab(CodeEditor *editor)
     auto *tab = new EditorTab(CodeHostedEditor::of(editor), m_mainTabs);
     editortoolbar::fill(tab->toolbar(), m_menus, this);
     editortoolbar::follow(tab->toolbar(), editor);
+    codeIntel()->wireCodeIntelligence(editor);
     connect(tab, &EditorTab::folderSegmentClicked, this, [this](const QString &path) {
         if (!path.isEmpty() && QFileInfo(path).isDir())
             m_fileTreeController->revealPath(path);
@@ -573,8 +576,10 @@ void MainWindow::updateActionStates()
     updatePrintAction();
     if (m_findBar)
         m_findBar->setTarget(currentTextTarget());
-    if (m_status && !m_closing)
+    if (m_status && !m_closing) {
         m_status->refreshZoomBindings();
+        m_status->refreshImageBindings();
+    }
     m_menus->refreshSplitButton();
 }
 

@@ -552,7 +552,7 @@ private slots:
         QAction *newNote = find(QStringLiteral("newNote"));
         QVERIFY(newNote && newNote->isVisible());
         QVERIFY(find(QStringLiteral("fileOpenFile"))->isVisible());
-        QVERIFY(!find(QStringLiteral("showCommandPalette"))->isVisible());
+        QVERIFY(find(QStringLiteral("showCommandPalette"))->isVisible());
         QVERIFY(!find(QStringLiteral("fileCloneRepo"))->isVisible());
         // Of the AI menu only the context file command runs here so far.
         QVERIFY(w.menus()->menus.aiMenu->menuAction()->isVisible());

@@ -9,12 +9,12 @@
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/sci.h"
 #include "editors/code/textsurface.h"
-#include "window/tabs/editortab.h"
 #include "window/icons/icons.h"
 #include "window/menus/iwindowcommands.h"
 #include "window/seams/statussegments.h"
-#include "window/viewapi/izoomable.h"
 #include "window/status/textstats.h"
+#include "window/tabs/editortab.h"
+#include "window/viewapi/izoomable.h"
 #include "window/viewapi/zoomstate.h"
 
 #include <QAbstractItemView>
@@ -189,6 +189,7 @@ void StatusBarController::build(QStatusBar *bar)
     wordCountLabel->setToolTip(tr("Palavras e tempo estimado de leitura"));
     wordCountLabel->hide();
     bar->addPermanentWidget(wordCountLabel);
+    buildImageSegments(bar);
     m_wordCountTimer = new QTimer(this);
     m_wordCountTimer->setSingleShot(true);
     m_wordCountTimer->setInterval(200);
@@ -269,6 +270,8 @@ void StatusBarController::build(QStatusBar *bar)
         bar->addPermanentWidget(widget);
     }
 
+    buildMemorySegments(bar);
+
     appIndicatorArea = new QWidget(m_window);
     appIndicatorArea->setObjectName(QStringLiteral("statusAppIndicators"));
     auto *layout = new QHBoxLayout(appIndicatorArea);
@@ -276,6 +279,7 @@ void StatusBarController::build(QStatusBar *bar)
     layout->setSpacing(2);
     appIndicatorArea->hide();
     bar->addPermanentWidget(appIndicatorArea);
+    buildLocalAiButton();
     // The segments the subsystems registered, the activity bell among them.
     for (const statussegments::Segment &segment : statussegments::segments()) {
         if (QWidget *widget = segment.create ? segment.create(m_window, *m_commands) : nullptr)

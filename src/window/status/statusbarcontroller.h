@@ -2,6 +2,8 @@
 
 #include "window/status/writingstats.h"
 
+#include <QColor>
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +16,7 @@ class QAbstractItemView;
 class QAction;
 class QLabel;
 class QMenu;
+class MemoryLabel;
 class QModelIndex;
 class QStatusBar;
 class QTimer;
@@ -54,6 +57,20 @@ public:
     void updateWordCount();
     void flushWritingStats();
 
+    // Image tabs: size, pixel and colour under the pointer, selection; the copy request.
+    void refreshImageBindings();
+    void updatePointer(const QPoint &imagePixel, const QColor &color, bool valid);
+    QString formatColour(const QColor &color) const;
+    Q_SLOT void copyFromImage();
+    void setColourFormat(const QString &format);
+    QString colourFormat() const { return m_colourFormat; }
+    static QString formatColour(const QColor &color, const QString &format);
+
+    // Memory of the process and the local model servers; run every 2000 ms by the window.
+    void updateMemory();
+    void updateLocalAi();
+    void fillLocalAiMenu();
+
     static QList<LanguageGroup> groupByInitial(const QStringList &names);
     static QString selectionSummary(QAbstractItemView *view);
     static bool cellNumber(const QModelIndex &index, double *value);
@@ -84,6 +101,13 @@ public:
     QToolButton *zoomInButton = nullptr;
     QMenu *zoomMenu = nullptr;
     QWidget *appIndicatorArea = nullptr;
+    QLabel *imageSizeLabel = nullptr;
+    QLabel *pointerLabel = nullptr;
+    QToolButton *colourButton = nullptr;
+    QLabel *imageSelectionLabel = nullptr;
+    QLabel *memoryIcon = nullptr;
+    MemoryLabel *memoryLabel = nullptr;
+    QToolButton *localAiButton = nullptr;
     QList<QAction *> convertEncodingActions;
     QList<QAction *> reopenEncodingActions;
     QList<QAction *> languageActions;
@@ -92,6 +116,11 @@ public:
     QAction *indentSpacesAction = nullptr;
     QAction *indentTabsAction = nullptr;
     QList<QAction *> indentWidthActions;
+
+private slots:
+    void onImagePointer(const QPoint &imagePixel, const QColor &color, bool valid);
+    void onImageSelection(const QRect &rect);
+    void onImageSize(const QSize &size);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +141,9 @@ private:
     void updateAppIndicatorArea();
     void disconnectEditor();
     QWidget *currentCodeEditor();
+    void buildImageSegments(QStatusBar *bar);
+    void buildMemorySegments(QStatusBar *bar);
+    void buildLocalAiButton();
 
     QWidget *m_window = nullptr;
     IWindowCommands *m_commands = nullptr;
@@ -128,4 +160,8 @@ private:
     QMetaObject::Connection m_zoomConnection;
     QPointer<QAction> m_zoomInAction;
     QPointer<QAction> m_zoomOutAction;
+    QString m_colourFormat = QStringLiteral("HEX");
+    QColor m_pointerColour;
+    QList<QMetaObject::Connection> m_imageConnections;
+    QHash<QString, QString> m_modelNameCache;
 };
