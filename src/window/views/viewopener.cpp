@@ -1,7 +1,5 @@
 #include "window/views/viewopener.h"
 
-#include "window/views/viewfactory.h"
-
 #include "editors/code/codeeditor.h"
 #include "window/mainwindow.h"
 #include "window/tabs/editortab.h"

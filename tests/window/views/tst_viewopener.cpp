@@ -69,8 +69,9 @@ private slots:
         const QString missing = root + QStringLiteral("/nada.txt");
         w.openAsText(missing);
         QCOMPARE(pane->count(), before + 2);
-        QCOMPARE(w.statusBar()->currentMessage(),
-                 QStringLiteral("Falha ao abrir: %1").arg(missing));
+        // The failure says why the file could not be opened.
+        QVERIFY(w.statusBar()->currentMessage().startsWith(QStringLiteral("Falha ao abrir")));
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("não existe")));
         QCOMPARE(ViewOpener::of(&w), ViewOpener::of(&w));
     }
 };
