@@ -2,6 +2,7 @@
 
 #include "app/files/fileio.h"
 #include "editors/code/codeeditor.h"
+#include "window/codeintel/codeintelcontroller.h"
 #include "window/scratch/scratchpadview.h"
 #include "window/seams/windowcommand.h"
 #include "window/tabs/tesseltabwidget.h"
@@ -22,6 +23,7 @@ ScratchpadView *MainWindow::createScratchpad(const QString &text, bool activate)
             action->setToolTip(tr("Salve o rascunho em disco para executar."));
         }
     }
+    codeIntel()->wireCodeIntelligence(view->codeEditor());
     if (!text.isEmpty())
         view->setText(text);
     QPointer<ScratchpadView> guarded(view);

@@ -4,6 +4,7 @@
 #include "app/runtime/askaction.h"
 #include "editors/code/codeeditor.h"
 #include "window/codeintel/navhistory.h"
+#include "window/fileops/tools/filetools.h"
 #include "window/mainwindow.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/tabs/codehostededitor.h"
@@ -54,6 +55,9 @@ void CodeIntelController::wireCodeIntelligence(CodeEditor *editor)
             &CodeEditor::goToDefinitionRequested,
             this,
             [this](const QString &word, int bytePosition) { goToDefinition(word, bytePosition); });
+    connect(editor, &CodeEditor::renameOccurrencesRequested, this, [this](const QString &word) {
+        renameOccurrences(word);
+    });
     connect(
         editor,
         &CodeEditor::extractSelectionRequested,
@@ -77,6 +81,21 @@ void CodeIntelController::wireCodeIntelligence(CodeEditor *editor)
     editor->setSignatureProvider([guard](const QString &word) -> QString {
         return guard ? guard->definitionHint(word) : QString();
     });
+}
+
+void CodeIntelController::renameOccurrences(const QString &word)
+{
+    const QString trimmed = word.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    // Through a language server once one serves the editor; until then over the files.
+    serverServes(m_window->currentCodeEditor());
+    renameOccurrencesLexical(trimmed);
+}
+
+void CodeIntelController::renameOccurrencesLexical(const QString &word)
+{
+    filetools::openRenameOccurrences(m_window, word);
 }
 
 void CodeIntelController::goToDefinition(const QString &word, int bytePosition)

@@ -22,6 +22,9 @@ public:
 
     void wireCodeIntelligence(CodeEditor *editor);
     void goToDefinition(const QString &word, int bytePosition);
+    // The editor's rename of a word: over the workspace's files while no language server
+    // serves the editor.
+    void renameOccurrences(const QString &word);
     QList<ProjectSymbolIndex::Hit> definitionsOf(const QString &word);
     void openSymbol(const ProjectSymbolIndex::Hit &definition);
     void saveSelectionAsNewFile(const QString &path, const QString &text);
@@ -38,6 +41,7 @@ public:
                                 const QString &root);
 
 private:
+    void renameOccurrencesLexical(const QString &word);
     // Stand-in until the language-server controller exists: no session serves an editor.
     bool serverServes(CodeEditor *editor) const;
     void goToDefinitionLexical(const QString &word);

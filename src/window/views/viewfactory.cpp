@@ -5,7 +5,6 @@
 #include "editors/code/codeeditor.h"
 #include "editors/code/largefile/largefileeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
-#include "window/fileops/tools/filetools.h"
 #include "window/mainwindow.h"
 #include "window/seams/rankedlist.h"
 #include "window/seams/viewentries.h"
@@ -167,11 +166,6 @@ QWidget *ViewFactory::codeEditorView(const QString &path, bool plain)
                                          : WindowCommand::AiInlineEdit);
         });
     }
-    // Without a language server a rename goes over the workspace's files by word.
-    MainWindow *window = m_window;
-    connect(editor, &CodeEditor::renameOccurrencesRequested, window, [window](const QString &word) {
-        filetools::openRenameOccurrences(window, word);
-    });
     m_window->trackOpenedPath(path);
     return m_window->makeEditorTab(editor);
 }

@@ -26,7 +26,7 @@ void forEachPageOf(MainWindow *window, const QString &path, Visit visit)
 
 void openRenameOccurrences(MainWindow *window, const QString &word)
 {
-    if (!window || word.isEmpty())
+    if (!window || word.isEmpty() || window->workspaceRoot().isEmpty())
         return;
     RenameOccurrencesDialog dialog(word, window->workspaceRoot(), window);
     dialog.hasUnsavedChanges = [window](const QString &path) {
