@@ -33,12 +33,15 @@ void AppCore::startStickyNotes()
 
 void AppCore::wireStickyWindow(MainWindow *w)
 {
-    // Windows opened before the tray start reach the manager made by it.
+    // Windows opened before the tray start reach the manager made by it; without a tray the
+    // window's entries make it, so they never do nothing.
     connect(w, &MainWindow::requestNewStickyNote, this, [this] {
+        startStickyNotes();
         if (m_stickyNotes)
             m_stickyNotes->newNote();
     });
     connect(w, &MainWindow::requestToggleStickyNotes, this, [this] {
+        startStickyNotes();
         if (m_stickyNotes)
             m_stickyNotes->toggleVisible();
     });

@@ -167,7 +167,7 @@ private slots:
         QVERIFY(!core->operations().hasStickyNotes());
     }
 
-    // Without a system tray there is no manager either; the window's entries do nothing.
+    // Without a system tray the manager waits for the window's entries, which make it.
     void noTray()
     {
         TrayController::setAvailabilityHook([] { return false; });
@@ -177,7 +177,8 @@ private slots:
         QVERIFY(!core->stickyNotes());
         MainWindow *w = core->createWindow(folder(QStringLiteral("semBandeja")));
         w->runCommand(WindowCommand::NewStickyNote);
-        QVERIFY(!core->stickyNotes());
+        QVERIFY(core->stickyNotes());
+        QCOMPARE(core->stickyNotes()->widgets().size(), 1);
     }
 
     // The window's Capture menu makes a note and shows or hides them all.
