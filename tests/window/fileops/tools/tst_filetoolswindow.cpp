@@ -239,6 +239,9 @@ private slots:
         QVERIFY(undo);
         QCOMPARE(undo->text(), QString("Desfazer renomeação"));
         QVERIFY(undo->isVisible());
+        auto *expiry = undo->findChild<QTimer *>();
+        QVERIFY(expiry && expiry->isActive() && expiry->isSingleShot());
+        QCOMPARE(expiry->interval(), 15000);
 
         undo->click();
         QVERIFY(QFile::exists(root + "/a.txt"));
