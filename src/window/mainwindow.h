@@ -42,6 +42,7 @@ class GitStatusProxyModel;
 class MainWindowMenus;
 class MarkdownView;
 class FileOpsController;
+class GitUiController;
 class ScratchpadView;
 class QDropEvent;
 class QUrl;
@@ -277,6 +278,8 @@ public:
     MemoryController *memoryController();
     ExplorerNavController *explorerNav();
     FileOpsController *fileOps();
+    // The version control requests of the tree (ignore rules), for the tree's repository.
+    GitUiController *gitUi();
     // The one entry of every rename or move of a workspace path, whoever made it: tabs,
     // attachment folders, note titles, wiki links and canvases follow. Ignored while closing.
     void onPathRenamed(const QString &oldPath, const QString &newPath);
@@ -290,6 +293,10 @@ public:
     bool dropFilesInto(const QList<QUrl> &urls, const QString &folder, bool move);
     // The tree's selected paths, distinct, without those inside another selected folder.
     QStringList selectedTreePaths() const;
+    // The file tools of the tree's menu: batch rename, joining files and splitting one.
+    void openBatchRename(const QString &folder, const QStringList &files);
+    void openMergeFiles(const QString &folder, const QStringList &files);
+    void openSplitFile(const QString &path);
     // F2 and Delete of the tree, also offered by its context menu.
     QAction *treeRenameAction() const { return m_renameAction; }
     QAction *treeTrashAction() const { return m_deleteAction; }
@@ -324,7 +331,7 @@ public:
     void showExplorerHome() override;
     void rebindTreeSelection() override;
     void updateExplorerBar() override;
-    void refreshGitStatus() override {}
+    void refreshGitStatus() override;
     void setProxySort(int key, bool descending) override;
     void setProxyHideDotNames(bool hide) override;
     bool isBundleFolder(const QModelIndex &proxyIndex) const override;
@@ -660,6 +667,7 @@ private:
     FileTreeController *m_fileTreeController = nullptr;
     MemoryController *m_memory = nullptr;
     FileOpsController *m_fileOps = nullptr;
+    GitUiController *m_gitUi = nullptr;
     ExplorerNavController *m_explorerNav = nullptr;
     ViewFactory *m_viewFactory = nullptr;
     NoteCreationController *m_noteCreation = nullptr;

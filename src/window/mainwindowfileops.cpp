@@ -6,8 +6,10 @@
 #include "app/files/fileio.h"
 #include "app/files/pathutil.h"
 #include "app/files/recordfiles.h"
+#include "app/files/workspacefiles.h"
 #include "app/runtime/askaction.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "git/ui/gituicontroller.h"
 #include "platform/pathcase.h"
 #include "platform/shell.h"
 #include "window/fileops/fileopscontroller.h"
@@ -93,9 +95,49 @@ FileOpsController *MainWindow::fileOps()
         }
         return false;
     };
+    hooks.refreshGitStatus = [this] {
+        refreshGitStatus();
+    };
     hooks.dialogParent = this;
     m_fileOps = new FileOpsController(hooks, this);
     return m_fileOps;
+}
+
+GitUiController *MainWindow::gitUi()
+{
+    if (m_gitUi)
+        return m_gitUi;
+    GitUiController::Hooks hooks;
+    hooks.repositoryRoot = [this] {
+        return m_fsModel ? workspacefiles::findGitRoot(m_fsModel->rootPath()) : QString();
+    };
+    hooks.showStatus = [this](const QString &text, int ms) {
+        showStatusMessage(text, ms);
+    };
+    hooks.refreshStatus = [this] {
+        refreshGitStatus();
+    };
+    hooks.openFileAtLine = [this](const QString &path, int line) {
+        openFileAtLine(path, line, 1);
+    };
+    hooks.dialogParent = this;
+    m_gitUi = new GitUiController(hooks, this);
+    return m_gitUi;
+}
+
+void MainWindow::openBatchRename(const QString &folder, const QStringList &files)
+{
+    fileOps()->openBatchRename(folder, files);
+}
+
+void MainWindow::openMergeFiles(const QString &folder, const QStringList &files)
+{
+    fileOps()->openMergeFiles(folder, files);
+}
+
+void MainWindow::openSplitFile(const QString &path)
+{
+    fileOps()->openSplitFile(path);
 }
 
 QStringList MainWindow::selectedTreePaths() const

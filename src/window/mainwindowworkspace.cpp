@@ -265,6 +265,12 @@ void MainWindow::wireGitStatus(GitStatusProxyModel *proxy)
     connect(m_fsModel, &QAbstractItemModel::dataChanged, again, later);
 }
 
+void MainWindow::refreshGitStatus()
+{
+    if (auto *status = findChild<GitStatusSeam *>(QStringLiteral("treeGitStatus")))
+        status->refresh();
+}
+
 QList<IFileTreeHost::TabRef> MainWindow::allTabs() const
 {
     QList<TabRef> out;

@@ -7,6 +7,16 @@ GitStatusSeam::GitStatusSeam(QObject *parent)
     : QObject(parent)
 {}
 
+// A query still running when the window closes is stopped, not left to QProcess's warning.
+GitStatusSeam::~GitStatusSeam()
+{
+    if (QProcess *process = m_running) {
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(1000);
+    }
+}
+
 void GitStatusSeam::setFolder(const QString &folder)
 {
     if (folder == m_folder)

@@ -16,6 +16,7 @@ class GitStatusSeam : public QObject
 
 public:
     explicit GitStatusSeam(QObject *parent = nullptr);
+    ~GitStatusSeam() override;
 
     void setFolder(const QString &folder);
     QString folder() const { return m_folder; }

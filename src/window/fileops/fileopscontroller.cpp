@@ -1,5 +1,6 @@
 #include "window/fileops/fileopscontroller.h"
 
+#include "app/files/batchrename.h"
 #include "app/files/fileio.h"
 #include "app/files/pathutil.h"
 #include "app/files/recordfiles.h"
@@ -7,7 +8,13 @@
 #include "app/runtime/askaction.h"
 #include "app/runtime/inflight.h"
 #include "canvas/jsoncanvas.h"
+#include "git/nested/gitnested.h"
+#include "git/ui/gituicontroller.h"
 #include "platform/shell.h"
+#include "window/fileops/tools/batchrenamedialog.h"
+#include "window/fileops/tools/filemergedialog.h"
+#include "window/fileops/tools/filesplitdialog.h"
+#include "window/icons/icons.h"
 #include "window/tree/filelist.h"
 
 #include <QApplication>
@@ -15,11 +22,14 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMap>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QTimer>
 
 FileOpsController::FileOpsController(const Hooks &hooks, QObject *parent)
@@ -616,4 +626,209 @@ bool FileOpsController::confirmRename(const QString &oldPath, const QString &new
                    .arg(oldName);
     }
     return askRename && askRename(text);
+}
+
+void FileOpsController::refreshGitStatus()
+{
+    if (m_hooks.refreshGitStatus)
+        m_hooks.refreshGitStatus();
+}
+
+namespace {
+
+const char *const batchUndoName = "batchUndoBtn";
+
+QStatusBar *statusBarOf(QWidget *window)
+{
+    auto *main = qobject_cast<QMainWindow *>(window);
+    return main ? main->statusBar() : nullptr;
+}
+
+void dropUndoButton(QWidget *button)
+{
+    if (!button)
+        return;
+    // A later batch looks its button up by name; this one is on its way out.
+    button->setObjectName(QString());
+    button->hide();
+    if (auto *bar = qobject_cast<QStatusBar *>(button->parentWidget()))
+        bar->removeWidget(button);
+    button->deleteLater();
+}
+
+} // namespace
+
+void FileOpsController::openBatchRename(const QString &folder, const QStringList &preselected)
+{
+    BatchRenameDialog dialog(folder, m_hooks.dialogParent);
+    if (!preselected.isEmpty())
+        dialog.setSelection(preselected);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const RenamePairs pairs = dialog.appliedRenames();
+    if (pairs.isEmpty())
+        return;
+    for (const auto &pair : pairs) {
+        if (m_hooks.pathMoved)
+            m_hooks.pathMoved(pair.first, pair.second);
+    }
+    refreshGitStatus();
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(tr("%n arquivo(s) renomeado(s).", nullptr, int(pairs.size())), 4000);
+
+    QStatusBar *bar = statusBarOf(m_hooks.dialogParent);
+    if (!bar)
+        return;
+    const QList<QPushButton *> previous
+        = bar->findChildren<QPushButton *>(QLatin1String(batchUndoName));
+    for (QPushButton *old : previous)
+        dropUndoButton(old);
+    auto *button = new QPushButton(tr("Desfazer renomeação"), bar);
+    button->setObjectName(QLatin1String(batchUndoName));
+    button->setFlat(true);
+    // A permanent widget, so the status message beside it does not hide it.
+    bar->addPermanentWidget(button);
+    button->show();
+    auto *expiry = new QTimer(button);
+    expiry->setSingleShot(true);
+    connect(expiry, &QTimer::timeout, button, [button] { dropUndoButton(button); });
+    expiry->start(15000);
+    connect(button, &QPushButton::clicked, this, [this, pairs, button] {
+        undoBatchRename(pairs, button);
+    });
+}
+
+void FileOpsController::undoBatchRename(const RenamePairs &pairs, QWidget *button)
+{
+    RenamePairs reversed;
+    reversed.reserve(pairs.size());
+    for (const auto &pair : pairs)
+        reversed.append({pair.second, pair.first});
+    QStringList leftOver;
+    if (batchrename::execute(reversed, nullptr, &leftOver)) {
+        for (const auto &pair : reversed) {
+            if (m_hooks.pathMoved)
+                m_hooks.pathMoved(pair.first, pair.second);
+        }
+    } else if (m_hooks.showStatus) {
+        // When even the way back failed, some files stand under a third name: say which.
+        m_hooks.showStatus(leftOver.isEmpty()
+                               ? tr("Não foi possível desfazer a renomeação; nada mudou.")
+                               : tr("Não foi possível desfazer a renomeação, e o retorno falhou. "
+                                    "Confira estes arquivos: %1")
+                                     .arg(leftOver.join(QStringLiteral(", "))),
+                           leftOver.isEmpty() ? 4000 : 0);
+    }
+    refreshGitStatus();
+    dropUndoButton(button);
+}
+
+void FileOpsController::openMergeFiles(const QString &folder, const QStringList &preselected)
+{
+    FileMergeDialog dialog(folder, m_hooks.dialogParent);
+    if (!preselected.isEmpty())
+        dialog.setFiles(preselected);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    refreshGitStatus();
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(
+            tr("Arquivos unidos em: %1").arg(QDir::toNativeSeparators(dialog.resultPath())), 4000);
+}
+
+void FileOpsController::openSplitFile(const QString &path)
+{
+    FileSplitDialog dialog(path, m_hooks.dialogParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    refreshGitStatus();
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(
+            tr("Arquivo dividido em %n parte(s).", nullptr, int(dialog.writtenParts().size())),
+            4000);
+}
+
+void FileOpsController::addGitIgnoreItems(QMenu *gitMenu,
+                                          GitUiController *git,
+                                          const QStringList &selection,
+                                          bool separatorFirst)
+{
+    if (!gitMenu)
+        return;
+    const QString root = git ? git->repositoryRoot() : QString();
+    QStringList relative;
+    QStringList absolute;
+    for (const QString &path : selection) {
+        const QString rel = gitnested::relativePath(root, path);
+        if (gitnested::isOutsideRequest(rel))
+            continue;
+        relative << rel;
+        absolute << path;
+    }
+    if (relative.isEmpty()) {
+        if (!separatorFirst)
+            gitMenu->menuAction()->setVisible(false);
+        return;
+    }
+    if (separatorFirst)
+        gitMenu->addSeparator();
+    QAction *ignore
+        = gitMenu->addAction(icons::icon(QStringLiteral("query-abort")), tr("Ignorar no Git"));
+    ignore->setObjectName(QStringLiteral("treeGitIgnoreAct"));
+    ignore->setVisible(false);
+    QAction *unignore
+        = gitMenu->addAction(icons::icon(QStringLiteral("eye")), tr("Deixar de ignorar no Git"));
+    unignore->setObjectName(QStringLiteral("treeGitUnignoreAct"));
+    unignore->setVisible(false);
+    if (!separatorFirst)
+        gitMenu->menuAction()->setVisible(false);
+
+    QPointer<QAction> guardedIgnore(ignore);
+    QPointer<QAction> guardedUnignore(unignore);
+    QPointer<QMenu> guardedMenu(gitMenu);
+    QPointer<GitUiController> guardedGit(git);
+    // The menu may be gone before git answers: everything is looked at through guards.
+    gitnested::checkIgnoreAsync(
+        root,
+        relative,
+        gitMenu,
+        [guardedIgnore, guardedUnignore, guardedMenu, guardedGit, relative, absolute](
+            bool ok, const QList<gitnested::IgnoreHit> &hits) {
+            if (!ok || !guardedMenu)
+                return;
+            QStringList notIgnored;
+            for (int i = 0; i < relative.size(); ++i) {
+                bool hit = false;
+                for (const gitnested::IgnoreHit &h : hits)
+                    hit = hit || h.path == relative.at(i);
+                if (!hit)
+                    notIgnored << absolute.at(i);
+            }
+            if (!notIgnored.isEmpty() && guardedIgnore) {
+                const int n = int(notIgnored.size());
+                guardedIgnore->setText(n == 1 ? tr("Ignorar no Git")
+                                              : tr("Ignorar %n item(ns) no Git", nullptr, n));
+                QObject::connect(
+                    guardedIgnore, &QAction::triggered, guardedIgnore, [guardedGit, notIgnored] {
+                        if (guardedGit)
+                            guardedGit->ignoreFromTree(notIgnored);
+                    });
+                guardedIgnore->setVisible(true);
+            }
+            if (!hits.isEmpty() && guardedUnignore) {
+                const int n = int(hits.size());
+                guardedUnignore->setText(
+                    n == 1 ? tr("Deixar de ignorar no Git")
+                           : tr("Deixar de ignorar %n item(ns) no Git", nullptr, n));
+                QObject::connect(
+                    guardedUnignore, &QAction::triggered, guardedUnignore, [guardedGit, hits] {
+                        if (guardedGit)
+                            guardedGit->unignoreFromTree(hits);
+                    });
+                guardedUnignore->setVisible(true);
+            }
+            if (guardedIgnore && guardedUnignore
+                && (guardedIgnore->isVisible() || guardedUnignore->isVisible()) && guardedMenu)
+                guardedMenu->menuAction()->setVisible(true);
+        });
 }

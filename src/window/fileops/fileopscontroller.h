@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class GitUiController;
+class QMenu;
 class QWidget;
 
 // A window's file operations after the tree changed files: wiki links that follow renamed
@@ -41,6 +43,8 @@ public:
         std::function<void(const QString &, const QString &)> pathMoved;
         // True when a tab of the window shows the path.
         std::function<bool(const QString &)> isOpen;
+        // The version-control colours of the tree are asked again.
+        std::function<void()> refreshGitStatus;
         QWidget *dialogParent = nullptr;
     };
 
@@ -109,10 +113,28 @@ public:
     // Copies each item beside itself under the next free numbered name.
     QStringList duplicatePaths(const QStringList &paths);
 
+    using RenamePairs = QList<QPair<QString, QString>>;
+    // The batch rename dialog for the folder; what it renamed is reported as renames, and a
+    // status-bar button offers to undo the batch for a while.
+    void openBatchRename(const QString &folder, const QStringList &preselected);
+    // Puts the batch's names back, all or none; `button` is the status-bar button to remove.
+    void undoBatchRename(const RenamePairs &pairs, QWidget *button);
+    void openMergeFiles(const QString &folder, const QStringList &preselected);
+    void openSplitFile(const QString &path);
+
+    // The git-ignore entries of the tree menu's Git sub-menu. They stay hidden until git
+    // said which of the selected paths it ignores; the sub-menu shows once one of them has
+    // something to offer, or at once when `separatorFirst` (it holds other entries).
+    static void addGitIgnoreItems(QMenu *gitMenu,
+                                  GitUiController *git,
+                                  const QStringList &selection,
+                                  bool separatorFirst);
+
     // 0: new names, 1: overwrite, -1: cancelled. Replaceable in tests.
     std::function<int(const QStringList &collisions, bool sameFolder)> askPasteConflict;
 
 private:
+    void refreshGitStatus();
     int askPasteConflictBox(const QStringList &collisions, bool sameFolder);
 
     struct LinkScanJob

@@ -2,6 +2,7 @@
 
 #include "app/config/features.h"
 #include "app/files/pathutil.h"
+#include "git/ui/gituicontroller.h"
 #include "platform/shell.h"
 #include "window/fileops/explorernavcontroller.h"
 #include "window/fileops/fileopscontroller.h"
@@ -369,6 +370,49 @@ void FileTreeMenu::fill(QMenu *menu, const QPoint &pos)
         rename->setToolTip(QString());
     });
 
+    // File tools.
+    QStringList fileList;
+    for (const QString &p : selection) {
+        if (QFileInfo(p).isFile())
+            fileList << p;
+    }
+    const int fileCount = int(fileList.size());
+    auto *tools = new QMenu(windowText("Ferramentas de arquivo"), menu);
+    tools->setIcon(named("edit-replace.png"));
+    tools->setToolTipsVisible(true);
+    if ((plainFolder && !multi) || (multi && fileCount > 0)) {
+        const QStringList files = multi ? fileList : QStringList();
+        connectTo(tools->addAction(named("edit-replace.png"),
+                                   multi
+                                       ? windowText("Renomear em lote (%n item(ns))...", fileCount)
+                                       : windowText("Renomear em lote...")),
+                  [guarded, folder, files] {
+                      if (guarded)
+                          guarded->openBatchRename(folder, files);
+                  });
+        connectTo(tools->addAction(named("arrow-join.png"),
+                                   multi ? windowText("Unir %n arquivo(s) em um só...", fileCount)
+                                         : windowText("Unir arquivos em um só...")),
+                  [guarded, folder, files] {
+                      if (guarded)
+                          guarded->openMergeFiles(folder, files);
+                  });
+    }
+    if (isFile) {
+        QAction *split = tools->addAction(named("scissors.png"), windowText("Dividir arquivo..."));
+        singleItem(split, multi, single);
+        connectTo(split, [guarded, path] {
+            if (guarded)
+                guarded->openSplitFile(path);
+        });
+    }
+    if (tools->isEmpty()) {
+        delete tools;
+    } else {
+        menu->addSeparator();
+        menu->addMenu(tools);
+    }
+
     // Names, paths and colour.
     menu->addSeparator();
     filelist::fillCopyPathMenu(filelist::addCopyPathMenu(menu), path, selection, w->rootPath());
@@ -383,6 +427,19 @@ void FileTreeMenu::fill(QMenu *menu, const QPoint &pos)
         });
     if (const SyncItems &sync = syncExclusionItems())
         sync(menu, w, path, selection);
+
+    // Git: what the tree's repository offers for the selection.
+    GitUiController *git = w->gitUi();
+    bool anyFolder = false;
+    for (const QString &p : selection)
+        anyFolder = anyFolder || QFileInfo(p).isDir();
+    if (!git->repositoryRoot().isEmpty() && (fileCount > 0 || anyFolder)) {
+        menu->addSeparator();
+        QMenu *gitMenu = menu->addMenu(named("chain.png"), windowText("Git"));
+        gitMenu->setToolTipsVisible(true);
+        // Its only entries so far are the ignore ones, settled once git answers.
+        FileOpsController::addGitIgnoreItems(gitMenu, git, selection, false);
+    }
 
     menu->addSeparator();
     singleItem(filelist::addProperties(menu, path, w), multi, single);
