@@ -106,6 +106,9 @@ private slots:
         QCOMPARE(w.mainTabWidget()->tabText(w.mainTabWidget()->currentIndex()), name);
         QTRY_VERIFY(!editor->isIndexing());
         QCOMPARE(editor->lineCount(), size / 64 + 1);
+        auto *kind = w.findChild<QToolButton *>(QStringLiteral("viewTypeButton"));
+        QVERIFY(kind);
+        QTRY_COMPARE(kind->text(), QStringLiteral("Texto (leve)"));
 
         // An edit marks the tab; saving writes the file and clears the mark.
         editor->setFocus();

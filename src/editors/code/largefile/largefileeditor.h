@@ -113,6 +113,7 @@ private:
     // Storage.
     void closeContent();
     void removeWorkingCopy();
+    void checkLostPages();
 
     // Editing and geometry.
     bool hasSelection() const { return m_anchor >= 0 && m_anchor != m_caret; }
@@ -166,4 +167,5 @@ private:
     int m_contentWidth = 0;
     QTimer m_blinkTimer;
     bool m_caretVisible = true;
+    bool m_lossReported = false;
 };

@@ -164,6 +164,9 @@ LargeFileEditor::findPlain(const QString &text, bool caseSensitive, bool forward
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool found = findNext(text, caseSensitive, forward);
     QGuiApplication::restoreOverrideCursor();
+    checkLostPages();
+    if (isBusy())
+        return FindResult::NotReady;
     if (!found)
         return FindResult::NotFound;
     revealRange(qMin(m_anchor, m_caret), qMax(m_anchor, m_caret));

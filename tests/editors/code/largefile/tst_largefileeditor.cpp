@@ -376,6 +376,63 @@ private slots:
         type(e, QStringLiteral("x")); // nothing open: keys do nothing
         QCOMPARE(e.contentLength(), qint64(0));
     }
+
+    // Another program shortens the mapped file in place: reading the lost pages must not end
+    // the process. Unedited content is opened again as the file is now; edits stay, with the
+    // lost stretch as null bytes and a warning.
+    void fileShortenedOutsideDoesNotCrash_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("unedited") << false;
+        QTest::newRow("edited") << true;
+    }
+
+    void fileShortenedOutsideDoesNotCrash()
+    {
+        QFETCH(bool, edited);
+        QByteArray bytes;
+        for (int i = 0; i < 40000; ++i)
+            bytes += "linha " + QByteArray::number(i) + " com algum texto\n";
+        const QString path = file(QStringLiteral("encurtado.log"), bytes);
+        LargeFileEditor e;
+        e.resize(600, 400);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QVERIFY(openAndIndex(e, path));
+        if (edited) {
+            e.setFocus();
+            type(e, QStringLiteral("novo "));
+            QVERIFY(e.isModified());
+        }
+        QSignalSpy status(&e, &LargeFileEditor::statusMessage);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(100)); // the same file, cut short: not a replacement
+        }
+
+        // The end of the old content is read: drawn, copied out and searched.
+        e.moveCaretTo(e.contentLength());
+        e.grab();
+        const qint64 length = e.contentLength();
+        const QByteArray tail = e.contentBytes(length - 10, 10);
+        QCOMPARE(e.find(QStringLiteral("linha 39999"), 0, true, true), qint64(-1));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!e.isIndexing());
+        QVERIFY(!status.isEmpty());
+        if (!edited) {
+            QCOMPARE(e.contentLength(), qint64(100));
+            QCOMPARE(all(e), bytes.left(100));
+            QVERIFY(!e.isModified());
+            QVERIFY(status.last().first().toString().contains(QStringLiteral("encurtado")));
+        } else {
+            QCOMPARE(tail, QByteArray(10, '\0'));
+            QCOMPARE(e.contentLength(), qint64(bytes.size() + 5));
+            QVERIFY(e.contentBytes(0, 105).startsWith("novo " + bytes.left(100)));
+            QVERIFY(e.bannerText().contains(QStringLiteral("bytes nulos")));
+            QVERIFY(e.isModified());
+        }
+    }
 };
 
 QTEST_MAIN(TestLargeFileEditor)
