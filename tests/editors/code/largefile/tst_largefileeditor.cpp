@@ -377,6 +377,34 @@ private slots:
         QCOMPARE(e.contentLength(), qint64(0));
     }
 
+    // The find bar's search scrolls sideways to a match far to the right of a long line and
+    // back to one at the start; the seed is the selected text.
+    void findPlainRevealsTheMatch()
+    {
+        QByteArray bytes
+            = "inicio ALVO\n" + QByteArray(20000, '.') + "ALVO" + QByteArray(50, '.') + "\n";
+        LargeFileEditor e;
+        e.resize(500, 300);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QVERIFY(openAndIndex(e, file(QStringLiteral("longa.txt"), bytes)));
+        using R = IPlainFindTarget::FindResult;
+        QCOMPARE(e.findPlain(QStringLiteral("alvo"), true, true), R::NotFound);
+        QCOMPARE(e.findPlain(QStringLiteral("ALVO"), true, true), R::Found);
+        QCOMPARE(e.anchorOffset(), qint64(7));
+        QCOMPARE(e.horizontalScrollBar()->value(), 0);
+        QCOMPARE(e.plainFindSeed(), QStringLiteral("ALVO"));
+        QCOMPARE(e.findPlain(QStringLiteral("alvo"), false, true), R::Found);
+        const qint64 far = 12 + 20000;
+        QCOMPARE(e.anchorOffset(), far);
+        const int scroll = e.horizontalScrollBar()->value();
+        QVERIFY2(scroll > 0, qPrintable(QString::number(scroll)));
+        e.grab();
+        QCOMPARE(e.findPlain(QStringLiteral("alvo"), false, true), R::Found); // wraps
+        QCOMPARE(e.anchorOffset(), qint64(7));
+        QCOMPARE(e.horizontalScrollBar()->value(), 0);
+    }
+
     // Another program shortens the mapped file in place: reading the lost pages must not end
     // the process. Unedited content is opened again as the file is now; edits stay, with the
     // lost stretch as null bytes and a warning.
