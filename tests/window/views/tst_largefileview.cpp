@@ -238,6 +238,13 @@ private slots:
         QVERIFY(!toggleOf(bar, QStringLiteral("W"))->isHidden());
         QVERIFY(!bar->findChild<QToolButton *>(QStringLiteral("moreBtn"))->isHidden());
         QVERIFY(a.replaceAction->isEnabled());
+
+        // Closing the light tab leaves the bar pointing at no page of it.
+        w.openInTab(path, false);
+        QCOMPARE(bar->plainTarget(), static_cast<IPlainFindTarget *>(editor));
+        w.closeCurrentTab();
+        QVERIFY(bar->plainTarget() != static_cast<IPlainFindTarget *>(editor));
+        w.findNextInFile();
     }
 
     void openInLightEditorTakesAnyFile()
