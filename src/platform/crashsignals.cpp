@@ -1,6 +1,7 @@
 #include "platform/crashsignals.h"
 
 #include "platform/crashprobe.h"
+#include "platform/mappingguard.h"
 
 #include <QtGlobal>
 
@@ -172,6 +173,11 @@ void raiseAgain(int signo)
 ORVELLE_CRASH_CODE void onSignal(int signo, siginfo_t *info, void *context)
 {
     const int savedErrno = errno;
+    // A page of a mapped file that another program shortened: not a crash.
+    if (signo == SIGBUS && info && mappingguard::absorbFault(info->si_addr)) {
+        errno = savedErrno;
+        return;
+    }
     Fault fault;
     describe(signo, info, context, &fault);
     const Handler handler = signo == SIGABRT ? g_onAbort : g_onFault;

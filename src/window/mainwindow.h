@@ -36,6 +36,7 @@ class FileTreeDelegate;
 class FindBar;
 class FindDialog;
 class ITextTarget;
+class IPlainFindTarget;
 class FlatFileModel;
 class IFileTab;
 class GitStatusProxyModel;
@@ -452,6 +453,8 @@ public:
     // The find bar and the find dialog work on the current note's source editor or the current
     // code editor; null elsewhere.
     ITextTarget *currentTextTarget();
+    // The light editor of the current tab, searched by the find bar with plain text only.
+    IPlainFindTarget *currentPlainFindTarget();
     FindBar *findBar() const { return m_findBar; }
     FindDialog *findDialog() const { return m_findDialog; }
     void showFindBar() override;
@@ -633,6 +636,7 @@ private:
     void hideEmptyMenus();
     void buildEdgeDropZones();
     void buildFindBar(QVBoxLayout *editorBox);
+    void aimFindBar();
     void updatePrintAction();
     void queueLazyRealise(QTabWidget *tabs, int index);
     QMenu *buildExplorerHeaderMenu();

@@ -7,6 +7,7 @@
 #include "window/find/findbar.h"
 #include "window/find/finddialog.h"
 #include "window/menus/mainwindowmenus.h"
+#include "window/viewapi/iplainfindtarget.h"
 #include "window/viewapi/iprintable.h"
 
 #include <QAction>
@@ -39,11 +40,26 @@ ITextTarget *MainWindow::currentTextTarget()
     return dynamic_cast<ITextTarget *>(page);
 }
 
+IPlainFindTarget *MainWindow::currentPlainFindTarget()
+{
+    return dynamic_cast<IPlainFindTarget *>(currentTabPage());
+}
+
+void MainWindow::aimFindBar()
+{
+    if (!m_findBar)
+        return;
+    if (IPlainFindTarget *plain = currentPlainFindTarget())
+        m_findBar->setPlainTarget(plain);
+    else
+        m_findBar->setTarget(currentTextTarget());
+}
+
 void MainWindow::showFindBar()
 {
     if (!m_findBar)
         return;
-    m_findBar->setTarget(currentTextTarget());
+    aimFindBar();
     m_findBar->open(false);
 }
 
@@ -51,7 +67,7 @@ void MainWindow::showReplaceBar()
 {
     if (!m_findBar)
         return;
-    m_findBar->setTarget(currentTextTarget());
+    aimFindBar();
     m_findBar->open(true);
 }
 
@@ -59,7 +75,7 @@ void MainWindow::findNextInFile()
 {
     if (!m_findBar)
         return;
-    m_findBar->setTarget(currentTextTarget());
+    aimFindBar();
     if (m_findBar->hasFindText())
         m_findBar->findNext();
     else
@@ -70,7 +86,7 @@ void MainWindow::findPrevInFile()
 {
     if (!m_findBar)
         return;
-    m_findBar->setTarget(currentTextTarget());
+    aimFindBar();
     if (m_findBar->hasFindText())
         m_findBar->findPrev();
     else

@@ -28,6 +28,7 @@
 #include "window/toolbar/editortoolbar.h"
 #include "window/tree/filetreecontroller.h"
 #include "window/viewapi/ifiletab.h"
+#include "window/viewapi/iplainfindtarget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -555,6 +556,11 @@ void MainWindow::updateActionStates()
     CodeEditor *editor = codeEditorOfPage(page);
     MainWindowMenus::setGroupEnabled(a.codeEditorActions, editor != nullptr);
     MainWindowMenus::setGroupEnabled(a.textTargetActions, isTextPage(page));
+    // The light editor is searched by the find bar; it has no replace or advanced search.
+    if (dynamic_cast<IPlainFindTarget *>(page)) {
+        for (QAction *find : {a.findAction, a.findNextAction, a.findPrevAction})
+            find->setEnabled(true);
+    }
     // The checks follow the editor; no toggled signal may fire for it.
     const bool wrap = editor && editor->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE) != 0;
     const bool spaces = editor && editor->SendScintilla(QsciScintillaBase::SCI_GETVIEWWS) != 0;
@@ -574,8 +580,7 @@ void MainWindow::updateActionStates()
     a.saveAsAction->setEnabled(tab && tab->canSaveAs());
     a.closeTabAction->setEnabled(page != nullptr);
     updatePrintAction();
-    if (m_findBar)
-        m_findBar->setTarget(currentTextTarget());
+    aimFindBar();
     if (m_status && !m_closing) {
         m_status->refreshZoomBindings();
         m_status->refreshImageBindings();

@@ -73,6 +73,7 @@ FindBar::FindBar(QWidget *parent)
     m_nextButton->setToolTip(tr("Próximo (F3)"));
 
     QToolButton *more = toolButton(this);
+    m_moreButton = more;
     more->setObjectName(QStringLiteral("moreBtn"));
     more->setIcon(icons::icon(QStringLiteral("binocular")));
     more->setText(tr("Avançado"));
@@ -162,7 +163,36 @@ bool FindBar::wholeWord() const
 void FindBar::setTarget(ITextTarget *target)
 {
     m_target = target;
+    m_plainTarget = nullptr;
+    applyTargetKind();
     applyReadOnly();
+}
+
+void FindBar::setPlainTarget(IPlainFindTarget *target)
+{
+    m_target = nullptr;
+    m_plainTarget = target;
+    applyTargetKind();
+    applyReadOnly();
+}
+
+// A plain-text page has no whole-word, regex, replace or advanced search: those controls are
+// hidden there rather than offered to do nothing, and come back for a text target.
+void FindBar::applyTargetKind()
+{
+    const bool plain = m_plainTarget != nullptr;
+    m_wordToggle->setVisible(!plain);
+    m_regexToggle->setVisible(!plain);
+    m_moreButton->setVisible(!plain);
+    for (QWidget *w : std::as_const(m_replaceRow))
+        w->setVisible(m_replaceWanted && !plain);
+    if (plain) {
+        m_countLabel->clear();
+        m_countLabel->setStyleSheet(QString());
+        const bool any = !findText().isEmpty();
+        m_prevButton->setEnabled(any);
+        m_nextButton->setEnabled(any);
+    }
 }
 
 bool FindBar::hasFindText() const
@@ -177,10 +207,15 @@ bool FindBar::isReplaceRowVisible() const
 
 void FindBar::open(bool showReplace)
 {
+    m_replaceWanted = showReplace;
     for (QWidget *w : std::as_const(m_replaceRow))
-        w->setVisible(showReplace);
+        w->setVisible(showReplace && !m_plainTarget);
     show();
-    if (m_target) {
+    if (m_plainTarget) {
+        const QString seed = m_plainTarget->plainFindSeed();
+        if (!seed.isEmpty() && !seed.contains(QLatin1Char('\n')))
+            m_findCombo->setCurrentText(seed);
+    } else if (m_target) {
         const QString seed = m_target->findSeed();
         if (!seed.isEmpty() && !seed.contains(QLatin1Char('\n')))
             m_findCombo->setCurrentText(seed);
@@ -192,6 +227,12 @@ void FindBar::open(bool showReplace)
 
 void FindBar::incrementalFind()
 {
+    // A plain-text page may be a file of gigabytes: it is searched on Enter and F3 only, not
+    // on every keystroke.
+    if (m_plainTarget) {
+        applyTargetKind();
+        return;
+    }
     if (!m_target)
         return;
     // From the selection's start, so a growing term keeps extending the match already selected.
@@ -214,6 +255,14 @@ void FindBar::findPrev()
 
 bool FindBar::search(bool forward)
 {
+    if (m_plainTarget) {
+        if (findText().isEmpty())
+            return false;
+        const IPlainFindTarget::FindResult result
+            = m_plainTarget->findPlain(findText(), caseSensitive(), forward);
+        showPlainResult(result);
+        return result == IPlainFindTarget::FindResult::Found;
+    }
     if (!m_target || findText().isEmpty())
         return false;
     const bool found = m_target->findNext(
@@ -222,8 +271,23 @@ bool FindBar::search(bool forward)
     return found;
 }
 
+// A plain-text page gives no count: the counter only says when nothing matched.
+void FindBar::showPlainResult(IPlainFindTarget::FindResult result)
+{
+    applyTargetKind();
+    if (result != IPlainFindTarget::FindResult::NotFound)
+        return;
+    m_countLabel->setText(tr("0 de 0"));
+    m_countLabel->setStyleSheet(
+        QStringLiteral("color:%1;").arg(uicolors::danger(palette()).name()));
+}
+
 void FindBar::updateCount()
 {
+    if (m_plainTarget) {
+        applyTargetKind();
+        return;
+    }
     if (!m_target || findText().isEmpty()) {
         m_countLabel->clear();
         m_countLabel->setStyleSheet(QString());
@@ -309,6 +373,11 @@ void FindBar::applyReadOnly()
 void FindBar::closeBar()
 {
     hide();
+    if (m_plainTarget) {
+        if (auto *widget = dynamic_cast<QWidget *>(m_plainTarget))
+            widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!m_target)
         return;
     m_target->clearHighlights();

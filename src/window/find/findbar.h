@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/viewapi/iplainfindtarget.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -10,7 +12,8 @@ class QToolButton;
 
 // The incremental find-and-replace strip of a main window. It works on the editor of the current
 // tab only through that editor's ITextTarget, which the window sets before every use and on every
-// tab change.
+// tab change. A page that only searches plain text (IPlainFindTarget) gets the bar without the
+// options, the counter, the replace row and the advanced dialog it cannot serve.
 class FindBar : public QWidget
 {
     Q_OBJECT
@@ -22,6 +25,9 @@ public:
     // neither searches nor refreshes the counter.
     void setTarget(ITextTarget *target);
     ITextTarget *target() const { return m_target; }
+    // Points the bar at a plain-text page instead (null allowed); clears the text target.
+    void setPlainTarget(IPlainFindTarget *target);
+    IPlainFindTarget *plainTarget() const { return m_plainTarget; }
     // Shows the bar, with or without the replace row, seeded from the target's selection.
     void open(bool showReplace);
     bool hasFindText() const;
@@ -51,6 +57,8 @@ private:
     void updateCount();
     void closeBar();
     void applyReadOnly();
+    void applyTargetKind();
+    void showPlainResult(IPlainFindTarget::FindResult result);
     void updateCloseGlyph();
     QString findText() const;
     bool regex() const;
@@ -58,6 +66,8 @@ private:
     bool wholeWord() const;
 
     ITextTarget *m_target = nullptr;
+    IPlainFindTarget *m_plainTarget = nullptr;
+    bool m_replaceWanted = false;
     QComboBox *m_findCombo = nullptr;
     QComboBox *m_replaceCombo = nullptr;
     QLabel *m_countLabel = nullptr;
@@ -67,5 +77,6 @@ private:
     QToolButton *m_closeButton = nullptr;
     QToolButton *m_prevButton = nullptr;
     QToolButton *m_nextButton = nullptr;
+    QToolButton *m_moreButton = nullptr;
     QList<QWidget *> m_replaceRow;
 };

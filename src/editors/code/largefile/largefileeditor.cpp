@@ -291,6 +291,8 @@ void LargeFileEditor::paintEvent(QPaintEvent *)
         }
         if (widened)
             QTimer::singleShot(0, this, [this] { updateScrollRanges(); });
+        if (m_mapped.lostPages() && !m_lossReported)
+            QTimer::singleShot(0, this, &LargeFileEditor::checkLostPages);
     }
     if (!m_bannerText.isEmpty()) {
         const QRect strip(0, 0, viewport()->width(), b);

@@ -3,6 +3,7 @@
 #include "editors/code/largefile/lineindexer.h"
 #include "editors/code/largefile/mappedfile.h"
 #include "window/viewapi/ifiletab.h"
+#include "window/viewapi/iplainfindtarget.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -20,7 +21,7 @@ class QThread;
 // into a piece table, and lines are found through a table of line starts built on a worker
 // thread. Positions are byte offsets into the UTF-8 content (the file itself, or a UTF-8
 // working copy of a file in another encoding).
-class LargeFileEditor : public QAbstractScrollArea, public IFileTab
+class LargeFileEditor : public QAbstractScrollArea, public IFileTab, public IPlainFindTarget
 {
     Q_OBJECT
 
@@ -78,6 +79,10 @@ public:
     bool findNext(const QString &text, bool caseSensitive, bool forward);
     void setSelection(qint64 anchor, qint64 caret);
 
+    // IPlainFindTarget: the window's find bar.
+    FindResult findPlain(const QString &text, bool caseSensitive, bool forward) override;
+    QString plainFindSeed() const override;
+
 signals:
     void modifiedChanged();
     void statusMessage(const QString &text);
@@ -108,6 +113,7 @@ private:
     // Storage.
     void closeContent();
     void removeWorkingCopy();
+    void checkLostPages();
 
     // Editing and geometry.
     bool hasSelection() const { return m_anchor >= 0 && m_anchor != m_caret; }
@@ -129,6 +135,7 @@ private:
     qint64 offsetAt(const QPoint &point) const;
     void restartCaretBlink();
     void ensureCaretVisible();
+    void revealRange(qint64 from, qint64 to);
     void updateScrollRanges();
     void blink();
 
@@ -160,4 +167,5 @@ private:
     int m_contentWidth = 0;
     QTimer m_blinkTimer;
     bool m_caretVisible = true;
+    bool m_lossReported = false;
 };

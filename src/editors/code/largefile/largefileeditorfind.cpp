@@ -3,6 +3,10 @@
 #include "editors/code/largefile/largefileeditor.h"
 #include "editors/code/largefile/piecetable.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScrollBar>
+
 #include <algorithm>
 #include <iterator>
 
@@ -146,4 +150,68 @@ bool LargeFileEditor::findNext(const QString &text, bool caseSensitive, bool for
     m_anchor = at;
     moveCaretTo(at + length);
     return true;
+}
+
+IPlainFindTarget::FindResult
+LargeFileEditor::findPlain(const QString &text, bool caseSensitive, bool forward)
+{
+    if (isBusy()) {
+        if (m_indexing)
+            emit statusMessage(tr("Aguarde o fim da indexação das linhas para localizar."));
+        return FindResult::NotReady;
+    }
+    // A search may run through gigabytes; the window says it is working meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool found = findNext(text, caseSensitive, forward);
+    QGuiApplication::restoreOverrideCursor();
+    checkLostPages();
+    if (isBusy())
+        return FindResult::NotReady;
+    if (!found)
+        return FindResult::NotFound;
+    revealRange(qMin(m_anchor, m_caret), qMax(m_anchor, m_caret));
+    return FindResult::Found;
+}
+
+QString LargeFileEditor::plainFindSeed() const
+{
+    constexpr qint64 kSeedBytes = 1000;
+    if (!m_pieces || !hasSelection())
+        return QString();
+    const qint64 from = qMin(m_anchor, m_caret);
+    const qint64 to = qMax(m_anchor, m_caret);
+    if (to - from > kSeedBytes)
+        return QString();
+    return QString::fromUtf8(m_pieces->read(from, to - from));
+}
+
+// Scrolls sideways so that [from, to) of one line shows; caret moves alone never do this, but a
+// match far to the right of a long line would otherwise stay out of sight.
+void LargeFileEditor::revealRange(qint64 from, qint64 to)
+{
+    const qint64 line = lineOf(from);
+    const qint64 start = lineStart(line);
+    to = qMin(to, lineEnd(line));
+    qint64 left = 0;
+    qint64 right = 0;
+    if (isLongLine(line)) {
+        left = (from - start) * m_charWidth;
+        right = (to - start) * m_charWidth;
+    } else {
+        const QFontMetrics metrics(m_font);
+        left = metrics.horizontalAdvance(QString::fromUtf8(m_pieces->read(start, from - start)));
+        right
+            = left + metrics.horizontalAdvance(QString::fromUtf8(m_pieces->read(from, to - from)));
+    }
+    const int area = qMax(1, viewport()->width() - gutterWidth());
+    const int scroll = horizontalScrollBar()->value();
+    if (left >= scroll && right + m_charWidth <= scroll + area)
+        return;
+    const qint64 wanted = qMax<qint64>(0, left - area / 3);
+    const qint64 needed = gutterWidth() + qMax(right, wanted + area) + m_charWidth;
+    if (needed > m_contentWidth) {
+        m_contentWidth = int(qMin<qint64>(needed, INT_MAX / 2));
+        updateScrollRanges();
+    }
+    horizontalScrollBar()->setValue(int(qMin<qint64>(wanted, INT_MAX / 2)));
 }

@@ -83,6 +83,7 @@ void LargeFileEditor::finishIndexing(const LineStarts &starts, bool complete, in
     }
     updateScrollRanges();
     viewport()->update();
+    checkLostPages();
 }
 
 void LargeFileEditor::reindexFrom(qint64 offset)

@@ -123,9 +123,38 @@ bool LargeFileEditor::openFile(const QString &path)
     m_caret = 0;
     m_preferredColumn = -1;
     m_contentWidth = 0;
+    m_lossReported = false;
     startIndexing();
     emit modifiedChanged();
     return true;
+}
+
+// Another program shortened the mapped file and a read met the lost pages, which now read as
+// zeros. Unedited content is opened again as the file now is; edits stay, with a warning that
+// what the file lost shows as null bytes.
+void LargeFileEditor::checkLostPages()
+{
+    if (m_lossReported || !m_mapped.lostPages())
+        return;
+    const QString name = QFileInfo(m_documentPath).fileName();
+    if (!isModified() && !m_documentPath.isEmpty()) {
+        const qint64 caret = m_caret;
+        if (openFile(m_documentPath)) {
+            moveCaretTo(qMin(caret, contentLength()));
+            emit statusMessage(tr("\"%1\" foi encurtado por outro programa: aberto de novo "
+                                  "como está agora.")
+                                   .arg(name));
+            return;
+        }
+    }
+    m_lossReported = true;
+    const QString message = tr("O arquivo foi encurtado por outro programa: o trecho que ele "
+                               "perdeu aparece como bytes nulos.");
+    m_bannerText = m_bannerText.isEmpty() ? message : m_bannerText + QLatin1Char(' ') + message;
+    m_bannerCacheSize = QSize();
+    updateScrollRanges();
+    viewport()->update();
+    emit statusMessage(message);
 }
 
 bool LargeFileEditor::writeContent(QIODevice *device)

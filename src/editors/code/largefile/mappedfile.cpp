@@ -1,5 +1,7 @@
 #include "editors/code/largefile/mappedfile.h"
 
+#include "platform/mappingguard.h"
+
 bool MappedFile::open(const QString &path)
 {
     close();
@@ -20,11 +22,19 @@ bool MappedFile::open(const QString &path)
     }
     m_data = reinterpret_cast<const char *>(view);
     m_size = size;
+    m_guard = mappingguard::watch(m_data, m_size);
     return true;
+}
+
+bool MappedFile::lostPages() const
+{
+    return mappingguard::lostPages(m_guard);
 }
 
 void MappedFile::close()
 {
+    mappingguard::unwatch(m_guard);
+    m_guard = -1;
     if (m_data)
         m_file.unmap(reinterpret_cast<uchar *>(const_cast<char *>(m_data)));
     m_data = nullptr;

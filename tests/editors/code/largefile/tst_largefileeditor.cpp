@@ -376,6 +376,91 @@ private slots:
         type(e, QStringLiteral("x")); // nothing open: keys do nothing
         QCOMPARE(e.contentLength(), qint64(0));
     }
+
+    // The find bar's search scrolls sideways to a match far to the right of a long line and
+    // back to one at the start; the seed is the selected text.
+    void findPlainRevealsTheMatch()
+    {
+        QByteArray bytes
+            = "inicio ALVO\n" + QByteArray(20000, '.') + "ALVO" + QByteArray(50, '.') + "\n";
+        LargeFileEditor e;
+        e.resize(500, 300);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QVERIFY(openAndIndex(e, file(QStringLiteral("longa.txt"), bytes)));
+        using R = IPlainFindTarget::FindResult;
+        QCOMPARE(e.findPlain(QStringLiteral("alvo"), true, true), R::NotFound);
+        QCOMPARE(e.findPlain(QStringLiteral("ALVO"), true, true), R::Found);
+        QCOMPARE(e.anchorOffset(), qint64(7));
+        QCOMPARE(e.horizontalScrollBar()->value(), 0);
+        QCOMPARE(e.plainFindSeed(), QStringLiteral("ALVO"));
+        QCOMPARE(e.findPlain(QStringLiteral("alvo"), false, true), R::Found);
+        const qint64 far = 12 + 20000;
+        QCOMPARE(e.anchorOffset(), far);
+        const int scroll = e.horizontalScrollBar()->value();
+        QVERIFY2(scroll > 0, qPrintable(QString::number(scroll)));
+        e.grab();
+        QCOMPARE(e.findPlain(QStringLiteral("alvo"), false, true), R::Found); // wraps
+        QCOMPARE(e.anchorOffset(), qint64(7));
+        QCOMPARE(e.horizontalScrollBar()->value(), 0);
+    }
+
+    // Another program shortens the mapped file in place: reading the lost pages must not end
+    // the process. Unedited content is opened again as the file is now; edits stay, with the
+    // lost stretch as null bytes and a warning.
+    void fileShortenedOutsideDoesNotCrash_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("unedited") << false;
+        QTest::newRow("edited") << true;
+    }
+
+    void fileShortenedOutsideDoesNotCrash()
+    {
+        QFETCH(bool, edited);
+        QByteArray bytes;
+        for (int i = 0; i < 40000; ++i)
+            bytes += "linha " + QByteArray::number(i) + " com algum texto\n";
+        const QString path = file(QStringLiteral("encurtado.log"), bytes);
+        LargeFileEditor e;
+        e.resize(600, 400);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QVERIFY(openAndIndex(e, path));
+        if (edited) {
+            e.setFocus();
+            type(e, QStringLiteral("novo "));
+            QVERIFY(e.isModified());
+        }
+        QSignalSpy status(&e, &LargeFileEditor::statusMessage);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(100)); // the same file, cut short: not a replacement
+        }
+
+        // The end of the old content is read: drawn, copied out and searched.
+        e.moveCaretTo(e.contentLength());
+        e.grab();
+        const qint64 length = e.contentLength();
+        const QByteArray tail = e.contentBytes(length - 10, 10);
+        QCOMPARE(e.find(QStringLiteral("linha 39999"), 0, true, true), qint64(-1));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!e.isIndexing());
+        QVERIFY(!status.isEmpty());
+        if (!edited) {
+            QCOMPARE(e.contentLength(), qint64(100));
+            QCOMPARE(all(e), bytes.left(100));
+            QVERIFY(!e.isModified());
+            QVERIFY(status.last().first().toString().contains(QStringLiteral("encurtado")));
+        } else {
+            QCOMPARE(tail, QByteArray(10, '\0'));
+            QCOMPARE(e.contentLength(), qint64(bytes.size() + 5));
+            QVERIFY(e.contentBytes(0, 105).startsWith("novo " + bytes.left(100)));
+            QVERIFY(e.bannerText().contains(QStringLiteral("bytes nulos")));
+            QVERIFY(e.isModified());
+        }
+    }
 };
 
 QTEST_MAIN(TestLargeFileEditor)
