@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
@@ -241,6 +242,8 @@ private slots:
         QObject session;
         QObject *unloaded = nullptr;
         int state = 1;
+        // A loading server whose memory is not known yet: no process to read.
+        qint64 pid = 0;
         localaisessions::set(
             [&] {
                 QList<localaisessions::Session> list;
@@ -250,11 +253,17 @@ private slots:
                 s.handle = &session;
                 s.state = state;
                 s.modelPath = QStringLiteral("/modelos/qwen2.5-7b.gguf");
-                s.pid = server.processId();
+                s.pid = pid;
                 list.append(s);
                 return list;
             },
             [&](QObject *s) { unloaded = s; });
+        // The registration captures this test's locals: it goes whatever the outcome.
+        const auto reset = qScopeGuard([&] {
+            localaisessions::set({}, {});
+            server.kill();
+            server.waitForFinished();
+        });
 
         h.status->updateMemory();
         QVERIFY(!h.status->localAiButton->isHidden());
@@ -264,6 +273,7 @@ private slots:
         QVERIFY(
             h.status->localAiButton->toolTip().contains(QStringLiteral("qwen2.5-7b — privada: ")));
         state = 2;
+        pid = server.processId();
         h.status->updateLocalAi();
         QVERIFY(
             h.status->localAiButton->text().startsWith(QStringLiteral("IA local: qwen2.5-7b · ")));
@@ -275,10 +285,6 @@ private slots:
         menu->actions().first()->trigger();
         QCOMPARE(unloaded, &session);
         QVERIFY(h.status->localAiButton->isHidden());
-
-        localaisessions::set({}, {});
-        server.kill();
-        server.waitForFinished();
     }
 
     // The real window shows its memory from the start and hides the local AI indicator while no
