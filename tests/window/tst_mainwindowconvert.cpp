@@ -7,10 +7,12 @@
 #include "window/mainwindow.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -46,6 +48,24 @@ QAction *actionIn(QMenu *menu, const QString &name)
         }
     }
     return nullptr;
+}
+
+// The titles of the code editor's context menu, read while it is open.
+QStringList contextMenuTitles(CodeEditor *editor)
+{
+    QStringList titles;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            titles.append(a->text());
+        menu->close();
+    });
+    const QPoint at(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor->viewport(), &event);
+    return titles;
 }
 
 } // namespace
@@ -103,13 +123,16 @@ private slots:
     {
         const QString path = write("rows.json", "[{\"a\":1},\n{\"a\":2}]\n");
         MainWindow w(m_tmp.filePath("ws"));
-        w.askSaveChanges = [](QWidget *, const QString &) { return int(QMessageBox::Discard); };
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.openInTab(path, false);
         CodeEditor *editor = w.currentCodeEditor();
         QVERIFY(editor);
         editor->goToLineColumn(1, 3);
+        QVERIFY(contextMenuTitles(editor).contains(QStringLiteral("Converter")));
         QMenu *convert = w.convertMenu();
         showMenu(convert);
         QCOMPARE(child(convert, QStringLiteral("convertHeader"))->text(),
@@ -143,16 +166,17 @@ private slots:
     {
         const QString path = write("notes.txt", "first\nsay hello\n");
         MainWindow w(m_tmp.filePath("ws"));
-        w.askSaveChanges = [](QWidget *, const QString &) { return int(QMessageBox::Discard); };
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.openInTab(path, false);
         CodeEditor *editor = w.currentCodeEditor();
         QVERIFY(editor);
         const QString language = editor->languageKey();
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL,
-                              editor->positionAt(1, 4),
-                              editor->positionAt(1, 9));
+        editor->SendScintilla(
+            QsciScintillaBase::SCI_SETSEL, editor->positionAt(1, 4), editor->positionAt(1, 9));
         QMenu *convert = w.convertMenu();
         showMenu(convert);
         QCOMPARE(child(convert, QStringLiteral("convertHeader"))->text(),
@@ -166,9 +190,8 @@ private slots:
         QCOMPARE(status(w), QStringLiteral("Convertido: Codificar em Base64."));
 
         // A failure says why and changes nothing.
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL,
-                              editor->positionAt(0, 0),
-                              editor->positionAt(0, 5));
+        editor->SendScintilla(
+            QsciScintillaBase::SCI_SETSEL, editor->positionAt(0, 0), editor->positionAt(0, 5));
         showMenu(convert);
         QVERIFY(!actionIn(convert, QStringLiteral("convert_22"))->isEnabled());
         EditorCommands::of(&w, w)->convert(22);
@@ -202,7 +225,9 @@ private slots:
     {
         const QString path = write("nota.md", "# Nota\n\nSGVsbG8gd29ybGQ=\n");
         MainWindow w(m_tmp.filePath("ws"));
-        w.askSaveChanges = [](QWidget *, const QString &) { return int(QMessageBox::Discard); };
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.openInTab(path, false);
@@ -241,7 +266,9 @@ private slots:
         const QString notePath = write("titulo.md", "Primeiro\n\nsegundo\n");
         const QString codePath = write("readme.txt", "texto\n");
         MainWindow w(m_tmp.filePath("ws"));
-        w.askSaveChanges = [](QWidget *, const QString &) { return int(QMessageBox::Discard); };
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QMenu *markdown = editMenuChild(w, QStringLiteral("markdownMenu"));
@@ -287,9 +314,8 @@ private slots:
         QVERIFY(bold->isEnabled());
         child(markdown, QStringLiteral("mdHeader1"))->trigger();
         QCOMPARE(editor->allText(), QStringLiteral("# texto\n"));
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL,
-                              editor->positionAt(0, 2),
-                              editor->positionAt(0, 7));
+        editor->SendScintilla(
+            QsciScintillaBase::SCI_SETSEL, editor->positionAt(0, 2), editor->positionAt(0, 7));
         bold->trigger();
         QCOMPARE(editor->allText(), QStringLiteral("# **texto**\n"));
 
