@@ -142,6 +142,10 @@ private slots:
         QVERIFY(suggestion);
         QCOMPARE(suggestion->objectName(), QStringLiteral("convert_1"));
         QVERIFY(suggestion->isEnabled());
+        QMenu *keys = convert->findChild<QMenu *>(QStringLiteral("convertKeysMenu"));
+        QVERIFY(keys);
+        QCOMPARE(keys->title(), QStringLiteral("Nomes dos campos"));
+        QCOMPARE(keys->actions().value(2)->text(), QStringLiteral("snake_case"));
         QAction *decode = actionIn(convert, QStringLiteral("convert_18"));
         QVERIFY(!decode->isEnabled());
         QCOMPARE(decode->toolTip(), QStringLiteral("O texto não é Base64 válido."));

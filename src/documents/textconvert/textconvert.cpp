@@ -416,6 +416,10 @@ bool isAvailable(int kind)
     case JsonStringToText:
     case EpochToIso:
     case IsoToEpoch:
+    case KeysToCamelCase:
+    case KeysToPascalCase:
+    case KeysToSnakeCase:
+    case KeysToKebabCase:
         return true;
     default:
         return false;
@@ -480,11 +484,18 @@ Problem precheck(int kind, const QString &text, Format d)
     case JsonToCsv:
     case JsonToMarkdownTable:
     case JsonToQuery:
+        return json ? Problem::None : Problem::NotJson;
     case KeysToCamelCase:
     case KeysToPascalCase:
     case KeysToSnakeCase:
-    case KeysToKebabCase:
-        return json ? Problem::None : Problem::NotJson;
+    case KeysToKebabCase: {
+        if (!json)
+            return Problem::NotJson;
+        const RenameResult renamed = renameKeys(text, nameStyleOf(kind));
+        if (!renamed.collision.isEmpty())
+            return Problem::NameCollision;
+        return renamed.changed == 0 ? Problem::NoNameChanges : Problem::None;
+    }
     case YamlToJson:
         if (json)
             return Problem::AlreadyJson;
@@ -620,6 +631,29 @@ Result convert(int kind, const QString &text, const Options &options)
     case EpochToIso:
     case IsoToEpoch:
         return runDates(kind, text, options, result);
+    case KeysToCamelCase:
+    case KeysToPascalCase:
+    case KeysToSnakeCase:
+    case KeysToKebabCase: {
+        const formatter::Result checked = formatter::check(formatter::Json, text);
+        if (checked.error != formatter::NoError)
+            return syntax(checked, formatter::Json);
+        const RenameResult renamed = renameKeys(text, nameStyleOf(kind));
+        if (!renamed.collision.isEmpty()) {
+            result.problem = Problem::NameCollision;
+            result.detail = renamed.collision;
+            return result;
+        }
+        if (renamed.changed == 0) {
+            result.problem = Problem::NoNameChanges;
+            return result;
+        }
+        result.output = renamed.text;
+        result.count = renamed.changed;
+        result.outputFormat
+            = checked.usedFormat == formatter::JsonLines ? Format::JsonLines : Format::Json;
+        return result;
+    }
     default:
         // Not made in this build; the menus do not offer it.
         result.problem = Problem::Empty;

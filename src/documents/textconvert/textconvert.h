@@ -168,6 +168,16 @@ QString jsonQuote(const QString &text);
 // Whether the text is one quoted JSON string; its decoded value goes to out when given.
 bool readJsonString(const QString &text, QString *out);
 
+// ---- object keys in another naming style (0 camelCase, 1 PascalCase, 2 snake_case,
+// 3 kebab-case); only the keys change, every other character of the text stays
+struct RenameResult
+{
+    QString text;
+    int changed = 0;
+    QString collision; // the first new name two keys of one object would share
+};
+RenameResult renameKeys(const QString &text, int style);
+
 // ---- dates and timestamps (UTC)
 QStringList splitLines(const QString &text);
 bool epochToIso(const QString &line, QString *out);

@@ -215,6 +215,42 @@ private slots:
         QCOMPARE(*result.output, QStringLiteral("2023-11-14T22:13:20Z\r\n2023-11-14T22:13:20Z"));
     }
 
+    void fieldNames()
+    {
+        const QString text = QStringLiteral(
+            "{ \"firstName\" : \"Ana\",\n  \"list\": [{\"zipCode\": 1}, \"notAKey\"],\n"
+            "  \"say\": \"keepMe\" }");
+        const textconvert::RenameResult renamed = textconvert::renameKeys(text, 2);
+        QCOMPARE(renamed.changed, 2);
+        QCOMPARE(renamed.text,
+                 QStringLiteral("{ \"first_name\" : \"Ana\",\n  \"list\": [{\"zip_code\": 1}, "
+                                "\"notAKey\"],\n  \"say\": \"keepMe\" }"));
+        QVERIFY(renamed.collision.isEmpty());
+
+        textconvert::Result result = textconvert::convert(29, text, {});
+        QCOMPARE(result.count, 2);
+        QCOMPARE(result.outputFormat, Format::Json);
+
+        const QString clash = QStringLiteral("{\"aB\": 1, \"a_b\": 2}");
+        QCOMPARE(textconvert::precheck(29, clash, Format::Json), Problem::NameCollision);
+        result = textconvert::convert(29, clash, {});
+        QCOMPARE(result.problem, Problem::NameCollision);
+        QCOMPARE(textconvert::errorMessage(result),
+                 QStringLiteral("Dois campos do mesmo objeto ficariam com o nome \"a_b\": nada foi "
+                                "alterado."));
+
+        const QString snake = QStringLiteral("{\"a_b\": {\"c_d\": 1}}");
+        QCOMPARE(textconvert::precheck(29, snake, Format::Json), Problem::NoNameChanges);
+        QCOMPARE(textconvert::convert(29, snake, {}).problem, Problem::NoNameChanges);
+        // JSON Lines keeps its form.
+        result = textconvert::convert(27, QStringLiteral("{\"a_b\":1}\n{\"c_d\":2}"), {});
+        QCOMPARE(*result.output, QStringLiteral("{\"aB\":1}\n{\"cD\":2}"));
+        QCOMPARE(result.outputFormat, Format::JsonLines);
+        // Duplicate keys of one object are no collision.
+        QCOMPARE(textconvert::precheck(30, QStringLiteral("{\"aB\":1,\"aB\":2}"), Format::Json),
+                 Problem::None);
+    }
+
     void entities()
     {
         QCOMPARE(htmlent::decode(QStringLiteral("&amp;lt; &copy; &#8212; &bogus; & x")),
