@@ -227,7 +227,7 @@ private slots:
 
     void noteSourceAndFormattedMode()
     {
-        const QString path = write("nota.md", "# Nota\n\nSGVsbG8gd29ybGQ=\n");
+        const QString path = write("nota.md", "# Nota\n\nSGVsbG8gd29ybGQh\n");
         MainWindow w(m_tmp.filePath("ws"));
         w.askSaveChanges = [](QWidget *, const QString &) {
             return int(QMessageBox::Discard);
@@ -250,9 +250,9 @@ private slots:
         QCOMPARE(child(convert, QStringLiteral("convertHeader"))->text(),
                  QStringLiteral("Seleção: Base64"));
         actionIn(convert, QStringLiteral("convert_18"))->trigger();
-        QCOMPARE(source->toPlainText(), QStringLiteral("# Nota\n\nHello world\n"));
+        QCOMPARE(source->toPlainText(), QStringLiteral("# Nota\n\nHello world!\n"));
         source->undo();
-        QCOMPARE(source->toPlainText(), QStringLiteral("# Nota\n\nSGVsbG8gd29ybGQ=\n"));
+        QCOMPARE(source->toPlainText(), QStringLiteral("# Nota\n\nSGVsbG8gd29ybGQh\n"));
 
         // The formatted editor is not converted: the menu says where to go.
         note->setMode(MarkdownView::FormattedMode);

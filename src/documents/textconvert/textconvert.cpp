@@ -2,6 +2,7 @@
 
 #include "documents/textconvert/formatterui.h"
 #include "documents/textconvert/htmlent.h"
+#include "documents/textconvert/jsonvalue.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -420,6 +421,8 @@ bool isAvailable(int kind)
     case KeysToPascalCase:
     case KeysToSnakeCase:
     case KeysToKebabCase:
+    case JsonToQuery:
+    case QueryToJson:
         return true;
     default:
         return false;
@@ -452,6 +455,8 @@ Format detect(const QString &input, const QString &languageHint)
     bool assumed = false;
     if (allLines(text, [&](const QString &line) { return isoToEpoch(line, &scratch, &assumed); }))
         return Format::IsoDate;
+    if (looksLikeQuery(text))
+        return Format::Query;
     static const QRegularExpression percent(QStringLiteral("%[0-9A-Fa-f]{2}"));
     const bool noSpace = !text.contains(u' ');
     if (noSpace && text.contains(percent) && decodePercentText(text, &scratch))
@@ -483,8 +488,22 @@ Problem precheck(int kind, const QString &text, Format d)
         return json || d == Format::JsonString ? Problem::None : Problem::NotJson;
     case JsonToCsv:
     case JsonToMarkdownTable:
-    case JsonToQuery:
         return json ? Problem::None : Problem::NotJson;
+    case JsonToQuery: {
+        if (!json)
+            return Problem::NotJson;
+        Result scratchResult;
+        JVal root;
+        if (!parseJsonInput(&scratchResult, text, &root))
+            return scratchResult.problem;
+        if (root.type != JVal::Object)
+            return Problem::NotFlatObject;
+        for (const auto &member : root.members) {
+            if (member.second.type == JVal::Object)
+                return Problem::NotFlatObject;
+        }
+        return Problem::None;
+    }
     case KeysToCamelCase:
     case KeysToPascalCase:
     case KeysToSnakeCase:
@@ -631,6 +650,16 @@ Result convert(int kind, const QString &text, const Options &options)
     case EpochToIso:
     case IsoToEpoch:
         return runDates(kind, text, options, result);
+    case JsonToQuery: {
+        JVal root;
+        if (!parseJsonInput(&result, text, &root))
+            return result;
+        jsonToQuery(root, &result);
+        return result;
+    }
+    case QueryToJson:
+        queryToJson(text, options, &result);
+        return result;
     case KeysToCamelCase:
     case KeysToPascalCase:
     case KeysToSnakeCase:

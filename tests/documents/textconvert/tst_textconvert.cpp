@@ -60,11 +60,15 @@ private slots:
                                     << "" << Format::UnixTimestamp;
         QTest::newRow("dates") << "2026-10-07\n2026-10-07T14:30:00Z"
                                << "" << Format::IsoDate;
+        QTest::newRow("query") << "a=1&b=2"
+                               << "" << Format::Query;
+        QTest::newRow("address query") << "https://x.org/p?a=1&b=2#top"
+                                       << "" << Format::Query;
         QTest::newRow("percent") << "a%20b%2Fc"
                                  << "" << Format::UrlEncoded;
         QTest::newRow("percent with space") << "a%20b c"
                                             << "" << Format::Text;
-        QTest::newRow("base64") << "aGVsbG8gd29ybGQ="
+        QTest::newRow("base64") << "aGVsbG8gd29ybGQh"
                                 << "" << Format::Base64;
         QTest::newRow("short base64") << "aGVsbG8"
                                       << "" << Format::Text;
@@ -249,6 +253,31 @@ private slots:
         // Duplicate keys of one object are no collision.
         QCOMPARE(textconvert::precheck(30, QStringLiteral("{\"aB\":1,\"aB\":2}"), Format::Json),
                  Problem::None);
+    }
+
+    void queryParameters()
+    {
+        textconvert::Result result = textconvert::convert(
+            16, QStringLiteral("https://x.org/?a=1&b=x+y&a=%C3%A9&c#frag"), {});
+        QCOMPARE(result.problem, Problem::None);
+        QCOMPARE(
+            *result.output,
+            QStringLiteral("{\n    \"a\": [\n        \"1\",\n        \"é\"\n    ],\n    \"b\": "
+                           "\"x y\",\n    \"c\": \"\"\n}"));
+        QCOMPARE(result.count, 3);
+        QCOMPARE(textconvert::convert(16, QStringLiteral("just text"), {}).problem,
+                 Problem::NotQuery);
+
+        result = textconvert::convert(
+            6, QStringLiteral("{\"q\": \"a b\", \"n\": null, \"t\": [1, \"é\"]}"), {});
+        QCOMPARE(*result.output, QStringLiteral("q=a%20b&n=&t=1&t=%C3%A9"));
+        QCOMPARE(result.count, 4);
+        // An array inside an array passes the precheck and fails when run.
+        const QString nested = QStringLiteral("{\"a\": [1, [2]]}");
+        QCOMPARE(textconvert::precheck(6, nested, Format::Json), Problem::None);
+        QCOMPARE(textconvert::convert(6, nested, {}).problem, Problem::NotFlatObject);
+        QCOMPARE(textconvert::precheck(6, QStringLiteral("{\"a\": {}}"), Format::Json),
+                 Problem::NotFlatObject);
     }
 
     void entities()
