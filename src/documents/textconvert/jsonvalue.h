@@ -37,6 +37,32 @@ QString toCompactJson(const JVal &value);
 QString scalarText(const JVal &value);
 QString indentJson(const QString &compact, const Options &options);
 
+// Tables: a header and rows of cells, each row as long as the header.
+QString joinLines(const QStringList &lines, const Options &options);
+Problem
+rowsFromJson(const JVal &value, QStringList *header, QList<QStringList> *rows, bool *flattened);
+bool readCsvTable(const QString &text,
+                  QStringList *header,
+                  QList<QStringList> *rows,
+                  const QString &columnPattern);
+bool looksLikeCsv(const QString &text);
+bool readMarkdownTable(const QString &text,
+                       QStringList *header,
+                       QList<QStringList> *rows,
+                       const QString &columnPattern);
+QString markdownCell(const QString &text);
+QString writeMarkdownTable(const QStringList &header,
+                           const QList<QStringList> &rows,
+                           const Options &options);
+QString tableToJson(const QStringList &header,
+                    const QList<QStringList> &rows,
+                    bool *typed,
+                    const QString &columnPattern);
+QString sqlIdentifier(const QString &name);
+QString
+insertStatements(const QStringList &header, const QList<QStringList> &rows, const Options &options);
+QString writeCsv(const QStringList &header, const QList<QStringList> &rows, const Options &options);
+
 // URL query parameters.
 QString queryPart(const QString &text);
 bool looksLikeQuery(const QString &text);

@@ -3,6 +3,7 @@
 #include "documents/textconvert/formatterui.h"
 #include "documents/textconvert/htmlent.h"
 #include "documents/textconvert/jsonvalue.h"
+#include "editors/markdown/services/mdtable.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -423,6 +424,13 @@ bool isAvailable(int kind)
     case KeysToKebabCase:
     case JsonToQuery:
     case QueryToJson:
+    case JsonToCsv:
+    case JsonToMarkdownTable:
+    case CsvToMarkdownTable:
+    case CsvToJson:
+    case CsvToSqlInsert:
+    case MarkdownTableToCsv:
+    case MarkdownTableToJson:
         return true;
     default:
         return false;
@@ -449,6 +457,14 @@ Format detect(const QString &input, const QString &languageHint)
         const formatter::Result checked = formatter::check(formatter::Xml, text);
         return checked.error == formatter::NoError ? Format::Xml : Format::Html;
     }
+    {
+        QStringList header;
+        QList<QStringList> rows;
+        if (mdtable::isTableRow(text.section(u'\n', 0, 0))
+            && readMarkdownTable(text, &header, &rows, QStringLiteral("coluna_%1"))) {
+            return Format::MarkdownTable;
+        }
+    }
     QString scratch;
     if (allLines(text, [&](const QString &line) { return epochToIso(line, &scratch); }))
         return Format::UnixTimestamp;
@@ -457,6 +473,8 @@ Format detect(const QString &input, const QString &languageHint)
         return Format::IsoDate;
     if (looksLikeQuery(text))
         return Format::Query;
+    if (looksLikeCsv(text))
+        return Format::Csv;
     static const QRegularExpression percent(QStringLiteral("%[0-9A-Fa-f]{2}"));
     const bool noSpace = !text.contains(u' ');
     if (noSpace && text.contains(percent) && decodePercentText(text, &scratch))
@@ -487,8 +505,18 @@ Problem precheck(int kind, const QString &text, Format d)
     case JsonToXml:
         return json || d == Format::JsonString ? Problem::None : Problem::NotJson;
     case JsonToCsv:
-    case JsonToMarkdownTable:
-        return json ? Problem::None : Problem::NotJson;
+    case JsonToMarkdownTable: {
+        if (!json)
+            return Problem::NotJson;
+        Result scratchResult;
+        JVal root;
+        if (!parseJsonInput(&scratchResult, text, &root))
+            return scratchResult.problem;
+        QStringList header;
+        QList<QStringList> rows;
+        bool flattened = false;
+        return rowsFromJson(root, &header, &rows, &flattened);
+    }
     case JsonToQuery: {
         if (!json)
             return Problem::NotJson;
@@ -660,6 +688,53 @@ Result convert(int kind, const QString &text, const Options &options)
     case QueryToJson:
         queryToJson(text, options, &result);
         return result;
+    case JsonToCsv:
+    case JsonToMarkdownTable: {
+        JVal root;
+        if (!parseJsonInput(&result, text, &root))
+            return result;
+        QStringList header;
+        QList<QStringList> rows;
+        bool flattened = false;
+        result.problem = rowsFromJson(root, &header, &rows, &flattened);
+        if (result.problem != Problem::None)
+            return result;
+        if (flattened)
+            result.notes.append(Note::Flattened);
+        result.output = kind == JsonToCsv ? writeCsv(header, rows, options)
+                                          : writeMarkdownTable(header, rows, options);
+        result.count = int(rows.size());
+        return result;
+    }
+    case CsvToMarkdownTable:
+    case CsvToJson:
+    case CsvToSqlInsert:
+    case MarkdownTableToCsv:
+    case MarkdownTableToJson: {
+        QStringList header;
+        QList<QStringList> rows;
+        const bool fromCsv = kind <= CsvToSqlInsert;
+        const bool read = fromCsv ? readCsvTable(text, &header, &rows, options.columnPattern)
+                                  : readMarkdownTable(text, &header, &rows, options.columnPattern);
+        if (!read) {
+            result.problem = fromCsv ? Problem::NotCsv : Problem::NotMarkdownTable;
+            return result;
+        }
+        bool typed = false;
+        if (kind == CsvToMarkdownTable)
+            result.output = writeMarkdownTable(header, rows, options);
+        else if (kind == MarkdownTableToCsv)
+            result.output = writeCsv(header, rows, options);
+        else if (kind == CsvToSqlInsert)
+            result.output = insertStatements(header, rows, options);
+        else
+            result.output
+                = indentJson(tableToJson(header, rows, &typed, options.columnPattern), options);
+        if (typed)
+            result.notes.append(Note::TypedValues);
+        result.count = int(rows.size());
+        return result;
+    }
     case KeysToCamelCase:
     case KeysToPascalCase:
     case KeysToSnakeCase:

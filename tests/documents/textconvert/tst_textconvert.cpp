@@ -64,6 +64,12 @@ private slots:
                                << "" << Format::Query;
         QTest::newRow("address query") << "https://x.org/p?a=1&b=2#top"
                                        << "" << Format::Query;
+        QTest::newRow("csv") << "a,b\n1,2"
+                             << "" << Format::Csv;
+        QTest::newRow("ragged csv") << "a,b\n1"
+                                    << "" << Format::Text;
+        QTest::newRow("markdown table") << "| a | b |\n| --- | --- |\n| 1 | 2 |"
+                                        << "" << Format::MarkdownTable;
         QTest::newRow("percent") << "a%20b%2Fc"
                                  << "" << Format::UrlEncoded;
         QTest::newRow("percent with space") << "a%20b c"
@@ -278,6 +284,45 @@ private slots:
         QCOMPARE(textconvert::convert(6, nested, {}).problem, Problem::NotFlatObject);
         QCOMPARE(textconvert::precheck(6, QStringLiteral("{\"a\": {}}"), Format::Json),
                  Problem::NotFlatObject);
+    }
+
+    void tables()
+    {
+        textconvert::Result result = textconvert::convert(
+            4, QStringLiteral("{\"a\": {\"b\": 1, \"c\": [1, 2]}, \"d\": \"x,y\"}"), {});
+        QCOMPARE(*result.output, QStringLiteral("a.b,a.c,d\n1,\"[1,2]\",\"x,y\""));
+        QCOMPARE(result.notes, (QList<textconvert::Note>{textconvert::Note::Flattened}));
+        QCOMPARE(textconvert::precheck(4, QStringLiteral("[]"), Format::Json), Problem::NotRows);
+        QCOMPARE(textconvert::convert(5, QStringLiteral("[1]"), {}).problem, Problem::NotRows);
+
+        result = textconvert::convert(
+            5, QStringLiteral("[{\"name\": \"Ana\", \"age\": 30}, {\"city\": \"a|b\"}]"), {});
+        QCOMPARE(*result.output,
+                 QStringLiteral("| name | age | city |\n| ---- | --: | ---- |\n| Ana  |  30 |      "
+                                "|\n|      |     | a\\|b |"));
+        QCOMPARE(result.count, 2);
+
+        // A CSV header shorter than a row gets a named column; blank trailing lines go.
+        result = textconvert::convert(10, QStringLiteral("a,a,\n42,007,true,x\n\n"), {});
+        QCOMPARE(*result.output,
+                 QStringLiteral("[\n    {\n        \"a\": 42,\n        \"a_2\": \"007\",\n        "
+                                "\"coluna_3\": true,\n        \"coluna_4\": \"x\"\n    }\n]"));
+        QCOMPARE(result.notes, (QList<textconvert::Note>{textconvert::Note::TypedValues}));
+
+        textconvert::Options options;
+        options.tableName = QStringLiteral("my table");
+        result
+            = textconvert::convert(11, QStringLiteral("first name,b,c\nO'Brien,,3.0\n"), options);
+        QCOMPARE(*result.output,
+                 QStringLiteral("INSERT INTO \"my table\" (\"first name\", b, c) VALUES "
+                                "('O''Brien', NULL, 3.0);"));
+
+        result = textconvert::convert(
+            12, QStringLiteral("| a | b |\n|---|---|\n| x \\| y | 1<BR/>2 |"), {});
+        QCOMPARE(*result.output, QStringLiteral("a,b\nx | y,\"1\n2\""));
+        QCOMPARE(textconvert::convert(13, QStringLiteral("no table"), {}).problem,
+                 Problem::NotMarkdownTable);
+        QCOMPARE(textconvert::convert(9, QStringLiteral("single"), {}).problem, Problem::NotCsv);
     }
 
     void entities()
