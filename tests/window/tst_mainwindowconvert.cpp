@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!base64->isEnabled());
         QCOMPARE(base64->toolTip(), QStringLiteral("Nenhum editor de texto ativo."));
         // Kinds this build cannot run are not offered.
-        QVERIFY(!actionIn(convert, QStringLiteral("convert_2")));
+        QVERIFY(!actionIn(convert, QStringLiteral("convert_14")));
     }
 
     void wholeFileConversionSwitchesTheLanguage()
@@ -164,6 +164,14 @@ private slots:
         // One undo step brings the text back.
         editor->SendScintilla(QsciScintillaBase::SCI_UNDO);
         QCOMPARE(editor->allText(), QStringLiteral("[{\"a\":1},\n{\"a\":2}]\n"));
+
+        editor->setLanguage(QStringLiteral("json"));
+        showMenu(convert);
+        actionIn(convert, QStringLiteral("convert_2"))->trigger();
+        QCOMPARE(editor->allText(), QStringLiteral("- a: 1\n- a: 2"));
+        QCOMPARE(editor->languageKey(), QStringLiteral("yaml"));
+        QVERIFY(status(w).startsWith(
+            QStringLiteral("Convertido: JSON → YAML. O arquivo continua .json")));
     }
 
     void selectionConversionKeepsLanguageAndLine()

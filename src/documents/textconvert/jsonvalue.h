@@ -63,6 +63,15 @@ QString
 insertStatements(const QStringList &header, const QList<QStringList> &rows, const Options &options);
 QString writeCsv(const QStringList &header, const QList<QStringList> &rows, const Options &options);
 
+// YAML and XML.
+bool yamlNeedsQuotes(const QString &text);
+// The text reads as a YAML map or list: tried for a "yaml"/"yml" hint or YAML-shaped lines.
+bool looksLikeYaml(const QString &text, const QString &languageHint);
+void emitYaml(const JVal &value, int depth, QStringList &lines, const QString &prefix);
+void yamlTextToJson(const QString &text, const Options &options, Result *result);
+QString jsonToXml(const JVal &root, const Options &options);
+void xmlToJson(Result *result, const QString &text, const Options &options);
+
 // URL query parameters.
 QString queryPart(const QString &text);
 bool looksLikeQuery(const QString &text);

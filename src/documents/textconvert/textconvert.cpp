@@ -431,6 +431,10 @@ bool isAvailable(int kind)
     case CsvToSqlInsert:
     case MarkdownTableToCsv:
     case MarkdownTableToJson:
+    case JsonToYaml:
+    case JsonToXml:
+    case YamlToJson:
+    case XmlToJson:
         return true;
     default:
         return false;
@@ -441,7 +445,6 @@ bool isAvailable(int kind)
 
 Format detect(const QString &input, const QString &languageHint)
 {
-    Q_UNUSED(languageHint); // read by the YAML test, which this build does not make
     const QString text = input.trimmed();
     if (text.isEmpty())
         return Format::Text;
@@ -475,6 +478,8 @@ Format detect(const QString &input, const QString &languageHint)
         return Format::Query;
     if (looksLikeCsv(text))
         return Format::Csv;
+    if (looksLikeYaml(text, languageHint))
+        return Format::Yaml;
     static const QRegularExpression percent(QStringLiteral("%[0-9A-Fa-f]{2}"));
     const bool noSpace = !text.contains(u' ');
     if (noSpace && text.contains(percent) && decodePercentText(text, &scratch))
@@ -687,6 +692,27 @@ Result convert(int kind, const QString &text, const Options &options)
     }
     case QueryToJson:
         queryToJson(text, options, &result);
+        return result;
+    case JsonToYaml:
+    case JsonToXml: {
+        JVal root;
+        if (!parseJsonInput(&result, text, &root))
+            return result;
+        if (kind == JsonToXml) {
+            result.output = jsonToXml(root, options);
+        } else {
+            QStringList lines;
+            emitYaml(root, 0, lines, QString());
+            result.output = joinLines(lines, options);
+        }
+        result.count = 1;
+        return result;
+    }
+    case YamlToJson:
+        yamlTextToJson(text, options, &result);
+        return result;
+    case XmlToJson:
+        xmlToJson(&result, text, options);
         return result;
     case JsonToCsv:
     case JsonToMarkdownTable: {

@@ -70,6 +70,12 @@ private slots:
                                     << "" << Format::Text;
         QTest::newRow("markdown table") << "| a | b |\n| --- | --- |\n| 1 | 2 |"
                                         << "" << Format::MarkdownTable;
+        QTest::newRow("one yaml line") << "name: Ana"
+                                       << "" << Format::Text;
+        QTest::newRow("one yaml line, hint") << "name: Ana"
+                                             << "YML" << Format::Yaml;
+        QTest::newRow("two yaml lines") << "name: Ana\nage: 3"
+                                        << "" << Format::Yaml;
         QTest::newRow("percent") << "a%20b%2Fc"
                                  << "" << Format::UrlEncoded;
         QTest::newRow("percent with space") << "a%20b c"
@@ -323,6 +329,74 @@ private slots:
         QCOMPARE(textconvert::convert(13, QStringLiteral("no table"), {}).problem,
                  Problem::NotMarkdownTable);
         QCOMPARE(textconvert::convert(9, QStringLiteral("single"), {}).problem, Problem::NotCsv);
+    }
+
+    void yamlAndXml()
+    {
+        textconvert::Result result = textconvert::convert(
+            2,
+            QStringLiteral(
+                "{\"name\": \"Ana\", \"tags\": [\"a\", \"b\"], \"people\": [{\"x\": "
+                "\"yes\", \"y\": \"1.0\"}, [\"- z\", \"a: b\", \"\", \"hello world\"]]}"),
+            {});
+        QCOMPARE(
+            *result.output,
+            QStringLiteral("name: Ana\ntags:\n  - a\n  - b\npeople:\n  - x: \"yes\"\n    \"y\": "
+                           "\"1.0\"\n  -\n    - \"- z\"\n    - \"a: b\"\n    - \"\"\n    - hello "
+                           "world"));
+
+        result = textconvert::convert(
+            7, QStringLiteral("a: yes\nb: True\nc: ~\nd: '42'\ne: 42\nf: &x [1, 2]\ng: *x"), {});
+        QCOMPARE(result.problem, Problem::None);
+        QCOMPARE(*result.output,
+                 QStringLiteral("{\n    \"a\": \"yes\",\n    \"b\": true,\n    \"c\": null,\n    "
+                                "\"d\": \"42\",\n    \"e\": 42,\n    \"f\": [\n        1,\n        "
+                                "2\n    ],\n    \"g\": [\n        1,\n        2\n    ]\n}"));
+
+        // Nine levels of ten aliases would expand to a billion nodes.
+        QString laughs = QStringLiteral("a: &a [x, x, x, x, x, x, x, x, x, x]\n");
+        for (char c = 'b'; c <= 'i'; ++c) {
+            const QString prev = QString(QChar(c - 1));
+            laughs += QStringLiteral("%1: &%1 [*%2, *%2, *%2, *%2, *%2, *%2, *%2, *%2, *%2, *%2]\n")
+                          .arg(QChar(c))
+                          .arg(prev);
+        }
+        QCOMPARE(textconvert::convert(7, laughs, {}).problem, Problem::YamlTooLarge);
+
+        result = textconvert::convert(7, QStringLiteral("a: 1\nb: 2\nc: [1, 2\n"), {});
+        QCOMPARE(result.problem, Problem::Syntax);
+        QVERIFY(result.line >= 3);
+        QVERIFY(
+            textconvert::errorMessage(result).startsWith(QStringLiteral("YAML inválido na linha")));
+        QVERIFY(
+            textconvert::shortErrorMessage(result).startsWith(QStringLiteral("YAML inválido (")));
+
+        result = textconvert::convert(
+            3,
+            QStringLiteral("{\"person\": {\"@id\": 7, \"2nd\": \"a<b\", \"my key\": null}}"),
+            {});
+        QCOMPARE(
+            *result.output,
+            QStringLiteral("<person id=\"7\">\n    <_2nd>a&lt;b</_2nd>\n    <my_key/>\n</person>"));
+        result = textconvert::convert(3, QStringLiteral("[1, 2]"), {});
+        QCOMPARE(*result.output,
+                 QStringLiteral("<root>\n    <item>1</item>\n    <item>2</item>\n</root>"));
+
+        result = textconvert::convert(
+            8, QStringLiteral("<a x=\"1\"><!-- c --><b>one</b><b>two</b>text <c/> more</a>"), {});
+        QCOMPARE(result.problem, Problem::None);
+        QCOMPARE(*result.output,
+                 QStringLiteral(
+                     "{\n    \"a\": {\n        \"@x\": \"1\",\n        \"b\": [\n            "
+                     "\"one\",\n            \"two\"\n        ],\n        \"c\": null,\n        "
+                     "\"#text\": \"text more\"\n    }\n}"));
+        QCOMPARE(result.notes,
+                 (QList<textconvert::Note>{textconvert::Note::AttributesAsKeys,
+                                           textconvert::Note::MixedText,
+                                           textconvert::Note::CommentsDropped}));
+        result = textconvert::convert(8, QStringLiteral("<a><b></a>"), {});
+        QCOMPARE(result.problem, Problem::Syntax);
+        QCOMPARE(result.diagnosticKind, 4);
     }
 
     void entities()
