@@ -212,6 +212,23 @@ private slots:
                  QStringLiteral("O texto não tem entidades HTML (&lt;, &amp;…) para decodificar."));
     }
 
+    void readOnlyEditorsAreNotChanged()
+    {
+        const QString path = write("locked.txt", "aGVsbG8h\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1);
+        EditorCommands::of(&w, w)->convert(18);
+        QCOMPARE(editor->allText(), QStringLiteral("aGVsbG8h\n"));
+        QCOMPARE(
+            status(w),
+            QStringLiteral("O arquivo está aberto somente para leitura: nada foi convertido."));
+    }
+
     void tooLongTextIsNotExamined()
     {
         const QString path = write("big.txt", "a\n");

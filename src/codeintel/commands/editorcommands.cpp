@@ -898,7 +898,8 @@ EditorCommands::TextTarget EditorCommands::currentTextTarget() const
     QPlainTextEdit *source = focusedInside<MarkdownEditor>(m_window);
     if (!source && note && note->mode() != MarkdownView::ReadingMode)
         source = note->sourceEditor();
-    if (!source)
+    // A locked note's text is not replaced behind its back.
+    if (!source || source->isReadOnly())
         return target;
     target.markdownEditor = source;
     target.cursor = source->textCursor();
@@ -949,6 +950,10 @@ void EditorCommands::convert(int kind)
     options.tableName = tr("tabela");
     options.columnPattern = tr("coluna_%1");
     CodeEditor *editor = target.codeEditor;
+    if (editor && editor->isReadOnly()) {
+        report(tr("O arquivo está aberto somente para leitura: nada foi convertido."), 6000);
+        return;
+    }
     int startLine = 0, startColumn = 0;
     if (editor) {
         options.indent = editorIndentUnit(editor);
