@@ -1,5 +1,6 @@
 #include "documents/textconvert/jsonvalue.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -31,14 +32,28 @@ QString yamlString(const QString &text)
 
 // ---- YAML reading under budgets
 
+struct MemoEntry
+{
+    YAML::Node node;
+    QString text;
+    qint64 count = 0;
+    bool stored = false;
+};
+
+// Aliases expand in the output, and every expansion is charged in full; a collection already
+// converted is served from the memo instead of being converted again.
 struct YamlBudget
 {
+    qint64 memoChars = 0;
     qint64 nodes = 1000000;
     qint64 chars = 0;
     QList<YAML::Node> stack;
+    QHash<qsizetype, QList<MemoEntry>> memo;
     bool tooDeep = false;
     bool tooLarge = false;
 };
+
+constexpr qint64 kMemoLimit = 16777216;
 
 bool isJsonNumberText(const QString &text)
 {
@@ -71,12 +86,34 @@ QString yamlToJson(const YAML::Node &node, int depth, YamlBudget &budget)
     if (budget.tooLarge)
         return QStringLiteral("null");
     if (node.IsDefined() && (node.IsSequence() || node.IsMap())) {
+        const qsizetype position = node.Mark().pos;
+        bool known = false;
+        for (const MemoEntry &entry : budget.memo.value(position)) {
+            if (!entry.node.is(node))
+                continue;
+            known = true;
+            if (budget.nodes - entry.count < 0) {
+                budget.tooLarge = true;
+                return QStringLiteral("null");
+            }
+            if (entry.stored) {
+                budget.nodes -= entry.count;
+                budget.chars -= entry.text.size();
+                if (budget.chars < 0) {
+                    budget.tooLarge = true;
+                    return QStringLiteral("null");
+                }
+                return entry.text;
+            }
+            break;
+        }
         for (const YAML::Node &open : budget.stack) {
             if (open.is(node)) { // an alias inside its own anchor
                 budget.tooLarge = true;
                 return QStringLiteral("null");
             }
         }
+        const qint64 remembered = budget.nodes;
         --budget.nodes;
         budget.stack.append(node);
         QStringList parts;
@@ -102,7 +139,20 @@ QString yamlToJson(const YAML::Node &node, int depth, YamlBudget &budget)
             budget.tooLarge = true;
         if (budget.tooLarge)
             return QStringLiteral("null");
-        return node.IsSequence() ? u'[' + parts.join(u',') + u']' : u'{' + parts.join(u',') + u'}';
+        const QString text
+            = node.IsSequence() ? u'[' + parts.join(u',') + u']' : u'{' + parts.join(u',') + u'}';
+        if (!known) {
+            MemoEntry entry;
+            entry.node = node;
+            entry.count = remembered - budget.nodes;
+            if (budget.memoChars + text.size() <= kMemoLimit) {
+                entry.stored = true;
+                entry.text = text;
+                budget.memoChars += text.size();
+            }
+            budget.memo[position].append(entry);
+        }
+        return text;
     }
     if (--budget.nodes < 0) {
         budget.tooLarge = true;

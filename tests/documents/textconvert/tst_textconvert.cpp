@@ -362,6 +362,17 @@ private slots:
                           .arg(prev);
         }
         QCOMPARE(textconvert::convert(7, laughs, {}).problem, Problem::YamlTooLarge);
+        // An anchor used ten times gives ten copies.
+        textconvert::Options compact;
+        result = textconvert::convert(
+            7,
+            QStringLiteral("a: &x {k: 1}\nb: [*x, *x, *x, *x, *x, *x, *x, *x, *x, *x]"),
+            compact);
+        QCOMPARE(result.problem, Problem::None);
+        QCOMPARE(result.output->count(QStringLiteral("\"k\": 1")), 11);
+        // An alias inside its own anchor.
+        QCOMPARE(textconvert::convert(7, QStringLiteral("a: &x [1, *x]"), {}).problem,
+                 Problem::YamlTooLarge);
 
         result = textconvert::convert(7, QStringLiteral("a: 1\nb: 2\nc: [1, 2\n"), {});
         QCOMPARE(result.problem, Problem::Syntax);
