@@ -1,6 +1,7 @@
 #pragma once
 
 #include "academic/creation/inotecreationhost.h"
+#include "codeintel/commands/editorcommands.h"
 #include "codeintel/symbols/projectsymbolindex.h"
 #include "window/codeintel/navhistory.h"
 #include "window/fileops/iexplorernavhost.h"
@@ -443,6 +444,13 @@ public:
     QMenu *recentFilesMenu() override;
     QMenu *recentFoldersMenu() override;
 
+    // The shared "Converter" menu, rebuilt from the editor commands' state on each showing.
+    QMenu *convertMenu() override;
+    void fillConvertMenu();
+    void addConversionAction(QMenu *menu, int kind);
+    QMenu *markdownMenu() override;
+    void refreshMarkdownMenu();
+
     // ---- IWindowCommands: what the shared window actions trigger
     bool autosaveTab(QWidget *page, bool force) override;
     void closeCurrentTab() override;
@@ -771,6 +779,9 @@ private:
     EdgeDropZone *m_terminalSideDropZone = nullptr;
     EdgeDropZone *m_mainPaneDropZone = nullptr;
     QPointer<QMenu> m_recentFilesMenu;
+    QPointer<QMenu> m_convertMenu;
+    QPointer<QMenu> m_markdownMenu;
+    EditorCommands::ConversionState m_convertState;
     QPointer<QMenu> m_recentFoldersMenu;
     QString m_searchGlobs;
     bool m_zenMode = false;

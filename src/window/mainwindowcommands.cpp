@@ -63,6 +63,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::ShowProjectSymbols:
     case WindowCommand::NavigateBack:
     case WindowCommand::NavigateForward:
+    case WindowCommand::ConvertMenu:
         return true;
     // Offered once the task boards can be read.
     case WindowCommand::ShowTaskPalette:

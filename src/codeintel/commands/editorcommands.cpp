@@ -6,14 +6,18 @@
 #include "codeintel/lint/linterrun.h"
 #include "codeintel/problems/problemspanel.h"
 #include "documents/textconvert/formatterui.h"
+#include "documents/textconvert/textconvert.h"
 #include "editors/code/codeeditor.h"
 #include "editors/code/codelang.h"
 #include "editors/code/sci.h"
+#include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "settings/macros/macrorecorder.h"
 #include "window/seams/iseamhost.h"
 #include "window/seams/windowcommands.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -768,8 +772,10 @@ void replaceColumns(CodeEditor *editor, int line, int from, int to, const QStrin
 
 void EditorCommands::mdHeader(int level)
 {
-    if (m_host && markdownViewOf(m_host->currentTabPage()))
-        return; // the note's own editor has its heading commands
+    if (MarkdownView *note = m_host ? markdownViewOf(m_host->currentTabPage()) : nullptr) {
+        note->setHeadingLevel(level);
+        return;
+    }
     CodeEditor *editor = currentEditor();
     if (!editor || level < 1 || level > 6)
         return;
@@ -815,8 +821,10 @@ void EditorCommands::mdHeader(int level)
 
 void EditorCommands::mdWrap(const QString &marker)
 {
-    if (m_host && markdownViewOf(m_host->currentTabPage()))
-        return; // the note's own editor has its emphasis commands
+    if (MarkdownView *note = m_host ? markdownViewOf(m_host->currentTabPage()) : nullptr) {
+        note->wrapSelection(marker);
+        return;
+    }
     CodeEditor *editor = currentEditor();
     if (!editor || marker.isEmpty())
         return;
@@ -848,6 +856,170 @@ void EditorCommands::mdWrap(const QString &marker)
         editor->goToLineColumn(line, column + int(marker.size()));
     }
     editor->setFocus();
+}
+
+// ---- text conversions
+
+namespace {
+
+constexpr int kConvertLimit = 1048576;
+
+// The Markdown editor that counts as current: the focused one inside the window, else the
+// current tab's note editor of its mode.
+template<typename Editor>
+Editor *focusedInside(QWidget *window)
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (auto *editor = qobject_cast<Editor *>(w))
+            return window && window->isAncestorOf(editor) ? editor : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+EditorCommands::TextTarget EditorCommands::currentTextTarget() const
+{
+    TextTarget target;
+    if (CodeEditor *editor = currentEditor()) {
+        target.codeEditor = editor;
+        target.hasSelection = editor->hasSelection();
+        target.text = target.hasSelection ? editor->selectedText() : editor->allText();
+        target.typeKey = editor->languageKey();
+        return target;
+    }
+    MarkdownView *note = m_host ? markdownViewOf(m_host->currentTabPage()) : nullptr;
+    WysiwygEditor *formatted = focusedInside<WysiwygEditor>(m_window);
+    if (!formatted && note && note->mode() == MarkdownView::FormattedMode)
+        formatted = note->formattedEditor();
+    if (formatted)
+        return target;
+    QPlainTextEdit *source = focusedInside<MarkdownEditor>(m_window);
+    if (!source && note && note->mode() != MarkdownView::ReadingMode)
+        source = note->sourceEditor();
+    // A locked note's text is not replaced behind its back.
+    if (!source || source->isReadOnly())
+        return target;
+    target.markdownEditor = source;
+    target.cursor = source->textCursor();
+    target.hasSelection = target.cursor.hasSelection();
+    if (!target.hasSelection)
+        target.cursor.select(QTextCursor::Document);
+    target.text = target.cursor.selectedText();
+    target.text.replace(QChar::ParagraphSeparator, u'\n');
+    target.text.replace(QChar::LineSeparator, u'\n');
+    target.typeKey = QStringLiteral("md");
+    return target;
+}
+
+EditorCommands::ConversionState EditorCommands::conversionState() const
+{
+    ConversionState state;
+    const TextTarget target = currentTextTarget();
+    if (!target.codeEditor && !target.markdownEditor) {
+        state.blocked = true;
+        MarkdownView *note = m_host ? markdownViewOf(m_host->currentTabPage()) : nullptr;
+        const bool formatted = focusedInside<WysiwygEditor>(m_window)
+                               || (note && note->mode() == MarkdownView::FormattedMode);
+        state.blockedMessage
+            = formatted ? tr("No editor formatado, use Ctrl+E para converter no editor de texto.")
+                        : tr("Nenhum editor de texto ativo.");
+        return state;
+    }
+    state.hasSelection = target.hasSelection;
+    if (target.text.size() > kConvertLimit) {
+        state.sizeOk = false;
+        return state;
+    }
+    const textconvert::Format detected = textconvert::detect(target.text, target.typeKey);
+    state.detected = int(detected);
+    for (const int kind : textconvert::allKinds())
+        state.reasons.insert(kind, int(textconvert::precheck(kind, target.text, detected)));
+    return state;
+}
+
+void EditorCommands::convert(int kind)
+{
+    TextTarget target = currentTextTarget();
+    if (!target.codeEditor && !target.markdownEditor) {
+        report(conversionState().blockedMessage, 6000);
+        return;
+    }
+    textconvert::Options options;
+    options.tableName = tr("tabela");
+    options.columnPattern = tr("coluna_%1");
+    CodeEditor *editor = target.codeEditor;
+    if (editor && editor->isReadOnly()) {
+        report(tr("O arquivo está aberto somente para leitura: nada foi convertido."), 6000);
+        return;
+    }
+    int startLine = 0, startColumn = 0;
+    if (editor) {
+        options.indent = editorIndentUnit(editor);
+        options.newline = editor->eolString();
+        if (target.hasSelection) {
+            int endLine = 0, endColumn = 0;
+            editor->selectionLineColumns(&startLine, &startColumn, &endLine, &endColumn);
+            options.prefix = leadingBlanks(editor->lineText(startLine));
+        }
+    }
+    const textconvert::Result result = textconvert::convert(kind, target.text, options);
+    if (!result.output) {
+        if (editor && result.problem == textconvert::Problem::Syntax
+            && result.diagnosticKind != 0) {
+            showFormatterError(editor,
+                               result.diagnosticKind,
+                               result.diagnostic,
+                               target.hasSelection ? startLine : 0,
+                               target.hasSelection ? startColumn : 0);
+            return;
+        }
+        const QString message = textconvert::errorMessage(result);
+        const QString shortText = textconvert::shortErrorMessage(result);
+        if (m_host && shortText != message)
+            m_host->showStatusAlert(message, 10000, shortText);
+        else
+            report(message, 10000);
+        return;
+    }
+    const QString output = *result.output;
+    if (editor) {
+        editor->clearDiagnostics();
+        editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+        if (!target.hasSelection)
+            editor->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+        editor->replaceSelection(output);
+        editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+        if (!target.hasSelection) {
+            editor->goToLineColumn(0, 0);
+            const QString key = textconvert::suffixFor(int(result.outputFormat));
+            if (!key.isEmpty())
+                editor->setLanguage(key);
+        }
+    } else {
+        target.cursor.beginEditBlock();
+        target.cursor.insertText(output);
+        target.cursor.endEditBlock();
+        target.markdownEditor->setTextCursor(target.cursor);
+    }
+    QString message = result.count < 2 ? tr("Convertido: %1.").arg(textconvert::title(kind))
+                                       : tr("Convertido: %1 (%n item(ns)).", nullptr, result.count)
+                                             .arg(textconvert::title(kind));
+    for (const textconvert::Note note : result.notes)
+        message += u' ' + textconvert::noteText(note);
+    if (editor && !target.hasSelection && !editor->filePath().isEmpty()) {
+        const QString outKey = textconvert::suffixFor(int(result.outputFormat));
+        const QString suffix = QFileInfo(editor->filePath()).suffix().toLower();
+        if (!outKey.isEmpty() && outKey != suffix
+            && !(outKey == QLatin1String("md") && suffix == QLatin1String("markdown"))) {
+            message += u' '
+                       + tr("O arquivo continua .%1 — use \"Mudar tipo do arquivo\" na barra de "
+                            "status para trocar a extensão.")
+                             .arg(suffix);
+        }
+    }
+    report(message, 10000);
 }
 
 // ---- forwarding commands

@@ -3,9 +3,11 @@
 #include "app/text/formatter/formatter.h"
 #include "codeintel/lint/externaltools.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTextCursor>
 
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 class CodeEditor;
 class ISeamHost;
 class MacroRecorder;
+class QPlainTextEdit;
 class QWidget;
 
 // The commands of one window that act on the code editor of its current tab: format and
@@ -25,6 +28,29 @@ class EditorCommands : public QObject
 
 public:
     enum SetupKind { FormatterTool = 0, LinterTool = 1 };
+
+    // The text a conversion reads and replaces: the code editor's, else the note source's.
+    struct TextTarget
+    {
+        CodeEditor *codeEditor = nullptr;
+        QPlainTextEdit *markdownEditor = nullptr; // only when codeEditor is null
+        QTextCursor cursor;                       // the source editor's, over the whole text
+                                                  // when nothing was selected
+        bool hasSelection = false;
+        QString text;
+        QString typeKey;
+    };
+
+    // What the "Converter" menu shows.
+    struct ConversionState
+    {
+        bool blocked = false;
+        QString blockedMessage;
+        bool hasSelection = false;
+        bool sizeOk = true;
+        int detected = 0;
+        QHash<int, int> reasons; // kind -> 0 when it applies, else the converter's problem
+    };
 
     EditorCommands(QWidget *window, ISeamHost *host);
     ~EditorCommands() override;
@@ -67,7 +93,12 @@ public:
     bool isRecording() const { return m_recording; }
     QString macroText() const { return m_macroText; }
 
-    // Markdown headings and emphasis in a code editor; a note's own view takes the heading.
+    // Text conversions.
+    TextTarget currentTextTarget() const;
+    ConversionState conversionState() const;
+    void convert(int kind);
+
+    // Markdown headings and emphasis in a code editor; a note hands them to its own view.
     void mdHeader(int level);
     void mdWrap(const QString &marker);
 

@@ -63,9 +63,12 @@ void CodeIntelController::wireCodeIntelligence(CodeEditor *editor)
         &CodeEditor::extractSelectionRequested,
         m_window,
         [this, editor](const QString &text) { saveSelectionAsNewFile(editor->filePath(), text); });
-    // The editor's context menu offers the Edit menu's line and cleanup submenus.
-    if (MainWindowMenus *menus = m_window->menus())
-        editor->setHostMenus(menus->menus.linesMenu, nullptr, menus->menus.cleanupMenu);
+    // The editor's context menu offers the Edit menu's line and cleanup submenus and the
+    // window's conversions.
+    if (MainWindowMenus *menus = m_window->menus()) {
+        editor->setHostMenus(
+            menus->menus.linesMenu, m_window->convertMenu(), menus->menus.cleanupMenu);
+    }
     const QString root = m_window->rootPath();
     if (!root.isEmpty()) {
         ProjectSymbolIndex &index = m_window->projectSymbolIndex();

@@ -81,6 +81,8 @@ public:
     // Operations of the menus that take an argument.
     virtual void newCodeFile(const QString &suffix) { (void)suffix; }
     virtual QMenu *convertMenu() { return nullptr; }
+    // Markdown headings and emphasis for the current note or Markdown code file.
+    virtual QMenu *markdownMenu() { return nullptr; }
     virtual QMenu *projectTasksMenu() { return nullptr; }
     virtual void fillExportNoteMenu(QMenu *menu) { (void)menu; }
     virtual void fillLanguageServerMenu(QMenu *menu) { (void)menu; }

@@ -175,6 +175,8 @@ void MainWindowMenus::buildEditMenu()
         if (QMenu *convert = m_commands->convertMenu())
             edit->addMenu(convert);
     }
+    if (QMenu *markdown = m_commands->markdownMenu())
+        edit->addMenu(markdown);
     menus.snippetAction = addCommand(edit,
                                      tr("Expandir &trecho"),
                                      QStringLiteral("completion-snippet"),

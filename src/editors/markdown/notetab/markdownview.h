@@ -104,7 +104,11 @@ public:
     TextSurface *textSurface() const;
     void setAllFolded(bool folded);
     bool canFold() const;
+    // Headings go to the formatted editor in its mode, else to the source; emphasis to the source.
+    bool canSetHeadingLevel() const;
     void setHeadingLevel(int level);
+    bool canWrapSelection() const;
+    void wrapSelection(const QString &marker);
     bool isEditingBlock() const { return false; }
     int currentHeadingOrdinal() const;
     bool selectFirstTemplateField();

@@ -3,6 +3,7 @@
 
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/icons/icons.h"
 
@@ -87,8 +88,32 @@ void MarkdownView::updateEditMenus()
         action->setEnabled(editing);
 }
 
+bool MarkdownView::canSetHeadingLevel() const
+{
+    if (m_mode == ReadingMode || m_readOnly || m_source->isReadOnly())
+        return false;
+    return m_mode != FormattedMode || m_formatted;
+}
+
 void MarkdownView::setHeadingLevel(int level)
 {
-    if (m_mode != ReadingMode && !m_source->isReadOnly())
+    if (!canSetHeadingLevel())
+        return;
+    if (m_mode == FormattedMode)
+        m_formatted->setHeadingLevel(level);
+    else
         m_source->setHeadingLevel(level);
+}
+
+// Emphasis is written into the source; the formatted editor has no command for it yet.
+bool MarkdownView::canWrapSelection() const
+{
+    return m_mode != ReadingMode && m_mode != FormattedMode && !m_readOnly
+           && !m_source->isReadOnly();
+}
+
+void MarkdownView::wrapSelection(const QString &marker)
+{
+    if (canWrapSelection() && !marker.isEmpty())
+        m_source->toggleWrap(marker);
 }
