@@ -21,8 +21,10 @@
 #include "window/viewapi/zoomstate.h"
 #include "workspace/search/specialfolders.h"
 
+#include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -182,6 +184,9 @@ MarkdownView::MarkdownView(QWidget *parent)
         configured = FormattedMode;
     setMode(configured);
 
+    connect(this, &MarkdownView::surfaceCursorMoved, this, &MarkdownView::refreshInlineChecks);
+    connect(this, &MarkdownView::surfaceSelectionChanged, this, &MarkdownView::refreshInlineChecks);
+
     auto *cycle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     cycle->setContext(Qt::WidgetWithChildrenShortcut);
     connect(cycle, &QShortcut::activated, this, &MarkdownView::cycleMode);
@@ -196,6 +201,13 @@ MarkdownView::~MarkdownView()
     for (QObject *child : children)
         disconnect(child, nullptr, this, nullptr);
     disconnect(m_source->document(), nullptr, this, nullptr);
+}
+
+void MarkdownView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        retintToolbarIcons();
 }
 
 // ---- text and file
@@ -410,7 +422,13 @@ void MarkdownView::setMode(int index)
         clearReadingView();
     if (changed)
         rewireSurfaceSignals();
-    updateEditMenus();
+    if (QAbstractButton *button = m_modeButtons ? m_modeButtons->button(m_mode) : nullptr) {
+        if (!button->isChecked()) {
+            const QSignalBlocker blocker(m_modeButtons);
+            button->setChecked(true);
+        }
+    }
+    updateEditLock();
 }
 
 void MarkdownView::cycleMode()
@@ -456,13 +474,13 @@ void MarkdownView::setReadOnly(bool on, const QString &reason)
     m_readOnly = on;
     m_readOnlyReason = reason;
     if (!on) {
-        updateEditMenus();
+        updateEditLock();
         return;
     }
     m_readOnly = false;
     setMode(ReadingMode);
     m_readOnly = true;
-    updateEditMenus();
+    updateEditLock();
 }
 
 bool MarkdownView::focusEditor()

@@ -7,8 +7,10 @@
 #include "window/viewapi/iprintable.h"
 #include "window/viewapi/izoomable.h"
 
+#include <QIcon>
 #include <QList>
 #include <QMetaObject>
+#include <QPair>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +26,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QAction;
+class QButtonGroup;
+class QLabel;
+class QTextCharFormat;
 class TextSurface;
 class WysiwygEditor;
 
@@ -106,6 +111,14 @@ public:
     bool canFold() const;
     void setHeadingLevel(int level);
     bool isEditingBlock() const { return false; }
+    // Bold, italic, strike-out or another inline marker on the selection of the editor shown.
+    void toggleInlineMarker(const QString &marker);
+    // Whether the window runs the toolbar's AI requests; the AI button shows only then.
+    void setAiAvailable(bool on);
+    // Recolours monochrome toolbar icons for a dark palette.
+    void retintToolbarIcons();
+    // Disables the editing controls in the reading mode and while the note is locked.
+    void updateEditLock();
     int currentHeadingOrdinal() const;
     bool selectFirstTemplateField();
 
@@ -172,6 +185,9 @@ signals:
     void surfaceSelectionChanged();
     void surfaceTextChanged();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void cycleMode();
     void captureSplitRatio();
@@ -195,7 +211,20 @@ private:
     void buildToolbar();
     void buildChapterBar();
     void buildEditMenus();
-    void updateEditMenus();
+    void buildModeSwitch();
+    void buildViewOptions();
+    void fillFormatMenu(QMenu *menu);
+    void fillHeadingMenu(QMenu *menu);
+    void refreshInlineChecks();
+    void setReadingColumn(bool on);
+    void setTypewriter(bool on);
+    void setConcealMarkup(bool on);
+    // The formatted editor is shown and takes the commands.
+    bool formattedServes() const;
+    // The note's characters are on screen (source editor shown).
+    bool sourceOnScreen() const;
+    void mergeFormattedFormat(const std::function<void(QTextCharFormat &, bool)> &apply,
+                              const std::function<bool(const QTextCharFormat &)> &isOn);
     void fillChapterMenu(QMenu *menu);
     QString baseFolder() const;
     static int featureMaskFromConfig();
@@ -216,7 +245,20 @@ private:
     QStackedWidget *m_pages = nullptr;
     QSplitter *m_editorSplitter = nullptr;
     QToolBar *m_toolbar = nullptr;
-    QList<QAction *> m_editMenuActions;
+    QAction *m_boldAction = nullptr;
+    QAction *m_italicAction = nullptr;
+    QToolButton *m_headingButton = nullptr;
+    QToolButton *m_formatButton = nullptr;
+    QToolButton *m_insertButton = nullptr;
+    QToolButton *m_aiButton = nullptr;
+    QAction *m_aiButtonAction = nullptr;
+    QButtonGroup *m_modeButtons = nullptr;
+    QLabel *m_readOnlyHint = nullptr;
+    QAction *m_readOnlyHintAction = nullptr;
+    QAction *m_readingColumnAction = nullptr;
+    QAction *m_typewriterAction = nullptr;
+    QAction *m_concealAction = nullptr;
+    QList<QPair<QObject *, QIcon>> m_iconCache;
     QAction *m_chapterPrev = nullptr;
     QAction *m_chapterNext = nullptr;
     QAction *m_chapterPosAction = nullptr;

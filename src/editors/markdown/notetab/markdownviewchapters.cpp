@@ -15,16 +15,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-void MarkdownView::buildToolbar()
-{
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("markdownViewBar"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setIconSize(QSize(16, 16));
-    buildEditMenus();
-    buildChapterBar();
-}
-
 void MarkdownView::buildChapterBar()
 {
     m_chapterPrev = m_toolbar->addAction(icons::icon(QStringLiteral("chapter-prev")),
