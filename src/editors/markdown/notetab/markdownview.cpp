@@ -1024,34 +1024,6 @@ QMetaObject::Connection MarkdownView::connectZoomChanged(QObject *context,
         m_source, &MarkdownEditor::zoomChanged, context, [callback](double) { callback(); });
 }
 
-// ---- IPrintable
-
-bool MarkdownView::canPrint(QString *reason) const
-{
-    // Notes are not laid out into pages yet.
-    if (reason)
-        *reason = tr("A impressão de notas ainda não está disponível.");
-    return false;
-}
-
-PrintJobInfo MarkdownView::printInfo() const
-{
-    PrintJobInfo info;
-    const QString path = filePath();
-    info.fileName = m_source->displayName();
-    info.title = info.fileName;
-    info.path = path;
-    info.folderName = path.isEmpty() ? QString() : QFileInfo(path).absoluteDir().dirName();
-    info.printedAt = QDateTime::currentDateTime();
-    return info;
-}
-
-bool MarkdownView::render(pageprint::PagePainter &painter)
-{
-    Q_UNUSED(painter);
-    return false;
-}
-
 // ---- ContentThemeHost
 
 void MarkdownView::applyContentTheme(const ContentTheme &theme)

@@ -156,7 +156,15 @@ public:
     bool canPrint(QString *reason) const override;
     PrintJobInfo printInfo() const override;
     int printThemeKind() const override { return 1; }
+    bool isPrintThemeInUse(const QString &themeId) const override;
     bool render(pageprint::PagePainter &painter) override;
+    // Print colours: the named style, or the applied theme made light when it would paint the
+    // page dark. `changed` tells whether the result differs from the applied theme.
+    ContentTheme printTheme(const QString &styleName, bool *changed = nullptr) const;
+    // The applied theme's text is light: its page would be dark.
+    bool isDarkCanvas() const;
+    // Prints the reading view's document onto the painter's pages.
+    bool printWithReader(pageprint::PagePainter &painter);
     using QWidget::render;
 
     // ContentThemeHost

@@ -233,10 +233,9 @@ void MarkdownView::buildViewOptions()
     m_toolbar->addWidget(button);
 
     // Read once; the handlers apply a stored true to the editors.
-    MarkdownHost &host = MarkdownHost::instance();
-    m_readingColumnAction->setChecked(
-        host.config(QStringLiteral("markdownReadingColumn"), false).toBool());
-    m_typewriterAction->setChecked(host.config(QStringLiteral("typewriterScroll"), false).toBool());
+    const AppConfig &config = AppConfig::instance();
+    m_readingColumnAction->setChecked(config.markdownReadingColumn);
+    m_typewriterAction->setChecked(config.typewriterScroll);
     const QSignalBlocker blocker(m_concealAction);
     m_concealAction->setChecked(m_source->markupDimmed());
 }

@@ -1,0 +1,314 @@
+#include "app/config/appconfig.h"
+#include "app/core/subsystemregistry.h"
+#include "documents/print/pagepainter.h"
+#include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
+#include "editors/markdown/notetab/markdownview.h"
+#include "support/realwindowprofile.h"
+#include "window/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QAction *find(QMenu *menu, const QString &prefix)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(prefix))
+            return action;
+    }
+    return nullptr;
+}
+
+QMenu *shownMenu(MarkdownView *note, const QString &button)
+{
+    auto *tool = note->findChild<QToolButton *>(button);
+    QMenu *menu = tool ? tool->menu() : nullptr;
+    if (menu)
+        emit menu->aboutToShow();
+    return menu;
+}
+
+} // namespace
+
+// The note tab's toolbar on the real window: editing controls and their lock, the mode switch,
+// view options, and printing through the reading view.
+class TestNoteToolbarWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_tmp.filePath("ws/" + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(useTemporaryProfile(m_tmp));
+        subsystemregistry::registerAll();
+    }
+
+    void modeSwitchAndLock()
+    {
+        const QString path = write("modes.md", "word\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+
+        auto *segment = note->findChild<QWidget *>(QStringLiteral("markdownViewSegment"));
+        QVERIFY(segment && segment->isVisible());
+        auto *text = note->findChild<QToolButton *>(QStringLiteral("mdModeText"));
+        auto *split = note->findChild<QToolButton *>(QStringLiteral("mdModeSplit"));
+        auto *formatted = note->findChild<QToolButton *>(QStringLiteral("mdModeFormatted"));
+        auto *read = note->findChild<QToolButton *>(QStringLiteral("mdModeRead"));
+        QVERIFY(text && split && formatted && read);
+        // The configured mode's button is checked from the start.
+        QCOMPARE(note->mode(), int(MarkdownView::FormattedMode));
+        QVERIFY(formatted->isChecked());
+
+        text->click();
+        QCOMPARE(note->mode(), int(MarkdownView::EditorMode));
+        QVERIFY(text->isChecked());
+        split->click();
+        QCOMPARE(note->mode(), int(MarkdownView::BothMode));
+
+        auto *bold = note->findChild<QAction *>(QStringLiteral("mdBoldAction"));
+        auto *format = note->findChild<QToolButton *>(QStringLiteral("mdFormatButton"));
+        auto *heading = note->findChild<QToolButton *>(QStringLiteral("mdHeadButton"));
+        auto *hint = note->findChild<QLabel *>(QStringLiteral("mdReadOnlyHint"));
+        QVERIFY(bold && format && heading && hint);
+        const QString ownTip = format->toolTip();
+
+        // Ctrl+E moves on to the formatted mode and checks its button.
+        note->sourceEditor()->setFocus();
+        QTest::keyClick(note->sourceEditor(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(note->mode(), int(MarkdownView::FormattedMode));
+        QVERIFY(formatted->isChecked());
+
+        read->click();
+        QCOMPARE(note->mode(), int(MarkdownView::ReadingMode));
+        QVERIFY(!bold->isEnabled());
+        QVERIFY(!format->isEnabled());
+        QVERIFY(!heading->isEnabled());
+        QVERIFY(format->toolTip().contains(QStringLiteral("Ctrl+E")));
+        QTRY_VERIFY(hint->isVisible());
+
+        text->click();
+        QVERIFY(format->isEnabled());
+        QCOMPARE(format->toolTip(), ownTip);
+        QTRY_VERIFY(!hint->isVisible());
+
+        // The forced lock keeps only the checked mode button enabled, and shows its reason.
+        note->setReadOnly(true, QStringLiteral("Prévia de texto"));
+        QCOMPARE(note->mode(), int(MarkdownView::ReadingMode));
+        QVERIFY(read->isChecked() && read->isEnabled());
+        QVERIFY(!text->isEnabled() && !split->isEnabled() && !formatted->isEnabled());
+        QCOMPARE(hint->text(), QStringLiteral("Prévia de texto"));
+        text->click();
+        QCOMPARE(note->mode(), int(MarkdownView::ReadingMode));
+        note->setReadOnly(false);
+        QVERIFY(text->isEnabled());
+        w.currentMarkdownView()->setModified(false);
+    }
+
+    void boldItalicAndHeadings()
+    {
+        const QString path = write("bold.md", "word here\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        auto *bold = note->findChild<QAction *>(QStringLiteral("mdBoldAction"));
+        auto *italic = note->findChild<QAction *>(QStringLiteral("mdItalicAction"));
+
+        // Source editor: the markers go around the selection.
+        note->setMode(MarkdownView::EditorMode);
+        MarkdownEditor *source = note->sourceEditor();
+        QTextCursor c(source->document());
+        c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        source->setTextCursor(c);
+        italic->trigger();
+        QCOMPARE(source->toPlainText(), QStringLiteral("*word* here\n"));
+        QVERIFY(!italic->isChecked());
+
+        QMenu *headings = shownMenu(note, QStringLiteral("mdHeadButton"));
+        QVERIFY(headings);
+        QVERIFY(find(headings, QStringLiteral("Parágrafo"))->isChecked());
+        find(headings, QStringLiteral("Cabeçalho 2 (##)"))->trigger();
+        QCOMPARE(source->toPlainText(), QStringLiteral("## *word* here\n"));
+        headings = shownMenu(note, QStringLiteral("mdHeadButton"));
+        QVERIFY(find(headings, QStringLiteral("Cabeçalho 2"))->isChecked());
+        find(headings, QStringLiteral("Parágrafo"))->trigger();
+        QCOMPARE(source->toPlainText(), QStringLiteral("*word* here\n"));
+
+        // Formatted editor: bold is a format there, and the action follows the caret.
+        note->setMode(MarkdownView::FormattedMode);
+        WysiwygEditor *rich = note->formattedEditor();
+        QVERIFY(rich);
+        QTextCursor r(rich->document());
+        r.movePosition(QTextCursor::EndOfBlock);
+        r.movePosition(QTextCursor::StartOfWord);
+        r.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        rich->setTextCursor(r);
+        QCOMPARE(rich->textCursor().selectedText(), QStringLiteral("here"));
+        bold->trigger();
+        QVERIFY(bold->isChecked());
+        QCOMPARE(note->markdownText(), QStringLiteral("*word* **here**\n"));
+        QTextCursor start(rich->document());
+        start.movePosition(QTextCursor::NextCharacter);
+        rich->setTextCursor(start);
+        QVERIFY(!bold->isChecked());
+        QVERIFY(italic->isChecked());
+
+        // The text commands need the note's characters on screen.
+        QMenu *menu = shownMenu(note, QStringLiteral("mdFormatButton"));
+        QAction *table = find(menu, QStringLiteral("Formatar tabela"));
+        QVERIFY(table && !table->isEnabled());
+        QVERIFY(table->toolTip().contains(QStringLiteral("Ctrl+E")));
+        note->setMode(MarkdownView::EditorMode);
+        menu = shownMenu(note, QStringLiteral("mdFormatButton"));
+        QVERIFY(find(menu, QStringLiteral("Formatar tabela"))->isEnabled());
+        note->setModified(false);
+    }
+
+    void viewOptions()
+    {
+        const QString path = write("view.md", "text\n");
+        AppConfig::instance().setMarkdownReadingColumn(false);
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        QMenu *menu = shownMenu(note, QStringLiteral("mdViewOptsButton"));
+        QVERIFY(menu);
+        QAction *column = note->findChild<QAction *>(QStringLiteral("mdReadingColumnAct"));
+        QAction *conceal = note->findChild<QAction *>(QStringLiteral("mdConcealAct"));
+        QVERIFY(column && conceal);
+        QVERIFY(!column->isChecked());
+        column->trigger();
+        QVERIFY(AppConfig::instance().markdownReadingColumn);
+
+        // In the formatted mode the markup is not on screen.
+        QCOMPARE(note->mode(), int(MarkdownView::FormattedMode));
+        emit menu->aboutToShow();
+        QVERIFY(!conceal->isEnabled());
+        note->setMode(MarkdownView::EditorMode);
+        emit menu->aboutToShow();
+        QVERIFY(conceal->isEnabled());
+        const bool dimmed = note->sourceEditor()->markupDimmed();
+        QCOMPARE(conceal->isChecked(), dimmed);
+        conceal->trigger();
+        QCOMPARE(note->sourceEditor()->markupDimmed(), !dimmed);
+
+        // A tab opened afterwards starts with the stored column.
+        const QString other = write("view2.md", "more\n");
+        w.openInTab(other, false);
+        MarkdownView *second = w.currentMarkdownView();
+        QVERIFY(second && second != note);
+        QVERIFY(second->findChild<QAction *>(QStringLiteral("mdReadingColumnAct"))->isChecked());
+        column->trigger();
+        QVERIFY(!AppConfig::instance().markdownReadingColumn);
+    }
+
+    void printsThroughTheReadingView()
+    {
+        const QString path = write("print.md", "# Title\n\nSome printed text.\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        QVERIFY(note->findChild<QAction *>(QStringLiteral("viewPrintAction")));
+        QVERIFY(note->canPrint(nullptr));
+        QCOMPARE(note->printInfo().title, QStringLiteral("print"));
+        QCOMPARE(note->printInfo().fileName, QStringLiteral("print.md"));
+
+        const QString pdf = m_tmp.filePath("print.pdf");
+        {
+            QPdfWriter writer(pdf);
+            pageprint::HeaderFooter bands;
+            pageprint::PagePainter painter(&writer, bands, note->printInfo());
+            QVERIFY(note->render(painter));
+            QCOMPARE(painter.pagesEnded(), 1);
+            painter.finish();
+        }
+        QVERIFY(QFileInfo(pdf).size() > 500);
+        // The formatted mode gets its reading view emptied again.
+        QCOMPARE(note->mode(), int(MarkdownView::FormattedMode));
+
+        // A theme with light text never prints: the light colours take its place.
+        ContentTheme dark;
+        dark.group = 1;
+        dark.hasMarkdownTheme = true;
+        dark.markdownColors.text = QColor(230, 230, 230);
+        note->applyContentTheme(dark);
+        QVERIFY(note->isDarkCanvas());
+        bool changed = false;
+        const ContentTheme printed = note->printTheme(QString(), &changed);
+        QVERIFY(changed);
+        QVERIFY(printed.markdownColors.text.lightness() < 128);
+        QVERIFY(printed.markdownColors.canvasLight.isEmpty());
+        ContentTheme light;
+        light.hasMarkdownTheme = true;
+        light.markdownColors.text = QColor(20, 20, 20);
+        note->applyContentTheme(light);
+        QVERIFY(!note->isDarkCanvas());
+        note->printTheme(QString(), &changed);
+        QVERIFY(!changed);
+        QVERIFY(!note->isPrintThemeInUse(QString()));
+    }
+
+    void darkPaletteRecoloursGlyphs()
+    {
+        MarkdownView view;
+        auto *bold = view.findChild<QAction *>(QStringLiteral("mdBoldAction"));
+        QVERIFY(bold);
+        if (bold->icon().isNull())
+            QSKIP("no icon theme glyph for bold");
+        const QImage before = bold->icon().pixmap(16, 16).toImage();
+        QPalette dark = view.palette();
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(250, 0, 0));
+        view.setPalette(dark);
+        const QImage after
+            = bold->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        bool red = false;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const QColor c = after.pixelColor(x, y);
+                red = red || (c.alpha() >= 128 && c.red() > 200 && c.green() < 50);
+            }
+        }
+        QVERIFY(red);
+        view.setPalette(QPalette());
+        QCOMPARE(bold->icon().pixmap(16, 16).toImage(), before);
+    }
+};
+
+QTEST_MAIN(TestNoteToolbarWindow)
+#include "tst_notetoolbarwindow.moc"
