@@ -4,11 +4,13 @@
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "editors/markdown/preview/markdownpreview.h"
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -281,6 +283,68 @@ private slots:
         note->printTheme(QString(), &changed);
         QVERIFY(!changed);
         QVERIFY(!note->isPrintThemeInUse(QString()));
+    }
+
+    void templateBar()
+    {
+        const QString path = write("Modelos/aula.md", "# {{titulo}}\n\nCorpo\n");
+        const QString sibling = write("ModelosVelhos/nota.md", "texto\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        auto *bar = note->findChild<QWidget *>(QStringLiteral("templateBar"));
+        auto *field = note->findChild<QToolButton *>(QStringLiteral("templateInsertField"));
+        auto *syntax = note->findChild<QToolButton *>(QStringLiteral("templateShowSyntax"));
+        QVERIFY(bar && field && syntax);
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(note->isInTemplatesFolder());
+        QCOMPARE(note->mode(), int(MarkdownView::FormattedMode));
+        QVERIFY(syntax->isEnabled() && syntax->isChecked());
+
+        // Turning the syntax off reloads the formatted editor; the note keeps its fields.
+        syntax->click();
+        QVERIFY(!note->showsTemplateFields());
+        QCOMPARE(note->markdownText(), QStringLiteral("# {{titulo}}\n\nCorpo\n"));
+        QVERIFY(!note->isModified());
+
+        note->setMode(MarkdownView::BothMode);
+        QVERIFY(!syntax->isEnabled());
+        QVERIFY(syntax->toolTip().startsWith(QStringLiteral("Vale no editor formatado")));
+        QVERIFY(field->isEnabled());
+        QTextCursor end(note->sourceEditor()->document());
+        end.movePosition(QTextCursor::End);
+        note->sourceEditor()->setTextCursor(end);
+        QMenu *fields = field->menu();
+        QVERIFY(fields && !fields->actions().isEmpty());
+        const QString snippet = fields->actions().first()->data().toString();
+        QVERIFY(snippet.startsWith(QStringLiteral("{{")));
+        fields->actions().first()->trigger();
+        QVERIFY(note->markdownText().endsWith(snippet));
+
+        note->setMode(MarkdownView::ReadingMode);
+        QVERIFY(!field->isEnabled());
+        QCOMPARE(field->toolTip(),
+                 QStringLiteral("Troque para um modo de edição para inserir campos"));
+
+        // The preview renders the fields it can fill and leaves the note alone.
+        const QString before = note->markdownText();
+        QDialog *dialog = note->createTemplatePreviewDialog();
+        auto *body = dialog->findChild<MarkdownPreview *>(QStringLiteral("templatePreviewBody"));
+        QVERIFY(body);
+        QVERIFY(body->markdownSource().startsWith(QStringLiteral("# Título da nota")));
+        delete dialog;
+        QCOMPARE(note->markdownText(), before);
+        note->setModified(false);
+
+        // A folder whose name only begins with the templates folder's is not one.
+        w.openInTab(sibling, false);
+        MarkdownView *plain = w.currentMarkdownView();
+        QVERIFY(plain && plain != note);
+        QVERIFY(!plain->isInTemplatesFolder());
+        QVERIFY(!plain->findChild<QWidget *>(QStringLiteral("templateBar"))->isVisible());
     }
 
     void darkPaletteRecoloursGlyphs()

@@ -122,7 +122,9 @@ MarkdownView::MarkdownView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildToolbar();
+    buildTemplateBar();
     layout->addWidget(m_toolbar);
+    layout->addWidget(m_templateBar);
     layout->addWidget(m_contentSplitter, 1);
 
     connect(m_source, &MarkdownEditor::modifiedChanged, this, &MarkdownView::modifiedChanged);
@@ -206,8 +208,10 @@ MarkdownView::~MarkdownView()
 void MarkdownView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         retintToolbarIcons();
+        updateTemplateBar();
+    }
 }
 
 // ---- text and file
@@ -217,6 +221,7 @@ bool MarkdownView::loadFile(const QString &path)
     if (!m_source->loadFile(path))
         return false;
     updateChapterBar();
+    setShowTemplateFields(true);
     recomputeTemplatesFlag();
     applyTemplateMode();
     m_themeTimer->stop();
@@ -228,6 +233,7 @@ bool MarkdownView::loadFile(const QString &path)
     }
     if (m_mode == FormattedMode)
         loadFormattedEditor();
+    updateTemplateBar();
     return true;
 }
 
@@ -314,6 +320,7 @@ void MarkdownView::setWorkspaceRoot(const QString &root)
         m_formatted->setWorkspaceRoot(root);
     recomputeTemplatesFlag();
     applyTemplateMode();
+    updateTemplateBar();
 }
 
 bool MarkdownView::isInTemplatesFolder() const
@@ -357,11 +364,18 @@ void MarkdownView::recomputeTemplatesFlag()
     m_inTemplatesFolder = isInTemplatesFolder();
 }
 
-void MarkdownView::applyTemplateMode()
+bool MarkdownView::applyTemplateMode()
 {
     m_source->setTemplateMode(m_inTemplatesFolder);
-    if (m_formatted)
-        m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
+    if (!m_formatted)
+        return false;
+    m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
+    const bool syntax = m_inTemplatesFolder && m_showTemplateFields;
+    if (syntax == m_formattedSyntaxShown)
+        return false;
+    m_formattedSyntaxShown = syntax;
+    m_formatted->setTemplateSyntaxShown(syntax);
+    return true;
 }
 
 QString MarkdownView::baseFolder() const
@@ -429,6 +443,7 @@ void MarkdownView::setMode(int index)
         }
     }
     updateEditLock();
+    updateTemplateBar();
 }
 
 void MarkdownView::cycleMode()
@@ -589,6 +604,8 @@ void MarkdownView::ensureFormattedEditor()
     m_formatted->setTypewriterScrolling(
         host.config(QStringLiteral("typewriterScroll"), false).toBool());
     m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
+    m_formattedSyntaxShown = m_inTemplatesFolder && m_showTemplateFields;
+    m_formatted->setTemplateSyntaxShown(m_formattedSyntaxShown);
     m_formatted->setContentStyle(m_appliedTheme);
     m_formatted->setZoomFactor(m_source->zoomFactor());
     connect(m_formatted, &WysiwygEditor::wikilinkActivated, this, &MarkdownView::wikilinkActivated);
@@ -866,6 +883,7 @@ bool MarkdownView::saveTo(const QString &path)
     updateChapterBar();
     recomputeTemplatesFlag();
     applyTemplateMode();
+    updateTemplateBar();
     return true;
 }
 
@@ -883,6 +901,7 @@ bool MarkdownView::setFilePath(const QString &path)
     }
     recomputeTemplatesFlag();
     applyTemplateMode();
+    updateTemplateBar();
     return true;
 }
 

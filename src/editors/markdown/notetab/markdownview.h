@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 class QAction;
 class QButtonGroup;
+class QDialog;
 class QLabel;
 class QTextCharFormat;
 class TextSurface;
@@ -122,6 +123,12 @@ public:
     int currentHeadingOrdinal() const;
     bool selectFirstTemplateField();
 
+    // The template bar under the toolbar, shown while the note lies in a templates folder.
+    void updateTemplateBar();
+    void showTemplatePreview();
+    QDialog *createTemplatePreviewDialog();
+    bool showsTemplateFields() const { return m_showTemplateFields; }
+
     // Chapters of the binder that holds the note: position, neighbours and missing chapters.
     void updateChapterBar();
     void goToAdjacentChapter(int step);
@@ -214,7 +221,12 @@ private:
     void onConfigChanged();
     void followSourceScroll(int value);
     void followReadingScroll(int value);
-    void applyTemplateMode();
+    // Hands the template state to the editors; true when the formatted editor's show-syntax
+    // flag changed.
+    bool applyTemplateMode();
+    void buildTemplateBar();
+    void setShowTemplateFields(bool on);
+    void insertTemplateField(const QString &snippet);
     void recomputeTemplatesFlag();
     void buildToolbar();
     void buildChapterBar();
@@ -267,6 +279,11 @@ private:
     QAction *m_typewriterAction = nullptr;
     QAction *m_concealAction = nullptr;
     QList<QPair<QObject *, QIcon>> m_iconCache;
+    QWidget *m_templateBar = nullptr;
+    QToolButton *m_templateField = nullptr;
+    QToolButton *m_templateSyntax = nullptr;
+    bool m_showTemplateFields = true;
+    bool m_formattedSyntaxShown = false;
     QAction *m_chapterPrev = nullptr;
     QAction *m_chapterNext = nullptr;
     QAction *m_chapterPosAction = nullptr;

@@ -5,7 +5,6 @@
 #include "documents/print/printservice.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
-#include "editors/markdown/markdownhost.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/preview/markdownpreview.h"
 #include "window/icons/icons.h"
