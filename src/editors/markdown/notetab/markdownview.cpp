@@ -19,6 +19,7 @@
 #include "editors/markdown/preview/markdownpreview.h"
 #include "editors/markdown/richtext/mdproperty.h"
 #include "window/viewapi/zoomstate.h"
+#include "workspace/links/outlinepanel.h"
 #include "workspace/search/specialfolders.h"
 
 #include <QButtonGroup>
@@ -187,6 +188,7 @@ MarkdownView::MarkdownView(QWidget *parent)
     setMode(configured);
 
     connect(this, &MarkdownView::surfaceCursorMoved, this, &MarkdownView::refreshInlineChecks);
+    connect(this, &MarkdownView::surfaceCursorMoved, this, &MarkdownView::followOutline);
     connect(this, &MarkdownView::surfaceSelectionChanged, this, &MarkdownView::refreshInlineChecks);
 
     auto *cycle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
@@ -434,8 +436,11 @@ void MarkdownView::setMode(int index)
     showSourceLine(carried, false);
     if (index == EditorMode || index == FormattedMode)
         clearReadingView();
-    if (changed)
+    if (changed) {
         rewireSurfaceSignals();
+        refreshOutline();
+        followOutline();
+    }
     if (QAbstractButton *button = m_modeButtons ? m_modeButtons->button(m_mode) : nullptr) {
         if (!button->isChecked()) {
             const QSignalBlocker blocker(m_modeButtons);
@@ -586,6 +591,7 @@ void MarkdownView::refreshReadingView()
     m_reading->setMarkdown(m_source->rawText());
     bar->setValue(qMin(value, bar->maximum()));
     m_scrollSyncing = wasSyncing;
+    refreshOutline();
 }
 
 void MarkdownView::ensureFormattedEditor()
@@ -629,6 +635,8 @@ void MarkdownView::ensureFormattedEditor()
     connect(m_formatted, &QTextEdit::textChanged, this, [this] {
         if (m_mode == FormattedMode && (m_formatted->document()->isModified() || m_pushedSinceLoad))
             m_formattedPushTimer->start();
+        if (m_outlineTimer && m_mode == FormattedMode)
+            m_outlineTimer->start();
     });
 }
 
@@ -718,6 +726,8 @@ void MarkdownView::onContentsChanged()
         m_formattedLoadTimer->start();
     if (m_mode == BothMode || m_mode == ReadingMode)
         m_readingTimer->start();
+    if (m_outline && m_outline->isVisibleTo(this))
+        m_outlineTimer->start();
 }
 
 void MarkdownView::onConfigChanged()

@@ -19,6 +19,7 @@ class IAiEditTarget;
 class IEditTarget;
 class MarkdownEditor;
 class MarkdownPreview;
+class OutlinePanel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -123,6 +124,19 @@ public:
     int currentHeadingOrdinal() const;
     bool selectFirstTemplateField();
 
+    // In-note navigation: a 1-based source line (selecting `term` in it when given), a heading
+    // by its ordinal in the reading view or the formatted editor, a source line shown in the
+    // editor of the mode.
+    void goToLine(int line, const QString &term = QString());
+    bool goToHeading(int ordinal);
+    void showSourceLine(int line, bool focus);
+
+    // The outline panel beside the note; null until first shown.
+    OutlinePanel *outlinePanel() const { return m_outline; }
+    void setOutlineShown(bool on);
+    void refreshOutline();
+    void followOutline();
+
     // The template bar under the toolbar, shown while the note lies in a templates folder.
     void updateTemplateBar();
     void showTemplatePreview();
@@ -214,8 +228,9 @@ private:
     void pushFormattedText();
     void refreshReadingView();
     void clearReadingView();
-    void showSourceLine(int line, bool focus);
     void rewireSurfaceSignals();
+    void ensureOutline();
+    void sizePanel(QWidget *panel, int width);
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onConfigChanged();
@@ -279,6 +294,9 @@ private:
     QAction *m_typewriterAction = nullptr;
     QAction *m_concealAction = nullptr;
     QList<QPair<QObject *, QIcon>> m_iconCache;
+    OutlinePanel *m_outline = nullptr;
+    QAction *m_outlineToggle = nullptr;
+    QTimer *m_outlineTimer = nullptr;
     QWidget *m_templateBar = nullptr;
     QToolButton *m_templateField = nullptr;
     QToolButton *m_templateSyntax = nullptr;

@@ -109,6 +109,13 @@ void MarkdownView::buildToolbar()
         m_toolbar->addAction(print);
     m_toolbar->addSeparator();
 
+    m_outlineToggle
+        = m_toolbar->addAction(icons::icon(QStringLiteral("edit-list-order")), tr("Sumário"));
+    m_outlineToggle->setObjectName(QStringLiteral("mdOutlineToggle"));
+    m_outlineToggle->setToolTip(tr("Sumário dos cabeçalhos da nota"));
+    m_outlineToggle->setCheckable(true);
+    connect(m_outlineToggle, &QAction::toggled, this, &MarkdownView::setOutlineShown);
+
     QAction *history
         = m_toolbar->addAction(icons::icon(QStringLiteral("clock-history")), tr("Histórico"));
     history->setObjectName(QStringLiteral("mdHistoryAction"));
