@@ -7,6 +7,7 @@
 #include "editors/markdown/preview/markdownpreview.h"
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
+#include "workspace/links/outlinepanel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPdfWriter>
+#include <QSplitter>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -283,6 +287,60 @@ private slots:
         note->printTheme(QString(), &changed);
         QVERIFY(!changed);
         QVERIFY(!note->isPrintThemeInUse(QString()));
+    }
+
+    void outlineAndJumps()
+    {
+        QByteArray text = "# Um\n\ntexto\n\n## Dois\n\nmais\n\n## Tres\n\nfim\n";
+        text += "linha com Palavra aqui\n"; // line 12
+        const QString path = write("jumps.md", text);
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        note->setMode(MarkdownView::EditorMode);
+
+        auto *toggle = note->findChild<QAction *>(QStringLiteral("mdOutlineToggle"));
+        QVERIFY(toggle);
+        toggle->trigger();
+        OutlinePanel *outline = note->outlinePanel();
+        QVERIFY(outline && outline->isVisible());
+        auto *splitter = qobject_cast<QSplitter *>(outline->parentWidget());
+        QVERIFY(splitter && splitter->indexOf(outline) == 0);
+        QTreeWidgetItem *um = outline->tree()->topLevelItem(0);
+        QCOMPARE(um->text(0), QStringLiteral("Um"));
+        QTreeWidgetItem *tres = um->child(1);
+        QCOMPARE(tres->text(0), QStringLiteral("Tres"));
+        emit outline->tree()->itemClicked(tres, 0);
+        QCOMPARE(note->sourceEditor()->textCursor().blockNumber(), 8);
+        QVERIFY(tres->font(0).bold());
+
+        // In the reading view the caret goes to the heading without leaving the mode.
+        note->setMode(MarkdownView::ReadingMode);
+        QTRY_COMPARE(outline->headings().size(), 3);
+        emit outline->tree()->itemClicked(outline->tree()->topLevelItem(0)->child(1), 0);
+        QCOMPARE(note->mode(), int(MarkdownView::ReadingMode));
+        QCOMPARE(note->readingView()->textCursor().block().text(), QStringLiteral("Tres"));
+
+        // A line jump from the formatted mode goes to the source, selecting the term.
+        note->setMode(MarkdownView::FormattedMode);
+        QSignalSpy status(note, &MarkdownView::statusMessage);
+        note->goToLine(12, QStringLiteral("PALAVRA"));
+        QCOMPARE(note->mode(), int(MarkdownView::BothMode));
+        QCOMPARE(note->sourceEditor()->textCursor().selectedText(), QStringLiteral("Palavra"));
+        QCOMPARE(note->sourceEditor()->textCursor().blockNumber(), 11);
+        QCOMPARE(status.size(), 1);
+        note->goToLine(0);
+        QCOMPARE(note->sourceEditor()->textCursor().blockNumber(), 0);
+        // Past the end nothing happens.
+        note->setMode(MarkdownView::ReadingMode);
+        note->goToLine(400, QStringLiteral("x"));
+        QCOMPARE(note->mode(), int(MarkdownView::ReadingMode));
+
+        toggle->trigger();
+        QVERIFY(!outline->isVisible());
     }
 
     void templateBar()

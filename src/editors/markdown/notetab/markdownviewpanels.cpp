@@ -152,6 +152,15 @@ void MarkdownView::goToLine(int line, const QString &term)
     }
     const int target = line <= 1 ? 0 : line - 1;
     QTextDocument *doc = m_source->document();
+    if (!doc->findBlockByNumber(target).isValid())
+        return;
+    // The switch to the source comes first: leaving the formatted mode writes its edits into
+    // the source, which the cursor below must already see.
+    if (m_mode == ReadingMode || m_mode == FormattedMode) {
+        setMode(BothMode);
+        emit statusMessage(
+            tr("Modo de edição de texto: o salto é por linha, que só existe no texto cru."));
+    }
     const QTextBlock block = doc->findBlockByNumber(target);
     if (!block.isValid())
         return;
@@ -163,11 +172,6 @@ void MarkdownView::goToLine(int line, const QString &term)
             cursor.setPosition(block.position() + at);
             cursor.setPosition(block.position() + at + int(term.size()), QTextCursor::KeepAnchor);
         }
-    }
-    if (m_mode == ReadingMode || m_mode == FormattedMode) {
-        setMode(BothMode);
-        emit statusMessage(
-            tr("Modo de edição de texto: o salto é por linha, que só existe no texto cru."));
     }
     m_source->setTextCursor(cursor);
     m_source->setFocus();
