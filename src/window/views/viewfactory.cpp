@@ -264,6 +264,12 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
                                              : WindowCommand::AiInlineEdit);
             });
     }
+    // The properties panel's "Ver os temas" opens the settings, where the themes are chosen.
+    if (window->hasCommand(WindowCommand::ShowSettingsDialog)) {
+        QObject::connect(view, &MarkdownView::openThemeList, window, [window] {
+            window->runCommand(WindowCommand::ShowSettingsDialog);
+        });
+    }
     // Tags go to their panel once the tag index exists.
 }
 

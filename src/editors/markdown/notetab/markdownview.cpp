@@ -20,6 +20,7 @@
 #include "editors/markdown/richtext/mdproperty.h"
 #include "window/viewapi/zoomstate.h"
 #include "workspace/links/outlinepanel.h"
+#include "workspace/properties/propertiesnotepanel.h"
 #include "workspace/search/specialfolders.h"
 
 #include <QButtonGroup>
@@ -728,6 +729,8 @@ void MarkdownView::onContentsChanged()
         m_readingTimer->start();
     if (m_outline && m_outline->isVisibleTo(this))
         m_outlineTimer->start();
+    if (m_propsTimer)
+        m_propsTimer->start();
 }
 
 void MarkdownView::onConfigChanged()
@@ -1086,6 +1089,8 @@ void MarkdownView::applyNoteTheme()
         }
     }
     m_appliedTheme = applied;
+    if (m_props && m_props->isVisibleTo(this))
+        m_props->setMissingTheme(m_missingTheme);
     m_source->applyContentTheme(applied);
     if (m_formatted)
         m_formatted->setContentStyle(applied);

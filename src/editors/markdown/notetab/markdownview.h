@@ -20,6 +20,7 @@ class IEditTarget;
 class MarkdownEditor;
 class MarkdownPreview;
 class OutlinePanel;
+class PropertiesNotePanel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -137,6 +138,18 @@ public:
     void refreshOutline();
     void followOutline();
 
+    // The front-matter properties panel beside the note; null until first shown.
+    PropertiesNotePanel *propertiesPanel() const { return m_props; }
+    void setPropertiesShown(bool on);
+    void refreshProperties();
+    // Rewrites only the front matter's lines through `transform`, as one undo step.
+    void editFrontMatter(const std::function<QString(const QString &)> &transform);
+    // The edit of a property from elsewhere: 2 while a block is edited (nothing changed), 1 when
+    // the transform changes nothing, 0 when applied.
+    int applyFrontMatterEdit(const std::function<QString(const QString &)> &transform);
+    // Writes the colours of the theme the note names into its front matter.
+    void customizeNoteTheme();
+
     // The template bar under the toolbar, shown while the note lies in a templates folder.
     void updateTemplateBar();
     void showTemplatePreview();
@@ -230,6 +243,8 @@ private:
     void clearReadingView();
     void rewireSurfaceSignals();
     void ensureOutline();
+    void ensureProps();
+    void fillThemeChoices();
     void sizePanel(QWidget *panel, int width);
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
@@ -295,6 +310,9 @@ private:
     QAction *m_concealAction = nullptr;
     QList<QPair<QObject *, QIcon>> m_iconCache;
     OutlinePanel *m_outline = nullptr;
+    PropertiesNotePanel *m_props = nullptr;
+    QAction *m_propsToggle = nullptr;
+    QTimer *m_propsTimer = nullptr;
     QAction *m_outlineToggle = nullptr;
     QTimer *m_outlineTimer = nullptr;
     QWidget *m_templateBar = nullptr;

@@ -7,6 +7,7 @@
 #include "editors/markdown/insert/insertcatalog.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/icons/icons.h"
+#include "workspace/properties/propertiesnotepanel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -257,6 +258,8 @@ void MarkdownView::updateEditLock()
     lockControl(m_headingButton, locked, message);
     lockControl(m_formatButton, locked, message);
     lockControl(m_insertButton, locked, message);
+    if (m_props)
+        m_props->setEnabled(!locked);
     if (m_readOnlyHintAction) {
         m_readOnlyHintAction->setVisible(m_mode == ReadingMode);
         if (m_readOnly && !m_readOnlyReason.isEmpty())

@@ -3,12 +3,17 @@
 
 #include "academic/binders/binder.h"
 #include "academic/binders/binderoutline.h"
+#include "app/text/frontmatter.h"
+#include "app/themes/markdownstyle.h"
+#include "app/themes/mdthemeservice.h"
+#include "documents/export/exporttheme.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/mdoutline.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/preview/markdownpreview.h"
 #include "workspace/links/outlinepanel.h"
+#include "workspace/properties/propertiesnotepanel.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +21,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -176,4 +183,160 @@ void MarkdownView::goToLine(int line, const QString &term)
     m_source->setTextCursor(cursor);
     m_source->setFocus();
     m_source->ensureCursorVisible();
+}
+
+// ---- properties
+
+void MarkdownView::ensureProps()
+{
+    if (m_props)
+        return;
+    m_props = new PropertiesNotePanel(this);
+    m_props->hide();
+    connect(m_props,
+            &PropertiesNotePanel::setPropertyRequested,
+            this,
+            [this](const QString &key, const QString &value) {
+                editFrontMatter([key, value](const QString &text) {
+                    return frontmatter::setValue(text, key, value);
+                });
+            });
+    connect(
+        m_props, &PropertiesNotePanel::removePropertyRequested, this, [this](const QString &key) {
+            editFrontMatter(
+                [key](const QString &text) { return frontmatter::removeKey(text, key); });
+        });
+    connect(m_props, &PropertiesNotePanel::setThemeRequested, this, [this](const QString &name) {
+        editFrontMatter([name](const QString &text) { return exporttheme::setNamed(text, name); });
+        m_themeTimer->stop();
+        applyNoteTheme();
+    });
+    connect(m_props,
+            &PropertiesNotePanel::customizeThemeRequested,
+            this,
+            &MarkdownView::customizeNoteTheme);
+    connect(
+        m_props, &PropertiesNotePanel::openThemeListRequested, this, &MarkdownView::openThemeList);
+    fillThemeChoices();
+    connect(&MdThemeService::instance(),
+            &MdThemeService::catalogUpdated,
+            this,
+            &MarkdownView::fillThemeChoices);
+    m_contentSplitter->addWidget(m_props);
+    const int index = m_contentSplitter->indexOf(m_props);
+    m_contentSplitter->setStretchFactor(index, 0);
+    m_contentSplitter->setCollapsible(index, true);
+    m_propsTimer = new QTimer(this);
+    m_propsTimer->setSingleShot(true);
+    m_propsTimer->setInterval(250);
+    connect(m_propsTimer, &QTimer::timeout, this, &MarkdownView::refreshProperties);
+    updateEditLock();
+}
+
+void MarkdownView::setPropertiesShown(bool on)
+{
+    if (m_propsToggle && m_propsToggle->isChecked() != on) {
+        const QSignalBlocker blocker(m_propsToggle);
+        m_propsToggle->setChecked(on);
+    }
+    if (!on) {
+        if (m_props)
+            m_props->hide();
+        return;
+    }
+    ensureProps();
+    m_props->show();
+    refreshProperties();
+    sizePanel(m_props, 240);
+}
+
+void MarkdownView::refreshProperties()
+{
+    if (!m_props || !m_props->isVisibleTo(this))
+        return;
+    m_props->setMissingTheme(m_missingTheme);
+    m_props->setNoteText(m_source->rawText());
+}
+
+void MarkdownView::fillThemeChoices()
+{
+    if (!m_props)
+        return;
+    MdThemeService &service = MdThemeService::instance();
+    QList<QPair<QString, QString>> choices;
+    for (const mdthemecatalog::Theme &preset : service.userPresets())
+        choices.append({preset.key, preset.name.isEmpty() ? preset.key : preset.name});
+    for (const mdthemecatalog::Theme &theme : service.catalog().themes)
+        choices.append({theme.key, MdThemeService::builtinDisplayName(theme.key, theme.name)});
+    m_props->setThemes(choices);
+    m_props->setMissingTheme(m_missingTheme);
+}
+
+void MarkdownView::editFrontMatter(const std::function<QString(const QString &)> &transform)
+{
+    pushFormattedText();
+    const QString before = m_source->rawText();
+    const QString after = transform(before);
+    if (after == before)
+        return;
+    const int oldLines = frontmatter::blockLineCount(before);
+    const int newLines = frontmatter::blockLineCount(after);
+    const QStringList lines = after.split(QLatin1Char('\n'));
+    QString replacement;
+    for (int i = 0; i < newLines && i < lines.size(); ++i)
+        replacement += lines[i] + QLatin1Char('\n');
+    // Only the front matter's lines change: the body keeps its caret, folds and history.
+    QTextDocument *doc = m_source->document();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    const QTextBlock last = doc->findBlockByNumber(oldLines);
+    if (oldLines > 0 && !last.isValid())
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    else if (oldLines > 0)
+        cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
+    if (cursor.hasSelection() || !replacement.isEmpty())
+        cursor.insertText(replacement);
+    cursor.endEditBlock();
+    refreshProperties();
+}
+
+int MarkdownView::applyFrontMatterEdit(const std::function<QString(const QString &)> &transform)
+{
+    if (m_formatted && m_formatted->blockBeingEdited() >= 0)
+        return 2;
+    pushFormattedText();
+    if (transform(m_source->rawText()) == m_source->rawText())
+        return 1;
+    editFrontMatter(transform);
+    return 0;
+}
+
+void MarkdownView::customizeNoteTheme()
+{
+    const exporttheme::NoteTheme spec = exporttheme::fromFrontMatter(m_source->rawText());
+    if (spec.kind != exporttheme::NoteTheme::Named)
+        return;
+    MdThemeService &service = MdThemeService::instance();
+    std::optional<mdthemecatalog::Theme> found;
+    for (const mdthemecatalog::Theme &preset : service.userPresets()) {
+        if (preset.key == spec.name) {
+            found = preset;
+            break;
+        }
+    }
+    const mdthemecatalog::Catalog catalog = service.catalog();
+    if (!found) {
+        if (const mdthemecatalog::Theme *theme = catalog.find(spec.name))
+            found = *theme;
+    }
+    if (!found)
+        return;
+    mdthemecatalog::Theme copy = *found;
+    copy.font = mdthemecatalog::fontFor(copy, MarkdownStyle::instance().font).family();
+    copy.fonts.clear();
+    editFrontMatter(
+        [copy](const QString &text) { return exporttheme::writeFrontMatter(text, copy); });
+    m_themeTimer->stop();
+    applyNoteTheme();
 }

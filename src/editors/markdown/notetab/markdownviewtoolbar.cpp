@@ -116,6 +116,13 @@ void MarkdownView::buildToolbar()
     m_outlineToggle->setCheckable(true);
     connect(m_outlineToggle, &QAction::toggled, this, &MarkdownView::setOutlineShown);
 
+    m_propsToggle
+        = m_toolbar->addAction(icons::icon(QStringLiteral("property")), tr("Propriedades"));
+    m_propsToggle->setObjectName(QStringLiteral("mdPropsToggle"));
+    m_propsToggle->setToolTip(tr("Propriedades da nota (frontmatter)"));
+    m_propsToggle->setCheckable(true);
+    connect(m_propsToggle, &QAction::toggled, this, &MarkdownView::setPropertiesShown);
+
     QAction *history
         = m_toolbar->addAction(icons::icon(QStringLiteral("clock-history")), tr("Histórico"));
     history->setObjectName(QStringLiteral("mdHistoryAction"));
