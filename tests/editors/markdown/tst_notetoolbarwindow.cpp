@@ -1,5 +1,7 @@
 #include "app/config/appconfig.h"
 #include "app/core/subsystemregistry.h"
+#include "app/text/frontmatter.h"
+#include "documents/export/exporttheme.h"
 #include "documents/print/pagepainter.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
@@ -8,12 +10,14 @@
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 #include "workspace/links/outlinepanel.h"
+#include "workspace/properties/propertiesnotepanel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QSplitter>
@@ -341,6 +345,71 @@ private slots:
 
         toggle->trigger();
         QVERIFY(!outline->isVisible());
+    }
+
+    void propertiesPanelEditsTheFrontMatter()
+    {
+        const QString path
+            = write("props.md", "---\ntitle: Um\ntags: [a]\nstatus: x\n---\ncorpo da nota\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        note->setMode(MarkdownView::EditorMode);
+        QTextCursor body(note->sourceEditor()->document()->findBlockByNumber(5));
+        body.movePosition(QTextCursor::EndOfWord);
+        note->sourceEditor()->setTextCursor(body);
+        const int caret = body.position();
+
+        auto *toggle = note->findChild<QAction *>(QStringLiteral("mdPropsToggle"));
+        toggle->trigger();
+        PropertiesNotePanel *props = note->propertiesPanel();
+        QVERIFY(props && props->isVisible());
+        // Opened after the outline would be, it sits right of the content.
+        auto *splitter = qobject_cast<QSplitter *>(props->parentWidget());
+        QVERIFY(splitter->indexOf(props) > 0);
+        auto *title = props->findChild<QLineEdit *>(QStringLiteral("prop:title"));
+        QVERIFY(title);
+        title->setText(QStringLiteral("Dois"));
+        emit title->editingFinished();
+        QCOMPARE(note->markdownText(),
+                 QStringLiteral("---\ntitle: Dois\ntags: [a]\nstatus: x\n---\ncorpo da nota\n"));
+        QCOMPARE(note->sourceEditor()->textCursor().position(), caret + 2);
+        note->sourceEditor()->undo();
+        QCOMPARE(note->markdownText(),
+                 QStringLiteral("---\ntitle: Um\ntags: [a]\nstatus: x\n---\ncorpo da nota\n"));
+
+        // A theme name is written trimmed and in lower case; one with a space removes the key.
+        note->editFrontMatter([](const QString &text) {
+            return exporttheme::setNamed(text, QStringLiteral("Serif-Book "));
+        });
+        QVERIFY(note->markdownText().contains(QStringLiteral("\ntheme: serif-book\n")));
+        note->editFrontMatter([](const QString &text) {
+            return exporttheme::setNamed(text, QStringLiteral("two words"));
+        });
+        QVERIFY(!note->markdownText().contains(QStringLiteral("theme")));
+
+        // The same value again is no edit; the reading mode locks the panel.
+        QCOMPARE(note->applyFrontMatterEdit([](const QString &text) {
+            return frontmatter::setValue(text, QStringLiteral("status"), QStringLiteral("x"));
+        }),
+                 1);
+        note->setMode(MarkdownView::ReadingMode);
+        QVERIFY(!props->isEnabled());
+        note->setMode(MarkdownView::EditorMode);
+        QVERIFY(props->isEnabled());
+        note->setModified(false);
+
+        // A note that is only its front matter, without a final line break, is rewritten whole.
+        note->replaceText(QStringLiteral("---\na: 1\n---"));
+        note->editFrontMatter([](const QString &text) {
+            return frontmatter::setValue(text, QStringLiteral("a"), QStringLiteral("2"));
+        });
+        QCOMPARE(note->markdownText().count(QStringLiteral("---")), 2);
+        QVERIFY(note->markdownText().startsWith(QStringLiteral("---\na: 2\n---")));
+        note->setModified(false);
     }
 
     void templateBar()
