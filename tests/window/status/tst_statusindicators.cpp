@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
@@ -241,6 +242,11 @@ private slots:
         QObject session;
         QObject *unloaded = nullptr;
         int state = 1;
+        // While loading the server's memory is not counted yet: a small process such as sleep can
+        // already hold more than the 1 MiB below which the indicator says it is loading.
+        qint64 pid = 0;
+        // A failed check must not leave the lister of this test's locals registered.
+        const auto reset = qScopeGuard([] { localaisessions::set({}, {}); });
         localaisessions::set(
             [&] {
                 QList<localaisessions::Session> list;
@@ -250,7 +256,7 @@ private slots:
                 s.handle = &session;
                 s.state = state;
                 s.modelPath = QStringLiteral("/modelos/qwen2.5-7b.gguf");
-                s.pid = server.processId();
+                s.pid = pid;
                 list.append(s);
                 return list;
             },
@@ -264,6 +270,7 @@ private slots:
         QVERIFY(
             h.status->localAiButton->toolTip().contains(QStringLiteral("qwen2.5-7b — privada: ")));
         state = 2;
+        pid = server.processId();
         h.status->updateLocalAi();
         QVERIFY(
             h.status->localAiButton->text().startsWith(QStringLiteral("IA local: qwen2.5-7b · ")));
