@@ -9,6 +9,7 @@
 #include "editors/markdown/preview/markdownpreview.h"
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
+#include "window/seams/windowcommand.h"
 #include "workspace/links/outlinepanel.h"
 #include "workspace/properties/propertiesnotepanel.h"
 
@@ -102,6 +103,13 @@ private slots:
         split->click();
         QCOMPARE(note->mode(), int(MarkdownView::BothMode));
 
+        // The AI menu shows when the window runs the inline AI requests.
+        auto *ai = note->findChild<QToolButton *>(QStringLiteral("mdAiButton"));
+        QVERIFY(ai);
+        QCOMPARE(ai->isVisible(),
+                 w.hasCommand(WindowCommand::AiInlineAssist)
+                     && w.hasCommand(WindowCommand::AiInlineEdit));
+
         auto *bold = note->findChild<QAction *>(QStringLiteral("mdBoldAction"));
         auto *format = note->findChild<QToolButton *>(QStringLiteral("mdFormatButton"));
         auto *heading = note->findChild<QToolButton *>(QStringLiteral("mdHeadButton"));
@@ -110,6 +118,8 @@ private slots:
         const QString ownTip = format->toolTip();
 
         // Ctrl+E moves on to the formatted mode and checks its button.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         note->sourceEditor()->setFocus();
         QTest::keyClick(note->sourceEditor(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(note->mode(), int(MarkdownView::FormattedMode));
