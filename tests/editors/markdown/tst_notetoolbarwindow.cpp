@@ -401,6 +401,29 @@ private slots:
         });
         QVERIFY(!note->markdownText().contains(QStringLiteral("theme")));
 
+        // The theme button writes the named theme's colours into the note, which keeps its look.
+        note->editFrontMatter([](const QString &text) {
+            return exporttheme::setNamed(text, QStringLiteral("serif-book"));
+        });
+        auto *custom = props->findChild<QToolButton *>(QStringLiteral("propsThemeCustomBtn"));
+        QVERIFY(custom && custom->isEnabled());
+        QVERIFY(note->missingNoteTheme().isEmpty());
+        custom->click();
+        const exporttheme::NoteTheme written = exporttheme::fromFrontMatter(note->markdownText());
+        QCOMPARE(written.kind, quint32(exporttheme::NoteTheme::Inline));
+        QVERIFY(!written.theme.font.isEmpty());
+        QVERIFY(note->markdownText().endsWith(QStringLiteral("corpo da nota\n")));
+        QVERIFY(!custom->isEnabled());
+        note->editFrontMatter([](const QString &text) { return exporttheme::removeKeys(text); });
+
+        // A theme no one has is named in the panel.
+        note->editFrontMatter([](const QString &text) {
+            return exporttheme::setNamed(text, QStringLiteral("ninguem-tem"));
+        });
+        QTRY_COMPARE(note->missingNoteTheme(), QStringLiteral("ninguem-tem"));
+        QTRY_VERIFY(props->findChild<QLabel *>(QStringLiteral("propsThemeHint"))->isVisible());
+        note->editFrontMatter([](const QString &text) { return exporttheme::removeKeys(text); });
+
         // The same value again is no edit; the reading mode locks the panel.
         QCOMPARE(note->applyFrontMatterEdit([](const QString &text) {
             return frontmatter::setValue(text, QStringLiteral("status"), QStringLiteral("x"));
