@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QSplitter>
 #include <QTextBlock>
@@ -505,6 +506,46 @@ private slots:
         QVERIFY(plain && plain != note);
         QVERIFY(!plain->isInTemplatesFolder());
         QVERIFY(!plain->findChild<QWidget *>(QStringLiteral("templateBar"))->isVisible());
+    }
+
+    void writesPdfFiles()
+    {
+        const QString note = write("pdf/capitulo.md", "# Capítulo\n\ntexto <!-- nota -->\n");
+        MarkdownView view;
+        view.setWorkspaceRoot(m_tmp.filePath("ws"));
+        const QString a4 = m_tmp.filePath("a4.pdf");
+        QVERIFY(view.writePdfFor(QStringLiteral("# Capítulo\n\ntexto\n"), note, a4));
+        {
+            QPdfDocument pdf;
+            QCOMPARE(pdf.load(a4), QPdfDocument::Error::None);
+            QCOMPARE(pdf.pageCount(), 1);
+            QCOMPARE(qRound(pdf.pagePointSize(0).width()), 595);
+        }
+        MarkdownView::PdfChoices letter;
+        letter.paper = 1;
+        letter.pageNumbers = true;
+        view.setPdfChoices(letter);
+        const QString us = m_tmp.filePath("letter.pdf");
+        QVERIFY(view.writePdf(us, QStringLiteral("t"), QString()));
+        {
+            QPdfDocument pdf;
+            QCOMPARE(pdf.load(us), QPdfDocument::Error::None);
+            QCOMPARE(qRound(pdf.pagePointSize(0).width()), 612);
+        }
+
+        // A folder that cannot be written: false, and nothing left behind.
+        const QString locked = m_tmp.filePath("locked");
+        QDir().mkpath(locked);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const bool root = QFileInfo(locked).isWritable();
+        if (!root) {
+            QVERIFY(!view.writePdfFor(QStringLiteral("x\n"), note, locked + "/out.pdf"));
+            QVERIFY(QDir(locked)
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                        .isEmpty());
+        }
+        QFile::setPermissions(
+            locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void darkPaletteRecoloursGlyphs()

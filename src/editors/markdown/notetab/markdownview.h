@@ -199,6 +199,19 @@ public:
     bool isDarkCanvas() const;
     // Prints the reading view's document onto the painter's pages.
     bool printWithReader(pageprint::PagePainter &painter);
+    // The page choices of a PDF written from the note; the export menu sets them.
+    struct PdfChoices
+    {
+        int paper = 0; // 1 Letter, anything else A4
+        bool pageNumbers = false;
+        bool wideMargins = false;
+    };
+    void setPdfChoices(const PdfChoices &choices) { m_pdfChoices = choices; }
+    // Writes the reading view's content to a PDF file through a temporary file beside it; the
+    // target is untouched on failure. Callers load the reading view first.
+    bool writePdf(const QString &pdfPath, const QString &title, const QString &noteText);
+    // Loads another note into the reading view and writes it as a PDF with default choices.
+    bool writePdfFor(const QString &noteText, const QString &notePath, const QString &pdfPath);
     using QWidget::render;
 
     // ContentThemeHost
@@ -309,6 +322,7 @@ private:
     QAction *m_typewriterAction = nullptr;
     QAction *m_concealAction = nullptr;
     QList<QPair<QObject *, QIcon>> m_iconCache;
+    PdfChoices m_pdfChoices;
     OutlinePanel *m_outline = nullptr;
     PropertiesNotePanel *m_props = nullptr;
     QAction *m_propsToggle = nullptr;

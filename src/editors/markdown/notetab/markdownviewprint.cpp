@@ -1,9 +1,11 @@
 // Printing of a note: the reading view lays the note out with print colours that never paint a
 // dark page, and the print service's painter takes it page by page.
 
+#include "app/files/fileio.h"
 #include "app/themes/markdownstyle.h"
 #include "app/themes/mdthemeservice.h"
 #include "documents/print/pagepainter.h"
+#include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
@@ -11,9 +13,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTextDocument>
@@ -174,4 +178,49 @@ bool MarkdownView::render(pageprint::PagePainter &painter)
     });
     m_reading->setMarkdown(exportSourceText());
     return printWithReader(painter);
+}
+
+bool MarkdownView::writePdf(const QString &pdfPath, const QString &title, const QString &noteText)
+{
+    Q_UNUSED(noteText);
+    const QString temp = fileio::siblingTempPath(pdfPath);
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(m_pdfChoices.paper == 1 ? QPageSize::Letter : QPageSize::A4));
+        if (m_pdfChoices.wideMargins)
+            writer.setPageMargins(pageprint::documentMargins(), QPageLayout::Millimeter);
+        writer.setTitle(title);
+        pageprint::HeaderFooter bands;
+        if (m_pdfChoices.pageNumbers)
+            bands.footerCenter = pageprint::defaultFooterTemplate();
+        pageprint::PagePainter painter(&writer, bands, printInfo());
+        printWithReader(painter);
+        painter.finish();
+    }
+    // The outcome is the file's: written, flushed and not empty.
+    const bool written = file.flush() && file.error() == QFileDevice::NoError && file.size() > 0;
+    file.close();
+    if (!written || !fileio::replaceFile(temp, pdfPath)) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+bool MarkdownView::writePdfFor(const QString &noteText,
+                               const QString &notePath,
+                               const QString &pdfPath)
+{
+    ensureReadingView();
+    if (!m_reading)
+        return false;
+    const QString folder = QFileInfo(notePath).absolutePath();
+    m_reading->setSearchPaths(folder.isEmpty() ? QStringList() : QStringList{folder});
+    const QString text = mdext::stripComments(noteText);
+    m_reading->setMarkdown(text);
+    m_pdfChoices = PdfChoices();
+    return writePdf(pdfPath, QFileInfo(notePath).absoluteDir().dirName(), text);
 }
