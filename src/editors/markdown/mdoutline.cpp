@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <iterator>
@@ -279,6 +281,26 @@ QString sectionByRef(const QString &text, const QString &reference)
     const QList<Heading> outline = headingsOf(text, lines);
     const int position = find(outline, reference);
     return position < 0 ? QString() : sectionOf(lines, outline, position);
+}
+
+QList<Heading> fromDocument(const QTextDocument *document)
+{
+    QList<Heading> out;
+    if (!document)
+        return out;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (level <= 0)
+            continue;
+        Heading heading;
+        heading.level = qBound(1, level, 6);
+        heading.title = block.text();
+        // The formatted document's blocks carry the source line they came from.
+        const QVariant line = block.blockFormat().property(QTextFormat::UserProperty + 110);
+        heading.line = line.isValid() ? line.toInt() : -1;
+        out.append(heading);
+    }
+    return out;
 }
 
 } // namespace mdoutline

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QTextDocument;
+
 // The heading outline of a Markdown note: its headings, the heading a line belongs to, the
 // heading that a reference such as "Chapter#Section" names, and the text of its section.
 // Pure functions, computed on every call; any thread.
@@ -28,5 +30,8 @@ int headingLine(const QString &text, const QString &reference);
 // subsections included, trimmed; empty when the position is out of range.
 QString sectionText(const QString &text, int position);
 QString sectionByRef(const QString &text, const QString &reference);
+// The headings of a rendered document: each heading block's level (1..6), text and source line
+// (-1 when the block carries none). GUI thread.
+QList<Heading> fromDocument(const QTextDocument *document);
 
 } // namespace mdoutline

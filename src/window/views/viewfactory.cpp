@@ -12,6 +12,7 @@
 #include "window/tabs/tesseltabwidget.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -241,6 +242,28 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
         view, &MarkdownView::wikilinkActivated, window, [window, view](const QString &link) {
             window->openWikilink(link, view->filePath());
         });
+    // The toolbar's AI entries run the window's inline AI commands, when it has them.
+    if (window->hasCommand(WindowCommand::AiInlineAssist)
+        && window->hasCommand(WindowCommand::AiInlineEdit)) {
+        view->setAiAvailable(true);
+        const QPointer<MarkdownView> guarded(view);
+        QObject::connect(
+            view, &MarkdownView::aiAssistRequested, window, [window, guarded](int mode) {
+                if (!guarded)
+                    return;
+                if (window->currentTabPage() != guarded)
+                    return;
+                guarded->focusEditor();
+                window->runCommand(mode == 0 ? WindowCommand::AiInlineAssist
+                                             : WindowCommand::AiInlineEdit);
+            });
+    }
+    // The properties panel's "Ver os temas" opens the settings, where the themes are chosen.
+    if (window->hasCommand(WindowCommand::ShowSettingsDialog)) {
+        QObject::connect(view, &MarkdownView::openThemeList, window, [window] {
+            window->runCommand(WindowCommand::ShowSettingsDialog);
+        });
+    }
     // Tags go to their panel once the tag index exists.
 }
 

@@ -6,9 +6,12 @@
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/preview/markdownpreview.h"
+#include "workspace/links/outlinepanel.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 class TestMarkdownView : public QObject
@@ -599,9 +602,7 @@ private slots:
                               "Falta.md",
                               "--",
                               "Fora da ordem",
-                              "Solta",
-                              "--",
-                              "Criar capítulos que faltam"}));
+                              "Solta"}));
         QVERIFY(menu->actions().at(4)->isChecked());
         QVERIFY(!menu->actions().at(5)->isEnabled());
         QCOMPARE(menu->actions().at(5)->toolTip(),
@@ -609,11 +610,23 @@ private slots:
         menu->actions().at(1)->trigger();
         QCOMPARE(opened.last().first().toString(), m_dir.filePath("livro/Parte/index.md"));
 
+        // The outline lists the chapters and offers to write the missing one.
+        view.setOutlineShown(true);
+        OutlinePanel *outline = view.outlinePanel();
+        QVERIFY(outline && outline->isVisible());
+        auto *create = outline->findChild<QPushButton *>("outlineCreateMissing");
+        QVERIFY(create && create->isVisible());
+        QCOMPARE(create->text(), QStringLiteral("Criar os 1 capítulo(s) que falta(m)"));
+        QTreeWidgetItem *first = outline->tree()->topLevelItem(0);
+        QCOMPARE(first->text(0), QStringLiteral("1. Primeiro"));
+        outline->tree()->itemClicked(first, 0);
+        QCOMPARE(opened.last().first().toString(), m_dir.filePath("livro/Um.md"));
         QSignalSpy messages(&view, &MarkdownView::statusMessage);
-        menu->actions().last()->trigger();
+        create->click();
         QCOMPARE(messages.last().first().toString(), QStringLiteral("1 capítulo(s) criado(s)."));
         QCOMPARE(readFile(m_dir.filePath("livro/Falta.md")), QByteArray("# Falta\n\n"));
         QCOMPARE(pos->text(), QStringLiteral("Capítulo 4 de 5"));
+        QVERIFY(!create->isVisible());
         view.createMissingChapters();
         QCOMPARE(messages.last().first().toString(), QStringLiteral("Nenhum capítulo a criar."));
 

@@ -203,9 +203,9 @@ private slots:
         QVERIFY(!print->isEnabled());
         QCOMPARE(print->toolTip(), printservice::unavailableReason(nullptr));
 
+        // A note prints through its reading view.
         w.openInTab(root + QStringLiteral("/nota.md"), false);
-        QVERIFY(!print->isEnabled());
-        QVERIFY(!print->toolTip().isEmpty());
+        QTRY_VERIFY(print->isEnabled());
 
         w.openInTab(root + QStringLiteral("/script.py"), false);
         QTRY_VERIFY(print->isEnabled());

@@ -19,10 +19,14 @@
 #include "editors/markdown/preview/markdownpreview.h"
 #include "editors/markdown/richtext/mdproperty.h"
 #include "window/viewapi/zoomstate.h"
+#include "workspace/links/outlinepanel.h"
+#include "workspace/properties/propertiesnotepanel.h"
 #include "workspace/search/specialfolders.h"
 
+#include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -120,7 +124,9 @@ MarkdownView::MarkdownView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildToolbar();
+    buildTemplateBar();
     layout->addWidget(m_toolbar);
+    layout->addWidget(m_templateBar);
     layout->addWidget(m_contentSplitter, 1);
 
     connect(m_source, &MarkdownEditor::modifiedChanged, this, &MarkdownView::modifiedChanged);
@@ -182,6 +188,10 @@ MarkdownView::MarkdownView(QWidget *parent)
         configured = FormattedMode;
     setMode(configured);
 
+    connect(this, &MarkdownView::surfaceCursorMoved, this, &MarkdownView::refreshInlineChecks);
+    connect(this, &MarkdownView::surfaceCursorMoved, this, &MarkdownView::followOutline);
+    connect(this, &MarkdownView::surfaceSelectionChanged, this, &MarkdownView::refreshInlineChecks);
+
     auto *cycle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     cycle->setContext(Qt::WidgetWithChildrenShortcut);
     connect(cycle, &QShortcut::activated, this, &MarkdownView::cycleMode);
@@ -198,6 +208,15 @@ MarkdownView::~MarkdownView()
     disconnect(m_source->document(), nullptr, this, nullptr);
 }
 
+void MarkdownView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        retintToolbarIcons();
+        updateTemplateBar();
+    }
+}
+
 // ---- text and file
 
 bool MarkdownView::loadFile(const QString &path)
@@ -205,6 +224,7 @@ bool MarkdownView::loadFile(const QString &path)
     if (!m_source->loadFile(path))
         return false;
     updateChapterBar();
+    setShowTemplateFields(true);
     recomputeTemplatesFlag();
     applyTemplateMode();
     m_themeTimer->stop();
@@ -216,6 +236,7 @@ bool MarkdownView::loadFile(const QString &path)
     }
     if (m_mode == FormattedMode)
         loadFormattedEditor();
+    updateTemplateBar();
     return true;
 }
 
@@ -302,6 +323,7 @@ void MarkdownView::setWorkspaceRoot(const QString &root)
         m_formatted->setWorkspaceRoot(root);
     recomputeTemplatesFlag();
     applyTemplateMode();
+    updateTemplateBar();
 }
 
 bool MarkdownView::isInTemplatesFolder() const
@@ -345,11 +367,18 @@ void MarkdownView::recomputeTemplatesFlag()
     m_inTemplatesFolder = isInTemplatesFolder();
 }
 
-void MarkdownView::applyTemplateMode()
+bool MarkdownView::applyTemplateMode()
 {
     m_source->setTemplateMode(m_inTemplatesFolder);
-    if (m_formatted)
-        m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
+    if (!m_formatted)
+        return false;
+    m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
+    const bool syntax = m_inTemplatesFolder && m_showTemplateFields;
+    if (syntax == m_formattedSyntaxShown)
+        return false;
+    m_formattedSyntaxShown = syntax;
+    m_formatted->setTemplateSyntaxShown(syntax);
+    return true;
 }
 
 QString MarkdownView::baseFolder() const
@@ -408,9 +437,19 @@ void MarkdownView::setMode(int index)
     showSourceLine(carried, false);
     if (index == EditorMode || index == FormattedMode)
         clearReadingView();
-    if (changed)
+    if (changed) {
         rewireSurfaceSignals();
-    updateEditMenus();
+        refreshOutline();
+        followOutline();
+    }
+    if (QAbstractButton *button = m_modeButtons ? m_modeButtons->button(m_mode) : nullptr) {
+        if (!button->isChecked()) {
+            const QSignalBlocker blocker(m_modeButtons);
+            button->setChecked(true);
+        }
+    }
+    updateEditLock();
+    updateTemplateBar();
 }
 
 void MarkdownView::cycleMode()
@@ -456,13 +495,13 @@ void MarkdownView::setReadOnly(bool on, const QString &reason)
     m_readOnly = on;
     m_readOnlyReason = reason;
     if (!on) {
-        updateEditMenus();
+        updateEditLock();
         return;
     }
     m_readOnly = false;
     setMode(ReadingMode);
     m_readOnly = true;
-    updateEditMenus();
+    updateEditLock();
 }
 
 bool MarkdownView::focusEditor()
@@ -553,6 +592,7 @@ void MarkdownView::refreshReadingView()
     m_reading->setMarkdown(m_source->rawText());
     bar->setValue(qMin(value, bar->maximum()));
     m_scrollSyncing = wasSyncing;
+    refreshOutline();
 }
 
 void MarkdownView::ensureFormattedEditor()
@@ -571,6 +611,8 @@ void MarkdownView::ensureFormattedEditor()
     m_formatted->setTypewriterScrolling(
         host.config(QStringLiteral("typewriterScroll"), false).toBool());
     m_formatted->setTemplateFieldHighlighting(m_inTemplatesFolder);
+    m_formattedSyntaxShown = m_inTemplatesFolder && m_showTemplateFields;
+    m_formatted->setTemplateSyntaxShown(m_formattedSyntaxShown);
     m_formatted->setContentStyle(m_appliedTheme);
     m_formatted->setZoomFactor(m_source->zoomFactor());
     connect(m_formatted, &WysiwygEditor::wikilinkActivated, this, &MarkdownView::wikilinkActivated);
@@ -594,6 +636,8 @@ void MarkdownView::ensureFormattedEditor()
     connect(m_formatted, &QTextEdit::textChanged, this, [this] {
         if (m_mode == FormattedMode && (m_formatted->document()->isModified() || m_pushedSinceLoad))
             m_formattedPushTimer->start();
+        if (m_outlineTimer && m_mode == FormattedMode)
+            m_outlineTimer->start();
     });
 }
 
@@ -683,6 +727,10 @@ void MarkdownView::onContentsChanged()
         m_formattedLoadTimer->start();
     if (m_mode == BothMode || m_mode == ReadingMode)
         m_readingTimer->start();
+    if (m_outline && m_outline->isVisibleTo(this))
+        m_outlineTimer->start();
+    if (m_propsTimer)
+        m_propsTimer->start();
 }
 
 void MarkdownView::onConfigChanged()
@@ -848,6 +896,7 @@ bool MarkdownView::saveTo(const QString &path)
     updateChapterBar();
     recomputeTemplatesFlag();
     applyTemplateMode();
+    updateTemplateBar();
     return true;
 }
 
@@ -865,6 +914,7 @@ bool MarkdownView::setFilePath(const QString &path)
     }
     recomputeTemplatesFlag();
     applyTemplateMode();
+    updateTemplateBar();
     return true;
 }
 
@@ -1006,34 +1056,6 @@ QMetaObject::Connection MarkdownView::connectZoomChanged(QObject *context,
         m_source, &MarkdownEditor::zoomChanged, context, [callback](double) { callback(); });
 }
 
-// ---- IPrintable
-
-bool MarkdownView::canPrint(QString *reason) const
-{
-    // Notes are not laid out into pages yet.
-    if (reason)
-        *reason = tr("A impressão de notas ainda não está disponível.");
-    return false;
-}
-
-PrintJobInfo MarkdownView::printInfo() const
-{
-    PrintJobInfo info;
-    const QString path = filePath();
-    info.fileName = m_source->displayName();
-    info.title = info.fileName;
-    info.path = path;
-    info.folderName = path.isEmpty() ? QString() : QFileInfo(path).absoluteDir().dirName();
-    info.printedAt = QDateTime::currentDateTime();
-    return info;
-}
-
-bool MarkdownView::render(pageprint::PagePainter &painter)
-{
-    Q_UNUSED(painter);
-    return false;
-}
-
 // ---- ContentThemeHost
 
 void MarkdownView::applyContentTheme(const ContentTheme &theme)
@@ -1067,6 +1089,8 @@ void MarkdownView::applyNoteTheme()
         }
     }
     m_appliedTheme = applied;
+    if (m_props && m_props->isVisibleTo(this))
+        m_props->setMissingTheme(m_missingTheme);
     m_source->applyContentTheme(applied);
     if (m_formatted)
         m_formatted->setContentStyle(applied);

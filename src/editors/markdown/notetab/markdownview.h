@@ -7,8 +7,10 @@
 #include "window/viewapi/iprintable.h"
 #include "window/viewapi/izoomable.h"
 
+#include <QIcon>
 #include <QList>
 #include <QMetaObject>
+#include <QPair>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +19,8 @@ class IAiEditTarget;
 class IEditTarget;
 class MarkdownEditor;
 class MarkdownPreview;
+class OutlinePanel;
+class PropertiesNotePanel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -24,6 +28,10 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QAction;
+class QButtonGroup;
+class QDialog;
+class QLabel;
+class QTextCharFormat;
 class TextSurface;
 class WysiwygEditor;
 
@@ -110,8 +118,47 @@ public:
     bool canWrapSelection() const;
     void wrapSelection(const QString &marker);
     bool isEditingBlock() const { return false; }
+    // Bold, italic, strike-out or another inline marker on the selection of the editor shown.
+    void toggleInlineMarker(const QString &marker);
+    // Whether the window runs the toolbar's AI requests; the AI button shows only then.
+    void setAiAvailable(bool on);
+    // Recolours monochrome toolbar icons for a dark palette.
+    void retintToolbarIcons();
+    // Disables the editing controls in the reading mode and while the note is locked.
+    void updateEditLock();
     int currentHeadingOrdinal() const;
     bool selectFirstTemplateField();
+
+    // In-note navigation: a 1-based source line (selecting `term` in it when given), a heading
+    // by its ordinal in the reading view or the formatted editor, a source line shown in the
+    // editor of the mode.
+    void goToLine(int line, const QString &term = QString());
+    bool goToHeading(int ordinal);
+    void showSourceLine(int line, bool focus);
+
+    // The outline panel beside the note; null until first shown.
+    OutlinePanel *outlinePanel() const { return m_outline; }
+    void setOutlineShown(bool on);
+    void refreshOutline();
+    void followOutline();
+
+    // The front-matter properties panel beside the note; null until first shown.
+    PropertiesNotePanel *propertiesPanel() const { return m_props; }
+    void setPropertiesShown(bool on);
+    void refreshProperties();
+    // Rewrites only the front matter's lines through `transform`, as one undo step.
+    void editFrontMatter(const std::function<QString(const QString &)> &transform);
+    // The edit of a property from elsewhere: 2 while a block is edited (nothing changed), 1 when
+    // the transform changes nothing, 0 when applied.
+    int applyFrontMatterEdit(const std::function<QString(const QString &)> &transform);
+    // Writes the colours of the theme the note names into its front matter.
+    void customizeNoteTheme();
+
+    // The template bar under the toolbar, shown while the note lies in a templates folder.
+    void updateTemplateBar();
+    void showTemplatePreview();
+    QDialog *createTemplatePreviewDialog();
+    bool showsTemplateFields() const { return m_showTemplateFields; }
 
     // Chapters of the binder that holds the note: position, neighbours and missing chapters.
     void updateChapterBar();
@@ -147,7 +194,28 @@ public:
     bool canPrint(QString *reason) const override;
     PrintJobInfo printInfo() const override;
     int printThemeKind() const override { return 1; }
+    bool isPrintThemeInUse(const QString &themeId) const override;
     bool render(pageprint::PagePainter &painter) override;
+    // Print colours: the named style, or the applied theme made light when it would paint the
+    // page dark. `changed` tells whether the result differs from the applied theme.
+    ContentTheme printTheme(const QString &styleName, bool *changed = nullptr) const;
+    // The applied theme's text is light: its page would be dark.
+    bool isDarkCanvas() const;
+    // Prints the reading view's document onto the painter's pages.
+    bool printWithReader(pageprint::PagePainter &painter);
+    // The page choices of a PDF written from the note; the export menu sets them.
+    struct PdfChoices
+    {
+        int paper = 0; // 1 Letter, anything else A4
+        bool pageNumbers = false;
+        bool wideMargins = false;
+    };
+    void setPdfChoices(const PdfChoices &choices) { m_pdfChoices = choices; }
+    // Writes the reading view's content to a PDF file through a temporary file beside it; the
+    // target is untouched on failure. Callers load the reading view first.
+    bool writePdf(const QString &pdfPath, const QString &title, const QString &noteText);
+    // Loads another note into the reading view and writes it as a PDF with default choices.
+    bool writePdfFor(const QString &noteText, const QString &notePath, const QString &pdfPath);
     using QWidget::render;
 
     // ContentThemeHost
@@ -176,6 +244,9 @@ signals:
     void surfaceSelectionChanged();
     void surfaceTextChanged();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void cycleMode();
     void captureSplitRatio();
@@ -187,19 +258,40 @@ private:
     void pushFormattedText();
     void refreshReadingView();
     void clearReadingView();
-    void showSourceLine(int line, bool focus);
     void rewireSurfaceSignals();
+    void ensureOutline();
+    void ensureProps();
+    void fillThemeChoices();
+    void sizePanel(QWidget *panel, int width);
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onConfigChanged();
     void followSourceScroll(int value);
     void followReadingScroll(int value);
-    void applyTemplateMode();
+    // Hands the template state to the editors; true when the formatted editor's show-syntax
+    // flag changed.
+    bool applyTemplateMode();
+    void buildTemplateBar();
+    void setShowTemplateFields(bool on);
+    void insertTemplateField(const QString &snippet);
     void recomputeTemplatesFlag();
     void buildToolbar();
     void buildChapterBar();
     void buildEditMenus();
-    void updateEditMenus();
+    void buildModeSwitch();
+    void buildViewOptions();
+    void fillFormatMenu(QMenu *menu);
+    void fillHeadingMenu(QMenu *menu);
+    void refreshInlineChecks();
+    void setReadingColumn(bool on);
+    void setTypewriter(bool on);
+    void setConcealMarkup(bool on);
+    // The formatted editor is shown and takes the commands.
+    bool formattedServes() const;
+    // The note's characters are on screen (source editor shown).
+    bool sourceOnScreen() const;
+    void mergeFormattedFormat(const std::function<void(QTextCharFormat &, bool)> &apply,
+                              const std::function<bool(const QTextCharFormat &)> &isOn);
     void fillChapterMenu(QMenu *menu);
     QString baseFolder() const;
     static int featureMaskFromConfig();
@@ -220,7 +312,32 @@ private:
     QStackedWidget *m_pages = nullptr;
     QSplitter *m_editorSplitter = nullptr;
     QToolBar *m_toolbar = nullptr;
-    QList<QAction *> m_editMenuActions;
+    QAction *m_boldAction = nullptr;
+    QAction *m_italicAction = nullptr;
+    QToolButton *m_headingButton = nullptr;
+    QToolButton *m_formatButton = nullptr;
+    QToolButton *m_insertButton = nullptr;
+    QToolButton *m_aiButton = nullptr;
+    QAction *m_aiButtonAction = nullptr;
+    QButtonGroup *m_modeButtons = nullptr;
+    QLabel *m_readOnlyHint = nullptr;
+    QAction *m_readOnlyHintAction = nullptr;
+    QAction *m_readingColumnAction = nullptr;
+    QAction *m_typewriterAction = nullptr;
+    QAction *m_concealAction = nullptr;
+    QList<QPair<QObject *, QIcon>> m_iconCache;
+    PdfChoices m_pdfChoices;
+    OutlinePanel *m_outline = nullptr;
+    PropertiesNotePanel *m_props = nullptr;
+    QAction *m_propsToggle = nullptr;
+    QTimer *m_propsTimer = nullptr;
+    QAction *m_outlineToggle = nullptr;
+    QTimer *m_outlineTimer = nullptr;
+    QWidget *m_templateBar = nullptr;
+    QToolButton *m_templateField = nullptr;
+    QToolButton *m_templateSyntax = nullptr;
+    bool m_showTemplateFields = true;
+    bool m_formattedSyntaxShown = false;
     QAction *m_chapterPrev = nullptr;
     QAction *m_chapterNext = nullptr;
     QAction *m_chapterPosAction = nullptr;

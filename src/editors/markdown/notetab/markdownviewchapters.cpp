@@ -15,16 +15,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-void MarkdownView::buildToolbar()
-{
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("markdownViewBar"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setIconSize(QSize(16, 16));
-    buildEditMenus();
-    buildChapterBar();
-}
-
 void MarkdownView::buildChapterBar()
 {
     m_chapterPrev = m_toolbar->addAction(icons::icon(QStringLiteral("chapter-prev")),
@@ -98,7 +88,6 @@ void MarkdownView::fillChapterMenu(QMenu *menu)
     const QFileInfo shown(path);
     int number = 0;
     bool outOfOrderShown = false;
-    bool anyMissing = false;
     for (const binder::Entry &row : rows) {
         if (!row.inOrder && !outOfOrderShown) {
             menu->addSeparator();
@@ -113,7 +102,6 @@ void MarkdownView::fillChapterMenu(QMenu *menu)
         else
             label = row.title;
         if (row.missing) {
-            anyMissing = true;
             QAction *item = menu->addAction(label);
             item->setEnabled(false);
             item->setToolTip(tr("%1 — o arquivo não está na pasta").arg(row.name));
@@ -132,14 +120,6 @@ void MarkdownView::fillChapterMenu(QMenu *menu)
         item->setChecked(QFileInfo(target) == shown);
         connect(item, &QAction::triggered, this, [this, target] { emit openNote(target); });
     }
-    // The binder's own missing chapters can be written from here until the outline panel
-    // offers it.
-    if (anyMissing && !root.isEmpty()) {
-        menu->addSeparator();
-        QAction *create = menu->addAction(tr("Criar capítulos que faltam"));
-        create->setObjectName(QStringLiteral("mdCreateMissingChapters"));
-        connect(create, &QAction::triggered, this, &MarkdownView::createMissingChapters);
-    }
     menu->setToolTipsVisible(true);
 }
 
@@ -153,6 +133,7 @@ void MarkdownView::createMissingChapters()
     const QStringList written = binder::createMissingChapters(
         root, m_workspaceRoot, QDateTime::currentDateTime(), &error);
     updateChapterBar();
+    refreshOutline();
     if (!written.isEmpty())
         emit statusMessage(tr("%n capítulo(s) criado(s).", nullptr, int(written.size())));
     else if (error.isEmpty())

@@ -1,27 +1,69 @@
-// The note tab's "Formatar" and "Inserir" buttons in its toolbar; their menus are rebuilt by
-// the source editor each time they open.
+// The note tab's editing controls: bold and italic, the heading menu, the "Formatar" and
+// "Inserir" menus (rebuilt each time they open for the editor shown) and the edit lock.
 
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
+#include "editors/markdown/insert/insertcatalog.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/icons/icons.h"
+#include "workspace/properties/propertiesnotepanel.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QLabel>
 #include <QMenu>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
 
-// Clears a menu rebuilt on opening, its submenus included.
+const char *const kTipOriginal = "zuTipOriginal";
+
+// Clears a menu rebuilt on opening, its submenus and action groups included.
 void clearMenu(QMenu *menu)
 {
     menu->clear();
-    for (QMenu *sub : menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
-        sub->deleteLater();
+    for (QObject *child : menu->children()) {
+        if (qobject_cast<QMenu *>(child) || qobject_cast<QActionGroup *>(child))
+            child->deleteLater();
+    }
+}
+
+// Disables a control with the lock's reason as its tool tip, keeping its own tip aside.
+template<class Control>
+void lockControl(Control *control, bool locked, const QString &message)
+{
+    if (!control)
+        return;
+    if (locked) {
+        if (!control->property(kTipOriginal).isValid())
+            control->setProperty(kTipOriginal, control->toolTip());
+        control->setEnabled(false);
+        control->setToolTip(message);
+        return;
+    }
+    control->setEnabled(true);
+    const QVariant original = control->property(kTipOriginal);
+    if (original.isValid()) {
+        control->setToolTip(original.toString());
+        control->setProperty(kTipOriginal, QVariant());
+    }
 }
 
 } // namespace
+
+bool MarkdownView::formattedServes() const
+{
+    return m_mode == FormattedMode && m_formatted;
+}
+
+bool MarkdownView::sourceOnScreen() const
+{
+    return m_mode != ReadingMode && !formattedServes();
+}
 
 void MarkdownView::buildEditMenus()
 {
@@ -44,48 +86,191 @@ void MarkdownView::buildEditMenus()
             fill(menu);
         });
         button->setMenu(menu);
-        m_editMenuActions.append(m_toolbar->addWidget(button));
+        m_toolbar->addWidget(button);
+        return button;
     };
-    addButton("mdFormatButton",
-              "paint-brush",
-              tr("Formatar"),
-              tr("Formatar o texto selecionado"),
-              [this](QMenu *menu) {
-                  m_source->fillFormatActions(menu);
-                  menu->addSeparator();
-                  QAction *table = menu->addAction(tr("Formatar tabela"));
-                  table->setObjectName(QStringLiteral("mdFormatTableAct"));
-                  table->setToolTip(tr("Alinhar as colunas da tabela Markdown sob o cursor"));
-                  connect(
-                      table, &QAction::triggered, this, [this] { m_source->reflowTableAtCaret(); });
-                  QAction *maths = menu->addAction(tr("Normalizar fórmulas para $"));
-                  maths->setObjectName(QStringLiteral("mdNormalizeMathAct"));
-                  maths->setToolTip(tr("Reescrever \\(x\\) como $x$ e \\[x\\] como $$x$$ (a "
-                                       "seleção, ou a nota inteira)"));
-                  connect(maths, &QAction::triggered, this, [this] {
-                      m_source->transformLines(mdext::convertMathToDollars);
-                  });
-                  QMenu *text = menu->addMenu(tr("Texto"));
-                  text->setObjectName(QStringLiteral("mdTextOpsMenu"));
-                  text->menuAction()->setToolTip(
-                      tr("Caixa, ordenar, numerar e demais operações de linha"));
-                  m_source->fillTextActions(text);
-              });
-    addButton("mdInsertButton",
-              "plus",
-              tr("Inserir"),
-              tr("Inserir link, tabela, bloco, diagrama ou fórmula"),
-              [this](QMenu *menu) { m_source->fillInsertActions(menu); });
-    m_editMenuActions.append(m_toolbar->addSeparator());
-    updateEditMenus();
+
+    m_boldAction = m_toolbar->addAction(icons::icon(QStringLiteral("edit-bold")), tr("Negrito"));
+    m_boldAction->setObjectName(QStringLiteral("mdBoldAction"));
+    m_boldAction->setToolTip(tr("Negrito (**texto**) — Ctrl+B"));
+    m_boldAction->setCheckable(true);
+    connect(m_boldAction, &QAction::triggered, this, [this] {
+        toggleInlineMarker(QStringLiteral("**"));
+        refreshInlineChecks();
+    });
+    m_italicAction
+        = m_toolbar->addAction(icons::icon(QStringLiteral("edit-italic")), tr("Itálico"));
+    m_italicAction->setObjectName(QStringLiteral("mdItalicAction"));
+    m_italicAction->setToolTip(tr("Itálico (*texto*) — Ctrl+I"));
+    m_italicAction->setCheckable(true);
+    connect(m_italicAction, &QAction::triggered, this, [this] {
+        toggleInlineMarker(QStringLiteral("*"));
+        refreshInlineChecks();
+    });
+
+    m_headingButton = addButton("mdHeadButton",
+                                "edit-heading-1",
+                                tr("Cabeçalho"),
+                                tr("Aplicar nível de cabeçalho (H1–H6)"),
+                                [this](QMenu *menu) { fillHeadingMenu(menu); });
+    m_formatButton = addButton("mdFormatButton",
+                               "paint-brush",
+                               tr("Formatar"),
+                               tr("Formatar o texto selecionado"),
+                               [this](QMenu *menu) { fillFormatMenu(menu); });
+    m_insertButton
+        = addButton("mdInsertButton",
+                    "plus",
+                    tr("Inserir"),
+                    tr("Inserir link, tabela, bloco, diagrama ou fórmula"),
+                    [this](QMenu *menu) {
+                        if (!formattedServes()) {
+                            m_source->fillInsertActions(menu);
+                            return;
+                        }
+                        // The formatted editor takes the catalogue's Markdown at its caret; entries
+                        // that ask through a dialog belong to the source editor.
+                        for (const insertcatalog::Item &item : insertcatalog::all(false)) {
+                            if (item.opensDialog || item.kind == insertcatalog::TemplateField
+                                || item.syntax.isEmpty())
+                                continue;
+                            QAction *action = menu->addAction(
+                                item.menuLabel.isEmpty() ? item.label : item.menuLabel);
+                            action->setToolTip(item.description);
+                            const QString syntax = item.syntax;
+                            connect(action, &QAction::triggered, this, [this, syntax] {
+                                if (m_formatted)
+                                    m_formatted->insertMarkdown(syntax);
+                            });
+                        }
+                    });
 }
 
-void MarkdownView::updateEditMenus()
+void MarkdownView::fillHeadingMenu(QMenu *menu)
 {
-    // The commands edit the source text: they are offered while the source editor is shown.
-    const bool editing = m_mode != ReadingMode && !m_readOnly && !m_source->isReadOnly();
-    for (QAction *action : m_editMenuActions)
-        action->setEnabled(editing);
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+    QList<QAction *> levels;
+    for (int level = 0; level <= 6; ++level) {
+        const QString text = level == 0
+                                 ? tr("Parágrafo (sem cabeçalho)")
+                                 : tr("Cabeçalho %1 (%2)").arg(level).arg(QString(level, u'#'));
+        QAction *action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setObjectName(QStringLiteral("mdHeading%1").arg(level));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, level] { setHeadingLevel(level); });
+        levels << action;
+        if (level == 0)
+            menu->addSeparator();
+    }
+    const int current
+        = formattedServes() ? m_formatted->currentHeadingLevel() : m_source->currentHeadingLevel();
+    QAction *checked = levels.at(qBound(0, current, 6));
+    const QSignalBlocker blocker(checked);
+    checked->setChecked(true);
+}
+
+void MarkdownView::fillFormatMenu(QMenu *menu)
+{
+    if (formattedServes()) {
+        const QHash<QString, QAction *> actions
+            = insertcatalog::fillFormatMenu(menu, this, [this](const QString &id) {
+                  static const QHash<QString, QString> markers
+                      = {{QStringLiteral("bold"), QStringLiteral("**")},
+                         {QStringLiteral("italic"), QStringLiteral("*")},
+                         {QStringLiteral("strike"), QStringLiteral("~~")},
+                         {QStringLiteral("highlight"), QStringLiteral("==")},
+                         {QStringLiteral("code"), QStringLiteral("`")},
+                         {QStringLiteral("sup"), QStringLiteral("^")},
+                         {QStringLiteral("sub"), QStringLiteral("~")}};
+                  if (markers.contains(id))
+                      toggleInlineMarker(markers.value(id));
+                  else if (id.startsWith(QLatin1String("heading.")))
+                      setHeadingLevel(id.mid(8).toInt());
+              });
+        // Line prefixes (lists, quotes) are the formatted editor's own keys and input rules.
+        for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+            static const QStringList handled = {QStringLiteral("bold"),
+                                                QStringLiteral("italic"),
+                                                QStringLiteral("strike"),
+                                                QStringLiteral("highlight"),
+                                                QStringLiteral("code"),
+                                                QStringLiteral("sup"),
+                                                QStringLiteral("sub")};
+            if (!handled.contains(it.key()) && !it.key().startsWith(QLatin1String("heading.")))
+                it.value()->setVisible(false);
+        }
+        const QTextCharFormat format = m_formatted->textCursor().charFormat();
+        if (QAction *bold = actions.value(QStringLiteral("bold")))
+            bold->setChecked(format.fontWeight() >= 700);
+        if (QAction *italic = actions.value(QStringLiteral("italic")))
+            italic->setChecked(format.fontItalic());
+        if (QAction *strike = actions.value(QStringLiteral("strike")))
+            strike->setChecked(format.fontStrikeOut());
+    } else {
+        m_source->fillFormatActions(menu);
+    }
+    menu->addSeparator();
+
+    // The text commands act on the note's characters: only while they are on screen.
+    const bool enabled = sourceOnScreen();
+    const QString off = tr("Age sobre os caracteres da nota, que não estão na tela aqui. Ctrl+E "
+                           "volta ao editor de texto.");
+    QAction *table = menu->addAction(tr("Formatar tabela"));
+    table->setObjectName(QStringLiteral("mdFormatTableAct"));
+    table->setEnabled(enabled);
+    table->setToolTip(enabled ? tr("Alinhar as colunas da tabela Markdown sob o cursor") : off);
+    connect(table, &QAction::triggered, this, [this] {
+        if (m_source->reflowTableAtCaret())
+            m_source->setFocus();
+    });
+    QAction *maths = menu->addAction(tr("Normalizar fórmulas para $"));
+    maths->setObjectName(QStringLiteral("mdNormalizeMathAct"));
+    maths->setEnabled(enabled);
+    maths->setToolTip(enabled ? tr("Reescrever \\(x\\) como $x$ e \\[x\\] como $$x$$ (a "
+                                   "seleção, ou a nota inteira)")
+                              : off);
+    connect(maths, &QAction::triggered, this, [this] {
+        m_source->transformLines(mdext::convertMathToDollars);
+    });
+    QMenu *text = menu->addMenu(tr("Texto"));
+    text->setObjectName(QStringLiteral("mdTextOpsMenu"));
+    text->setToolTipsVisible(true);
+    text->menuAction()->setEnabled(enabled);
+    text->menuAction()->setToolTip(
+        enabled ? tr("Caixa, ordenar, numerar e demais operações de linha") : off);
+    m_source->fillTextActions(text);
+    menu->setToolTipsVisible(true);
+}
+
+void MarkdownView::updateEditLock()
+{
+    if (!m_toolbar)
+        return;
+    const bool blockEdit = m_formatted && m_formatted->blockBeingEdited() >= 0;
+    const bool locked = m_mode == ReadingMode || blockEdit;
+    const QString message
+        = blockEdit ? tr("A nota fica travada enquanto o bloco é editado. Esc fecha e aplica.")
+                    : tr("O modo de leitura é somente-leitura. Ctrl+E volta para a edição.");
+    lockControl(m_boldAction, locked, message);
+    lockControl(m_italicAction, locked, message);
+    lockControl(m_headingButton, locked, message);
+    lockControl(m_formatButton, locked, message);
+    lockControl(m_insertButton, locked, message);
+    if (m_props)
+        m_props->setEnabled(!locked);
+    if (m_readOnlyHintAction) {
+        m_readOnlyHintAction->setVisible(m_mode == ReadingMode);
+        if (m_readOnly && !m_readOnlyReason.isEmpty())
+            m_readOnlyHint->setText(m_readOnlyReason);
+        else
+            m_readOnlyHint->setText(tr("Somente leitura — Ctrl+E para editar"));
+    }
+    if (m_modeButtons) {
+        for (QAbstractButton *button : m_modeButtons->buttons())
+            button->setEnabled(!m_readOnly || button->isChecked());
+    }
 }
 
 bool MarkdownView::canSetHeadingLevel() const
@@ -99,21 +284,89 @@ void MarkdownView::setHeadingLevel(int level)
 {
     if (!canSetHeadingLevel())
         return;
-    if (m_mode == FormattedMode)
-        m_formatted->setHeadingLevel(level);
-    else
+    if (formattedServes()) {
+        if (!m_formatted->isReadOnly())
+            m_formatted->setHeadingLevel(level);
+        return;
+    }
+    if (!m_source->isReadOnly())
         m_source->setHeadingLevel(level);
 }
 
-// Emphasis is written into the source; the formatted editor has no command for it yet.
 bool MarkdownView::canWrapSelection() const
 {
-    return m_mode != ReadingMode && m_mode != FormattedMode && !m_readOnly
-           && !m_source->isReadOnly();
+    return m_mode != ReadingMode && !m_readOnly && !m_source->isReadOnly();
 }
 
 void MarkdownView::wrapSelection(const QString &marker)
 {
     if (canWrapSelection() && !marker.isEmpty())
-        m_source->toggleWrap(marker);
+        toggleInlineMarker(marker);
+}
+
+void MarkdownView::mergeFormattedFormat(const std::function<void(QTextCharFormat &, bool)> &apply,
+                                        const std::function<bool(const QTextCharFormat &)> &isOn)
+{
+    QTextCursor cursor = m_formatted->textCursor();
+    // Without a selection the word under the caret is formatted, as in the source editor.
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    const bool on = isOn(cursor.charFormat());
+    QTextCharFormat format;
+    apply(format, !on);
+    if (cursor.hasSelection()) {
+        cursor.mergeCharFormat(format);
+    } else {
+        m_formatted->mergeCurrentCharFormat(format);
+    }
+}
+
+void MarkdownView::toggleInlineMarker(const QString &marker)
+{
+    if (m_mode == ReadingMode)
+        return;
+    if (!formattedServes()) {
+        if (!m_source->isReadOnly())
+            m_source->toggleWrap(marker);
+        return;
+    }
+    if (m_formatted->isReadOnly())
+        return;
+    if (marker == QLatin1String("**")) {
+        mergeFormattedFormat(
+            [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); },
+            [](const QTextCharFormat &f) { return f.fontWeight() >= 700; });
+    } else if (marker == QLatin1String("*")) {
+        mergeFormattedFormat([](QTextCharFormat &f, bool on) { f.setFontItalic(on); },
+                             [](const QTextCharFormat &f) { return f.fontItalic(); });
+    } else if (marker == QLatin1String("~~")) {
+        mergeFormattedFormat([](QTextCharFormat &f, bool on) { f.setFontStrikeOut(on); },
+                             [](const QTextCharFormat &f) { return f.fontStrikeOut(); });
+    } else {
+        // Other markers go in as Markdown around the selection, which the editor converts.
+        const QString selected = m_formatted->markdownOfSelection();
+        if (selected.contains(QLatin1Char('\n'))) {
+            emit statusMessage(tr("Realce, sobrescrito e subscrito não atravessam parágrafos: "
+                                  "selecione dentro de um só."));
+            return;
+        }
+        m_formatted->insertMarkdown(marker + selected + marker);
+    }
+}
+
+void MarkdownView::refreshInlineChecks()
+{
+    if (!m_boldAction || !m_italicAction)
+        return;
+    bool bold = false;
+    bool italic = false;
+    if (formattedServes()) {
+        const QTextCharFormat format = m_formatted->textCursor().charFormat();
+        bold = format.fontWeight() >= 700;
+        italic = format.fontItalic();
+    }
+    const QSignalBlocker b(m_boldAction);
+    const QSignalBlocker i(m_italicAction);
+    m_boldAction->setChecked(bold);
+    m_italicAction->setChecked(italic);
 }
