@@ -319,7 +319,7 @@ private slots:
         h2->trigger();
         QCOMPARE(source->toPlainText().section(u'\n', 0, 0), QStringLiteral("## Primeiro"));
 
-        // In the formatted mode the heading goes to the formatted editor; emphasis is not offered.
+        // In the formatted mode the heading and the emphasis go to the formatted editor.
         note->setMode(MarkdownView::FormattedMode);
         WysiwygEditor *formatted = note->formattedEditor();
         QVERIFY(formatted);
@@ -328,7 +328,7 @@ private slots:
         formatted->setTextCursor(fc);
         showMenu(markdown);
         QVERIFY(h2->isEnabled());
-        QVERIFY(!bold->isEnabled());
+        QVERIFY(bold->isEnabled());
         child(markdown, QStringLiteral("mdHeader3"))->trigger();
         QCOMPARE(formatted->currentHeadingLevel(), 3);
         QTRY_VERIFY(note->markdownText().contains(QStringLiteral("### segundo")));
