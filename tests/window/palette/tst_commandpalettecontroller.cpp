@@ -12,6 +12,7 @@
 #include "window/tabs/tesseltabwidget.h"
 
 #include <QAction>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -100,6 +101,11 @@ private slots:
         const QString root = workspace();
         MainWindow w(root);
         prepare(w);
+        // The tree's model fills its root while the window starts; rows it adds later would
+        // count as a change and ask for a rescan.
+        QFileSystemModel *model = w.fileSystemModel();
+        QTRY_VERIFY(model->rowCount(model->index(root)) >= 1);
+        QTest::qWait(50);
         CommandPaletteController *controller = w.commandPalette();
         w.showQuickOpen();
         CommandPalette *palette = controller->palette();
@@ -301,6 +307,11 @@ private slots:
         const QString root = workspace();
         MainWindow w(root);
         prepare(w);
+        // The tree's model fills its root while the window starts; rows it adds later would
+        // count as a change and ask for a rescan.
+        QFileSystemModel *model = w.fileSystemModel();
+        QTRY_VERIFY(model->rowCount(model->index(root)) >= 1);
+        QTest::qWait(50);
         CommandPaletteController *controller = w.commandPalette();
         w.showQuickOpen();
         QTRY_VERIFY(controller->filesReady());
