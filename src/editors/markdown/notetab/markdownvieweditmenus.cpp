@@ -3,6 +3,7 @@
 
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/icons/icons.h"
 
@@ -50,6 +51,11 @@ void MarkdownView::buildEditMenus()
               tr("Formatar"),
               tr("Formatar o texto selecionado"),
               [this](QMenu *menu) {
+                  // In the formatted mode the commands act on what the user sees.
+                  if (m_mode == FormattedMode && m_formatted) {
+                      m_formatted->fillFormatActions(menu);
+                      return;
+                  }
                   m_source->fillFormatActions(menu);
                   menu->addSeparator();
                   QAction *table = menu->addAction(tr("Formatar tabela"));
@@ -74,7 +80,12 @@ void MarkdownView::buildEditMenus()
               "plus",
               tr("Inserir"),
               tr("Inserir link, tabela, bloco, diagrama ou fórmula"),
-              [this](QMenu *menu) { m_source->fillInsertActions(menu); });
+              [this](QMenu *menu) {
+                  if (m_mode == FormattedMode && m_formatted)
+                      m_formatted->fillInsertActions(menu);
+                  else
+                      m_source->fillInsertActions(menu);
+              });
     m_editMenuActions.append(m_toolbar->addSeparator());
     updateEditMenus();
 }
@@ -89,6 +100,8 @@ void MarkdownView::updateEditMenus()
 
 void MarkdownView::setHeadingLevel(int level)
 {
-    if (m_mode != ReadingMode && !m_source->isReadOnly())
+    if (m_mode == FormattedMode && m_formatted && !m_formatted->isReadOnly())
+        m_formatted->setHeadingLevel(level);
+    else if (m_mode != ReadingMode && !m_source->isReadOnly())
         m_source->setHeadingLevel(level);
 }
