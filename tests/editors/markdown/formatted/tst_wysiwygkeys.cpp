@@ -597,6 +597,30 @@ private slots:
         QVERIFY(hint.last().at(0).toString().isEmpty());
     }
 
+    void insertMarkdownIntoAnEmptyParagraph_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("heading") << "# Novo"
+                                 << "antes\n\n# Novo\n\ndepois";
+        QTest::newRow("list") << "- a\n- b"
+                              << "antes\n\n- a\n- b\n\ndepois";
+        QTest::newRow("callout") << "> [!NOTE]\n> Texto"
+                                 << "antes\n\n> [!NOTE]\n> Texto\n\ndepois";
+    }
+
+    void insertMarkdownIntoAnEmptyParagraph()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, expected);
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("antes\n\ndepois\n"));
+        caretAtEndOf(editor, QStringLiteral("antes"));
+        QTest::keyClick(&editor, Qt::Key_Return);
+        editor.insertMarkdownBlock(markdown);
+        QCOMPARE(md(editor), expected);
+    }
+
     void insertActions()
     {
         WysiwygEditor editor;
