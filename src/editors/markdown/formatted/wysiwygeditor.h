@@ -5,6 +5,7 @@
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
+#include "editors/markdown/insert/insertcatalog.h"
 
 #include <QDate>
 #include <QFont>
@@ -34,7 +35,9 @@ struct ContentTheme;
 // Edits a Markdown note in formatted form: a QTextEdit over a document that the converter fills
 // from the note's Markdown and writes back to it. Also serves, read-only, as the reading view.
 // The class is split into files by feature: frame (this file's .cpp), interfaces, theme and
-// restyling, folding, drawn blocks.
+// restyling, folding, drawn blocks, keys, inline markup, lists and line commands, format and
+// insert actions with the input rules and the slash menu, completion and calculation,
+// template fields, tables.
 class WysiwygEditor : public QTextEdit, public TextSurface, public ITextTarget, public IAiEditTarget
 {
     Q_OBJECT
@@ -370,6 +373,8 @@ public:
     // ---- format and insert actions
     void fillFormatActions(QMenu *menu);
     void fillInsertActions(QMenu *menu);
+    // The slash menu's entries: the catalogue without what this editor cannot insert yet.
+    QList<insertcatalog::Item> slashItems() const;
     void runFormatAction(const QString &key);
     bool runInsertAction(const QString &key);
     void executeSlashCommand(const QString &key);

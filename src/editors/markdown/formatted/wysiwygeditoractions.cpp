@@ -141,8 +141,24 @@ void WysiwygEditor::fillInsertActions(QMenu *menu)
 {
     if (!menu)
         return;
-    insertcatalog::fillInsertMenu(
-        menu, this, m_templateFields, [this](const QString &key) { runInsertAction(key); });
+    insertcatalog::fillInsertMenu(menu, this, m_templateFields, [this](const QString &key) {
+        runInsertAction(key);
+    }); // Images are not yet placed from here: the entry stays hidden rather than do nothing.
+    const insertcatalog::Item image
+        = insertcatalog::find(insertcatalog::all(false), QStringLiteral("image"));
+    const QString text = image.menuLabel.isEmpty() ? image.label : image.menuLabel;
+    for (QAction *action : menu->actions()) {
+        if (!text.isEmpty() && action->text() == text)
+            action->setVisible(false);
+    }
+}
+
+QList<insertcatalog::Item> WysiwygEditor::slashItems() const
+{
+    QList<insertcatalog::Item> items = insertcatalog::all(m_templateFields);
+    items.removeIf(
+        [](const insertcatalog::Item &item) { return item.id == QLatin1String("image"); });
+    return items;
 }
 
 bool WysiwygEditor::runInsertAction(const QString &key)
@@ -638,10 +654,7 @@ void WysiwygEditor::showSlashMenu()
     rest.remove(inBlock, 1);
     QRect anchor = cursorRect();
     anchor.moveTopLeft(QTextEdit::viewport()->mapToGlobal(anchor.topLeft()));
-    m_slashMenu->popup(insertcatalog::all(m_templateFields),
-                       inBlock > 0 ? 1 : 0,
-                       !rest.trimmed().isEmpty(),
-                       anchor);
+    m_slashMenu->popup(slashItems(), inBlock > 0 ? 1 : 0, !rest.trimmed().isEmpty(), anchor);
     if (!m_slashMenu->isVisible())
         m_slashPosition = -1;
 }

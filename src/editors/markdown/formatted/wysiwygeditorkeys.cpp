@@ -137,7 +137,7 @@ void WysiwygEditor::keyPressEvent(QKeyEvent *event)
         }
     }
 
-    if (editable && isEnter(key) && ctrl && !(mods & Qt::ShiftModifier)) {
+    if (editable && isEnter(key) && ctrl) {
         const int caret = textCursor().position();
         for (int q : {caret - 1, caret}) {
             if (q >= 0 && !drawnBlockSourceAt(q).isEmpty()) {

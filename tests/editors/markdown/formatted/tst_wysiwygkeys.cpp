@@ -2,6 +2,7 @@
 #include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/insert/slashmenu.h"
 #include "editors/markdown/markdownhost.h"
+#include "editors/markdown/model/documentimages.h"
 #include "editors/markdown/richtext/mdproperty.h"
 
 #include <QAbstractItemView>
@@ -185,6 +186,38 @@ private slots:
         QTest::keyClick(&editor, Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY2(editor.document()->firstBlock().text().startsWith(QStringLiteral("Um **forte* e")),
                  qPrintable(editor.document()->firstBlock().text()));
+    }
+
+    void backspaceAfterAFormulaShowsItsSource()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("a $x^2$ b\n"));
+        // Draws the inline formula as the view does when it shows formulas as pictures.
+        wysiwyg::renderInlineMath(
+            editor.document(),
+            [](const QString &, bool) {
+                QImage picture(20, 10, QImage::Format_ARGB32);
+                picture.fill(Qt::black);
+                return picture;
+            },
+            [](const QString &, bool) { return QString(); },
+            0);
+        int image = -1;
+        const QTextBlock block = editor.document()->firstBlock();
+        for (auto it = block.begin(); !it.atEnd() && image < 0; ++it) {
+            if (it.fragment().charFormat().hasProperty(wysiwyg::MathSource))
+                image = it.fragment().position();
+        }
+        QVERIFY2(image >= 0, "the formula is drawn as an image");
+        QTextCursor after(editor.document());
+        after.setPosition(image + 1);
+        editor.setTextCursor(after);
+        QSignalSpy hint(&editor, &WysiwygEditor::editHintChanged);
+        editor.setTextCursor(after);
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("a $x^2$ b"));
+        QCOMPARE(editor.textCursor().position(), image + 5);
+        QCOMPARE(md(editor), QStringLiteral("a $x^2$ b"));
     }
 
     void typingAfterInlineCodeContinuesAsPlainText()
@@ -619,6 +652,22 @@ private slots:
         QTest::keyClick(&editor, Qt::Key_Return);
         editor.insertMarkdownBlock(markdown);
         QCOMPARE(md(editor), expected);
+    }
+
+    void insertMenuHidesWhatItCannotInsert()
+    {
+        WysiwygEditor editor;
+        QMenu menu;
+        editor.fillInsertActions(&menu);
+        bool wikilink = false;
+        for (QAction *a : menu.actions()) {
+            if (a->text().startsWith(QStringLiteral("Imagem")))
+                QVERIFY(!a->isVisible());
+            wikilink = wikilink || a->text().startsWith(QStringLiteral("Wikilink"));
+        }
+        QVERIFY(wikilink);
+        for (const insertcatalog::Item &item : editor.slashItems())
+            QVERIFY(item.id != QLatin1String("image"));
     }
 
     void insertActions()
