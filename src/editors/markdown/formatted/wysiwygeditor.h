@@ -368,6 +368,8 @@ public:
     bool insertCalculationResult(int position);
     void offerCalculation();
     int formulaAtCaret() const;
+    // Position of the drawn block that holds the caret, or -1.
+    int drawnBlockAtCaret() const;
     void updateFormulaHint();
 
     // ---- format and insert actions

@@ -281,17 +281,35 @@ int WysiwygEditor::formulaAtCaret() const
     return -1;
 }
 
+int WysiwygEditor::drawnBlockAtCaret() const
+{
+    // A drawn block is a picture standing alone in its block, carrying its fence source.
+    const QTextBlock block = textCursor().block();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (format.isImageFormat() && format.hasProperty(wysiwyg::FenceSource)
+            && !format.stringProperty(wysiwyg::FenceSource).isEmpty())
+            return block.position();
+    }
+    return -1;
+}
+
 void WysiwygEditor::updateFormulaHint()
 {
     if (m_readingMode || isReadOnly() || m_blockBeingEdited >= 0) {
         m_formulaHint = -1;
         return;
     }
-    const int p = formulaAtCaret();
+    int p = formulaAtCaret();
+    const bool formula = p >= 0;
+    if (!formula)
+        p = drawnBlockAtCaret();
     if (p == m_formulaHint)
         return;
     m_formulaHint = p;
-    if (p >= 0)
-        emit editHintChanged(
-            tr("Fórmula sob o cursor: Ctrl+Enter (ou duplo clique) abre a fonte para editar."));
+    if (p < 0)
+        return;
+    emit editHintChanged(
+        formula ? tr("Fórmula sob o cursor: Ctrl+Enter (ou duplo clique) abre a fonte para editar.")
+                : tr("Bloco desenhado sob o cursor: Ctrl+Enter abre a fonte para editar."));
 }

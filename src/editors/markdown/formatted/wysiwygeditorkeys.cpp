@@ -138,13 +138,13 @@ void WysiwygEditor::keyPressEvent(QKeyEvent *event)
     }
 
     if (editable && isEnter(key) && ctrl) {
-        const int caret = textCursor().position();
-        for (int q : {caret - 1, caret}) {
-            if (q >= 0 && !drawnBlockSourceAt(q).isEmpty()) {
-                emit editBlockRequested(q);
-                event->accept();
-                return;
-            }
+        int at = formulaAtCaret();
+        if (at < 0)
+            at = drawnBlockAtCaret();
+        if (at >= 0) {
+            emit editBlockRequested(at);
+            event->accept();
+            return;
         }
         const QTextCursor cursor = textCursor();
         if (QTextTable *table = cursor.currentTable()) {
@@ -403,6 +403,19 @@ void WysiwygEditor::updateHoverCursor()
     const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
     if (!viewport()->rect().contains(at))
         return;
+    // The item under the pointer: wiki links, embeds and tags are followed with Ctrl+click.
+    const QTextCursor hit = cursorForPosition(at);
+    QTextCursor next(document());
+    next.setPosition(std::min(hit.position() + 1, document()->characterCount() - 1));
+    for (const QTextCharFormat &format : {hit.charFormat(), next.charFormat()}) {
+        const int kind
+            = format.hasProperty(wysiwyg::RawSource) ? format.intProperty(wysiwyg::SpanKind) : -1;
+        if (kind == int(wysiwyg::RunKind::Wikilink) || kind == int(wysiwyg::RunKind::Embed)
+            || kind == int(wysiwyg::RunKind::Tag)) {
+            viewport()->setCursor(Qt::PointingHandCursor);
+            return;
+        }
+    }
     const QString anchor = anchorAt(at);
     viewport()->setCursor(anchor.isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
 }

@@ -220,6 +220,36 @@ private slots:
         QCOMPARE(md(editor), QStringLiteral("a $x^2$ b"));
     }
 
+    void ctrlEnterOnAFormulaAsksForItsSource()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("a $x^2$ b\n"));
+        wysiwyg::renderInlineMath(
+            editor.document(),
+            [](const QString &, bool) {
+                QImage picture(20, 10, QImage::Format_ARGB32);
+                picture.fill(Qt::black);
+                return picture;
+            },
+            [](const QString &, bool) { return QString(); },
+            0);
+        QSignalSpy edit(&editor, &WysiwygEditor::editBlockRequested);
+        QSignalSpy hint(&editor, &WysiwygEditor::editHintChanged);
+        QTextCursor on(editor.document());
+        on.setPosition(3);
+        editor.setTextCursor(on);
+        QCOMPARE(hint.count(), 1);
+        QVERIFY(hint.last().at(0).toString().startsWith(QStringLiteral("Fórmula sob o cursor")));
+        // Moving within the same formula does not repeat the hint.
+        on.setPosition(2);
+        editor.setTextCursor(on);
+        QCOMPARE(hint.count(), 1);
+        QTest::keyClick(&editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(edit.count(), 1);
+        QCOMPARE(edit.at(0).at(0).toInt(), 2);
+        QCOMPARE(md(editor), QStringLiteral("a $x^2$ b"));
+    }
+
     void typingAfterInlineCodeContinuesAsPlainText()
     {
         WysiwygEditor editor;
