@@ -444,6 +444,11 @@ bool WysiwygEditor::applyInputRule(QChar typed)
     const mdinput::Rule r = mdinput::matchRule(left, typed);
     if (r.kind == mdinput::None || r.kind > mdinput::ThematicBreak)
         return false;
+    // A table cell holds no headings, lists, quotes or code blocks: the marks stay as typed,
+    // or the file would lose them.
+    const bool blockRule = r.kind >= mdinput::Heading && r.kind <= mdinput::CodeFence;
+    if ((blockRule || r.kind == mdinput::ThematicBreak) && caret.currentTable())
+        return false;
     QTextCursor cursor(document());
     cursor.setPosition(block.position() + r.start);
     cursor.setPosition(block.position() + r.start + r.length, QTextCursor::KeepAnchor);

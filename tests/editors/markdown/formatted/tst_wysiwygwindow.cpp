@@ -136,6 +136,45 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("Texto simples\n\n[TOC]\n\n**forte**\n"));
     }
 
+    void typingRulesListsAndTablesInTheWindow()
+    {
+        const QString path
+            = write("Veja [site](https://exemplo.org)\n\n| A | B |\n| --- | --- |\n| a | b |\n");
+        MainWindow w(m_tmp.filePath("ws"));
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        WysiwygEditor *editor = openFormatted(w, path);
+        QVERIFY(editor);
+        // Typing right after a link continues as plain text.
+        caretAtEndOf(editor, QStringLiteral("site"));
+        type(editor, QStringLiteral(" agora"));
+        // Tab in the last cell adds a row; Enter in a cell stays in the cell.
+        caretAtEndOf(editor, QStringLiteral("b"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        type(editor, QStringLiteral("c"));
+        // A list typed as Markdown; Enter on the empty line below the table adds a row.
+        caretAtEndOf(editor, QStringLiteral("agora"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        type(editor, QStringLiteral("- um"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        type(editor, QStringLiteral("dois"));
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        editor->setTextCursor(end);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // Block marks typed in a cell stay text: a cell holds no list.
+        type(editor, QStringLiteral("- x"));
+        QVERIFY(w.saveViewNow(w.mainTabWidget()->currentWidget(), true));
+        const QByteArray saved = readFile(path);
+        QVERIFY2(saved.startsWith("Veja [site](https://exemplo.org) agora\n"), saved.constData());
+        QVERIFY2(saved.contains("| c |"), saved.constData());
+        QVERIFY2(saved.contains("agora\n\n- um\n- dois\n\n|"),
+                 QByteArray(saved).replace('\n', "\\n").constData());
+        QVERIFY2(saved.endsWith("| - x |  |\n"),
+                 QByteArray(saved).replace('\n', "\\n").constData());
+    }
+
     void toolbarMenusActOnTheFormattedEditor()
     {
         const QString path = write("uma palavra\n");
