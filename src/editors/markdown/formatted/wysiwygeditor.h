@@ -347,6 +347,8 @@ public:
     void selectTemplateField(const QTextCursor &field, int number, int count);
     void focusTemplateField(const QTextCursor &field) { selectTemplateField(field, -1, 0); }
     bool gotoTemplateField(bool forward);
+    // The field under a viewport point, or a null cursor.
+    QTextCursor templateFieldAt(const QPoint &point) const;
     bool showTemplateFieldOptions(const QTextCursor &field, const QPoint &globalPoint);
     void refreshDatePlaceholders();
     bool templateNavigationActive() const { return m_editHintActive; }
@@ -389,6 +391,7 @@ public:
     // Inserts or edits the link at the caret through a dialog.
     void insertLink();
     bool selectLinkAt(QTextCursor &cursor) const;
+    void removeLink();
 
 signals:
     void zoomChanged(double factor);
@@ -419,6 +422,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void insertWikilinkCompletion(const QString &name);

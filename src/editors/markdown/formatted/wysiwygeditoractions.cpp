@@ -402,6 +402,23 @@ void WysiwygEditor::insertLink()
     cursor.endEditBlock();
 }
 
+void WysiwygEditor::removeLink()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() && !selectLinkAt(cursor))
+        return;
+    QTextCharFormat off;
+    off.setAnchor(false);
+    off.setAnchorHref(QString());
+    off.setFontUnderline(false);
+    cursor.beginEditBlock();
+    cursor.mergeCharFormat(off);
+    restyleBlock(cursor.block());
+    cursor.endEditBlock();
+}
+
 bool WysiwygEditor::selectLinkAt(QTextCursor &cursor) const
 {
     const QString href = cursor.charFormat().anchorHref();

@@ -7,6 +7,7 @@
 #include "editors/markdown/richtext/mdproperty.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -87,6 +88,49 @@ void WysiwygEditor::selectTemplateField(const QTextCursor &field, int number, in
                  : tr("Campo %1 de %2 — Tab: próximo · Shift+Tab: anterior · Esc: sair"))
             .arg(number)
             .arg(count));
+}
+
+QTextCursor WysiwygEditor::templateFieldAt(const QPoint &point) const
+{
+    int p = cursorForPosition(point).position();
+    QTextCursor probe(document());
+    probe.setPosition(p);
+    if (!isTemplateField(probe.charFormat())) {
+        if (p + 1 >= document()->characterCount())
+            return {};
+        probe.setPosition(p + 1);
+        if (!isTemplateField(probe.charFormat()))
+            return {};
+        ++p;
+    }
+    const QTextBlock block = document()->findBlock(p);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!isTemplateField(fragment.charFormat()))
+            continue;
+        if (fragment.position() < p && p <= fragment.position() + fragment.length()) {
+            QTextCursor field(document());
+            field.setPosition(fragment.position());
+            field.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            return field;
+        }
+    }
+    return {};
+}
+
+void WysiwygEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || m_readingMode || m_templateSyntaxShown
+        || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        || textCursor().hasSelection())
+        return;
+    const QPoint point = event->position().toPoint();
+    const QTextCursor field = templateFieldAt(point);
+    if (field.isNull())
+        return;
+    focusTemplateField(field);
+    showTemplateFieldOptions(field, QTextEdit::viewport()->mapToGlobal(point));
 }
 
 bool WysiwygEditor::gotoTemplateField(bool forward)

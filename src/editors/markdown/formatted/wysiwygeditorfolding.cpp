@@ -256,6 +256,8 @@ void WysiwygEditor::mouseMoveEvent(QMouseEvent *event)
 
 void WysiwygEditor::mousePressEvent(QMouseEvent *event)
 {
+    // A click ends the walk through template fields.
+    m_editHintActive = false;
     if (event->button() == Qt::LeftButton) {
         const int marker = foldMarkerAt(event->position().toPoint());
         if (marker >= 0) {

@@ -315,6 +315,17 @@ void WysiwygEditor::contextMenuEvent(QContextMenuEvent *event)
         QMenu *format = menu->addMenu(tr("Formatar"));
         format->setObjectName(QStringLiteral("wysiwygFormatMenu"));
         fillFormatActions(format);
+        QTextCursor link = cursorForPosition(event->pos());
+        if (selectLinkAt(link)) {
+            menu->addAction(tr("Editar link…"), this, [this, link] {
+                setTextCursor(link);
+                insertLink();
+            });
+            menu->addAction(tr("Remover o link"), this, [this, link] {
+                setTextCursor(link);
+                removeLink();
+            });
+        }
         QMenu *insert = menu->addMenu(tr("Inserir"));
         insert->setObjectName(QStringLiteral("wysiwygInsertMenu"));
         fillInsertActions(insert);

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -698,6 +700,62 @@ private slots:
         QVERIFY(wikilink);
         for (const insertcatalog::Item &item : editor.slashItems())
             QVERIFY(item.id != QLatin1String("image"));
+    }
+
+    void linkDialogInsertsEditsAndRemovesLinks()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("Um site aqui\n"));
+        selectWord(editor, QStringLiteral("site"));
+        auto answer = [&editor](const QString &address, bool accept) {
+            QTimer::singleShot(0, &editor, [&editor, address, accept] {
+                auto *dialog = editor.findChild<QDialog *>(QStringLiteral("wysiwygLinkDialog"));
+                if (!dialog)
+                    return;
+                dialog->findChild<QLineEdit *>(QStringLiteral("linkAddress"))->setText(address);
+                if (accept)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            });
+        };
+        answer(QStringLiteral("https://a.org"), false);
+        QVERIFY(editor.runInsertAction(QStringLiteral("link")));
+        QCOMPARE(md(editor), QStringLiteral("Um site aqui"));
+        answer(QStringLiteral("  https://a.org "), true);
+        QVERIFY(editor.runInsertAction(QStringLiteral("link")));
+        QCOMPARE(md(editor), QStringLiteral("Um [site](https://a.org) aqui"));
+        // Typing right after the new link is plain text.
+        type(&editor, QStringLiteral("!"));
+        QCOMPARE(md(editor), QStringLiteral("Um [site](https://a.org)! aqui"));
+        QTextCursor inside = editor.document()->find(QStringLiteral("sit"));
+        inside.clearSelection();
+        editor.setTextCursor(inside);
+        editor.removeLink();
+        QCOMPARE(md(editor), QStringLiteral("Um site! aqui"));
+    }
+
+    void clickOnAChoiceFieldOffersItsChoices()
+    {
+        WysiwygEditor editor;
+        editor.resize(500, 300);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.loadMarkdown(QStringLiteral("Cor: {{escolha: azul|verde}} fim\n"));
+        const QTextCursor field = editor.templateFields().first();
+        QTextCursor middle(editor.document());
+        middle.setPosition(field.selectionStart() + 3);
+        const QPoint point = editor.cursorRect(middle).center();
+        QCOMPARE(editor.templateFieldAt(point).selectionStart(), field.selectionStart());
+        QTimer::singleShot(0, &editor, [&editor] {
+            auto *menu = editor.findChild<QMenu *>(QStringLiteral("templateFieldOptionsMenu"));
+            if (!menu)
+                return;
+            menu->actions().first()->trigger();
+            menu->close();
+        });
+        QTest::mouseClick(editor.QTextEdit::viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QCOMPARE(md(editor), QStringLiteral("Cor: azul fim"));
     }
 
     void insertActions()
