@@ -351,6 +351,11 @@ public:
     QTextCursor templateFieldAt(const QPoint &point) const;
     bool showTemplateFieldOptions(const QTextCursor &field, const QPoint &globalPoint);
     void refreshDatePlaceholders();
+    // Outlines the fields and the highlighted placeholders of the visible blocks.
+    void paintFieldOutlines(QPainter *painter,
+                            const QTextBlock &first,
+                            const QPointF &offset,
+                            const QRectF &visible) const;
     bool templateNavigationActive() const { return m_editHintActive; }
 
     // ---- completion, calculation and the formula hint

@@ -6,9 +6,12 @@
 #include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/richtext/mdproperty.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -17,6 +20,25 @@ bool isTemplateField(const QTextFormat &format)
 {
     return format.hasProperty(wysiwyg::RawSource)
            && format.intProperty(wysiwyg::SpanKind) == int(wysiwyg::RunKind::TemplateQuestion);
+}
+
+// The rectangles a character range of a block covers, line by line.
+void rangeLineRects(
+    const QTextLayout *layout, int start, int end, const QPointF &origin, QList<QRectF> *out)
+{
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const int lineStart = line.textStart();
+        const int lineEnd = lineStart + line.textLength();
+        if (end <= lineStart || start >= lineEnd)
+            continue;
+        const qreal x1 = line.cursorToX(std::max(start, lineStart));
+        const qreal x2 = line.cursorToX(std::min(end, lineEnd));
+        out->append(QRectF(std::min(x1, x2) + origin.x() - 2,
+                           line.y() + origin.y() + 1,
+                           std::abs(x2 - x1) + 4,
+                           line.height() - 2));
+    }
 }
 
 } // namespace
@@ -182,6 +204,61 @@ bool WysiwygEditor::showTemplateFieldOptions(const QTextCursor &field, const QPo
     menu->exec(globalPoint);
     delete menu;
     return true;
+}
+
+void WysiwygEditor::paintFieldOutlines(QPainter *painter,
+                                       const QTextBlock &first,
+                                       const QPointF &offset,
+                                       const QRectF &visible) const
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    QList<QRectF> fields;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block).translated(offset);
+        if (box.top() > visible.bottom())
+            break;
+        if (box.bottom() < visible.top() || !block.layout() || block.layout()->lineCount() == 0)
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!isTemplateField(fragment.charFormat()))
+                continue;
+            const int start = fragment.position() - block.position();
+            rangeLineRects(
+                block.layout(), start, start + fragment.length(), box.topLeft(), &fields);
+        }
+    }
+    QList<QRectF> placeholders;
+    for (const QTextEdit::ExtraSelection &selection : m_baseSelections) {
+        const QTextBlock block = document()->findBlock(selection.cursor.selectionStart());
+        if (!block.isValid() || block.blockNumber() < first.blockNumber() || !block.layout()
+            || block.layout()->lineCount() == 0)
+            continue;
+        const QRectF box = layout->blockBoundingRect(block).translated(offset);
+        if (!box.intersects(visible))
+            continue;
+        rangeLineRects(block.layout(),
+                       selection.cursor.selectionStart() - block.position(),
+                       selection.cursor.selectionEnd() - block.position(),
+                       box.topLeft(),
+                       &placeholders);
+    }
+    if (fields.isEmpty() && placeholders.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    const QColor colour(13, 148, 136);
+    QPen solid(colour, 1);
+    QPen dashed = solid;
+    dashed.setDashPattern({3, 2});
+    painter->setPen(!m_readingMode && m_templateSyntaxShown ? solid : dashed);
+    for (const QRectF &rect : std::as_const(fields))
+        painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter->setPen(solid);
+    for (const QRectF &rect : std::as_const(placeholders))
+        painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter->restore();
 }
 
 void WysiwygEditor::setTemplateFieldHighlighting(bool on)

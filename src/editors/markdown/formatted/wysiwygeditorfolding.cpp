@@ -242,6 +242,7 @@ void WysiwygEditor::paintEvent(QPaintEvent *event)
     const int first = cursorForPosition(QPoint(0, 0)).position();
     const int last = cursorForPosition(clip.bottomRight().toPoint()).position();
     paintFoldMarkers(&painter, offset, clip, first, last);
+    paintFieldOutlines(&painter, document()->findBlock(first), offset, clip);
 }
 
 void WysiwygEditor::mouseMoveEvent(QMouseEvent *event)

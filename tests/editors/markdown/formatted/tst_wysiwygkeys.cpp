@@ -758,6 +758,38 @@ private slots:
         QCOMPARE(md(editor), QStringLiteral("Cor: azul fim"));
     }
 
+    void fieldsAreOutlinedAndDatePlaceholdersHighlighted()
+    {
+        WysiwygEditor editor;
+        editor.resize(500, 300);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.loadMarkdown(
+            QStringLiteral("Dia {{data}} e `{{data}}`\n\nNome: {{pergunta: Qual?}}\n"));
+        editor.setTemplateFieldHighlighting(true);
+        QCOMPARE(editor.extraSelections().size(), 1);
+        QCOMPARE(editor.extraSelections().first().cursor.selectedText(),
+                 QStringLiteral("{{data}}"));
+        const QImage shot = editor.QTextEdit::viewport()->grab().toImage();
+        int outline = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                outline += shot.pixelColor(x, y) == QColor(13, 148, 136) ? 1 : 0;
+        QVERIFY(outline > 10);
+        editor.setTemplateFieldHighlighting(false);
+        QVERIFY(editor.extraSelections().isEmpty());
+    }
+
+    void plainPasteDropsTheClipboardFormatting()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("Um **forte** fim\n"));
+        QApplication::clipboard()->setText(QStringLiteral("*x*"));
+        caretAtEndOf(editor, QStringLiteral("fim"));
+        QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(md(editor), QStringLiteral("Um **forte** fim\\*x\\*"));
+    }
+
     void insertActions()
     {
         WysiwygEditor editor;
