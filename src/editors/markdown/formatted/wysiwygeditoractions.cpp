@@ -279,6 +279,7 @@ void WysiwygEditor::insertMarkdownBlock(const QString &markdown)
         text += QLatin1Char('\n');
     cursor.joinPreviousEditBlock();
     insertMarkdown(text);
+    expandGeneratedForEditing(document());
     cursor.endEditBlock();
     ensureCursorVisible();
 }

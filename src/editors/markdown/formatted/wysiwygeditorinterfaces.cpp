@@ -482,6 +482,12 @@ void WysiwygEditor::insertMarkdown(const QString &markdown)
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     const int start = cursor.selectionStart();
+    // Front matter is kept aside by the conversion; pasted in, it stays text.
+    const QString frontMatter = scratch.property(wysiwyg::kFrontMatterProperty).toString();
+    if (!frontMatter.isEmpty()) {
+        cursor.removeSelectedText();
+        cursor.insertText(frontMatter + QLatin1Char('\n'));
+    }
     const bool emptyBlock = !cursor.hasSelection() && cursor.block().text().isEmpty();
     cursor.insertFragment(all.selection());
     if (emptyBlock) {

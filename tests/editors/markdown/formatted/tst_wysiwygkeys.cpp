@@ -790,6 +790,16 @@ private slots:
         QCOMPARE(md(editor), QStringLiteral("Um **forte** fim\\*x\\*"));
     }
 
+    void insertedFrontMatterStaysText()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("antes\n"));
+        caretAtEndOf(editor, QStringLiteral("antes"));
+        editor.insertMarkdown(QStringLiteral("---\nchave: 1\n---\ncorpo"));
+        QVERIFY(md(editor).contains(QStringLiteral("chave: 1")));
+        QVERIFY(md(editor).contains(QStringLiteral("corpo")));
+    }
+
     void insertActions()
     {
         WysiwygEditor editor;
