@@ -357,6 +357,9 @@ private slots:
         QCOMPARE(table->rows(), 4);
         QCOMPARE(table->cellAt(editor.textCursor()).row(), 1);
         QCOMPARE(table->cellAt(editor.textCursor()).column(), 1);
+        // A row made under the header is a data row: what is typed there is not bold.
+        type(&editor, QStringLiteral("x"));
+        QVERIFY2(md(editor).contains(QStringLiteral("| x |")), qPrintable(md(editor)));
     }
 
     void tableOperations()
@@ -411,9 +414,8 @@ private slots:
         QVERIFY(editor.textCursor().currentTable());
         type(&editor, QStringLiteral("H"));
         const QString out = md(editor);
-        QVERIFY2(out.startsWith(QStringLiteral("antes\n\n| **H**"))
-                     || out.startsWith(QStringLiteral("antes\n\n| H")),
-                 qPrintable(out));
+        // The header is bold by nature: what is typed there is written plain.
+        QVERIFY2(out.startsWith(QStringLiteral("antes\n\n| H")), qPrintable(out));
         QCOMPARE(out.count(QLatin1Char('\n')), 4);
     }
 
