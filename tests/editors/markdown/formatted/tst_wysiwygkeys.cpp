@@ -802,6 +802,23 @@ private slots:
         QVERIFY(md(editor).contains(QStringLiteral("corpo")));
     }
 
+    void enterAfterAHeading()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("# Titulo\n"));
+        caretAtEndOf(editor, QStringLiteral("Titulo"));
+        QTest::keyClick(&editor, Qt::Key_Return);
+        type(&editor, QStringLiteral("x"));
+        QCOMPARE(md(editor), QStringLiteral("# Titulo\n\nx"));
+        // Enter twice ends a list.
+        QTest::keyClick(&editor, Qt::Key_Return);
+        type(&editor, QStringLiteral("- um"));
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClick(&editor, Qt::Key_Return);
+        type(&editor, QStringLiteral("fim"));
+        QCOMPARE(md(editor), QStringLiteral("# Titulo\n\nx\n\n- um\n\nfim"));
+    }
+
     void insertActions()
     {
         WysiwygEditor editor;
