@@ -125,8 +125,10 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         type(editor, QStringLiteral("/"));
         QVERIFY(editor->slashMenu() && editor->slashMenu()->isVisible());
-        type(editor, QStringLiteral("toc"));
-        QTest::keyClick(editor, Qt::Key_Return);
+        // While open, the popup holds the keyboard and hands the typed letters to the editor.
+        type(editor->slashMenu(), QStringLiteral("toc"));
+        QCOMPARE(editor->slashMenu()->filter(), QStringLiteral("toc"));
+        QTest::keyClick(editor->slashMenu(), Qt::Key_Return);
         QVERIFY(!editor->slashMenu()->isVisible());
         // Ctrl+B reaches the editor before any window shortcut.
         QTest::keyClick(editor, Qt::Key_Return);
