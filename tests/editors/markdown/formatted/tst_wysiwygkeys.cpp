@@ -819,6 +819,18 @@ private slots:
         QCOMPARE(md(editor), QStringLiteral("# Titulo\n\nx\n\n- um\n\nfim"));
     }
 
+    void bracketKeysFoldTheSection()
+    {
+        WysiwygEditor editor;
+        editor.loadMarkdown(QStringLiteral("# A\n\ntexto\n\n# B\n"));
+        caretAtEndOf(editor, QStringLiteral("A"));
+        QTest::keyClick(&editor, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(editor.foldedHeadings(), QList<int>{0});
+        QTest::keyClick(&editor, Qt::Key_BraceRight, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(editor.foldedHeadings().isEmpty());
+        QCOMPARE(md(editor), QStringLiteral("# A\n\ntexto\n\n# B"));
+    }
+
     void insertActions()
     {
         WysiwygEditor editor;
