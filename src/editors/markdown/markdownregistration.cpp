@@ -3,6 +3,7 @@
 #include "app/text/textxform.h"
 #include "editors/code/dialogs/numberlinesdialog.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "window/seams/iseamhost.h"
 #include "window/seams/windowcommands.h"
@@ -39,6 +40,23 @@ void onNote(WindowCommand command, std::function<void(QWidget *, MarkdownEditor 
     });
 }
 
+// Line commands act on the formatted editor when the note shows it, else on the source.
+void onLine(WindowCommand command,
+            std::function<void(MarkdownEditor *)> source,
+            std::function<void(WysiwygEditor *)> formatted)
+{
+    onNote(command, [source, formatted](QWidget *window, MarkdownEditor *editor) {
+        Q_UNUSED(window);
+        auto *note = qobject_cast<MarkdownView *>(editor->parentWidget());
+        for (QWidget *w = editor->parentWidget(); w && !note; w = w->parentWidget())
+            note = qobject_cast<MarkdownView *>(w);
+        if (note && note->mode() == MarkdownView::FormattedMode && note->formattedEditor())
+            formatted(note->formattedEditor());
+        else
+            source(editor);
+    });
+}
+
 void lines(WindowCommand command, Transform fn)
 {
     onNote(command, [fn](QWidget *, MarkdownEditor *editor) { editor->transformLines(fn); });
@@ -71,10 +89,22 @@ void registerAll()
           [](const QString &t) { return textxform::convertWords(t, CaseStyle::Kebab); });
     words(C::CaseConstant,
           [](const QString &t) { return textxform::convertWords(t, CaseStyle::Constant); });
-    onNote(C::LineMoveUp, [](QWidget *, MarkdownEditor *e) { e->moveLinesUp(); });
-    onNote(C::LineMoveDown, [](QWidget *, MarkdownEditor *e) { e->moveLinesDown(); });
-    onNote(C::LineDuplicate, [](QWidget *, MarkdownEditor *e) { e->duplicateLines(); });
-    onNote(C::LineDelete, [](QWidget *, MarkdownEditor *e) { e->deleteLines(); });
+    onLine(
+        C::LineMoveUp,
+        [](MarkdownEditor *e) { e->moveLinesUp(); },
+        [](WysiwygEditor *f) { f->moveLine(true); });
+    onLine(
+        C::LineMoveDown,
+        [](MarkdownEditor *e) { e->moveLinesDown(); },
+        [](WysiwygEditor *f) { f->moveLine(false); });
+    onLine(
+        C::LineDuplicate,
+        [](MarkdownEditor *e) { e->duplicateLines(); },
+        [](WysiwygEditor *f) { f->duplicateLine(); });
+    onLine(
+        C::LineDelete,
+        [](MarkdownEditor *e) { e->deleteLines(); },
+        [](WysiwygEditor *f) { f->deleteLine(); });
     lines(C::LinesSortAscending, [](const QString &t) { return textxform::sortLines(t, true); });
     lines(C::LinesSortDescending, [](const QString &t) { return textxform::sortLines(t, false); });
     lines(C::LinesJoin, textxform::joinLines);

@@ -110,6 +110,7 @@ WysiwygEditor::WysiwygEditor(QWidget *parent)
     connect(&MarkdownStyle::instance(), &MarkdownStyle::changed, this, [this] { applyTheme(); });
     connect(&FontConfig::instance(), &FontConfig::changed, this, [this] { applyTheme(); });
     connect(this, &QTextEdit::cursorPositionChanged, this, &WysiwygEditor::caretMoved);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &WysiwygEditor::updateFormulaHint);
     applyTheme();
     // Setting up the empty document is no change of a note.
     document()->setModified(false);

@@ -5,6 +5,7 @@
 #include "editors/code/iaiedittarget.h"
 #include "editors/code/itexttarget.h"
 #include "editors/code/textsurface.h"
+#include "editors/markdown/insert/insertcatalog.h"
 
 #include <QDate>
 #include <QFont>
@@ -18,8 +19,15 @@
 #include <array>
 #include <functional>
 
+class QCompleter;
+class QContextMenuEvent;
+class QKeyEvent;
+class QMenu;
 class QPainter;
+class QTextTable;
+class QTextTableCell;
 class QTimer;
+class SlashMenu;
 class WysiwygSpellHighlighter;
 class WysiwygStickyScroll;
 struct ContentTheme;
@@ -27,7 +35,9 @@ struct ContentTheme;
 // Edits a Markdown note in formatted form: a QTextEdit over a document that the converter fills
 // from the note's Markdown and writes back to it. Also serves, read-only, as the reading view.
 // The class is split into files by feature: frame (this file's .cpp), interfaces, theme and
-// restyling, folding, drawn blocks.
+// restyling, folding, drawn blocks, keys, inline markup, lists and line commands, format and
+// insert actions with the input rules and the slash menu, completion and calculation,
+// template fields, tables.
 class WysiwygEditor : public QTextEdit, public TextSurface, public ITextTarget, public IAiEditTarget
 {
     Q_OBJECT
@@ -75,7 +85,8 @@ public:
     void setSourceSurface(TextSurface *surface) { m_sourceSurface = surface; }
     TextSurface *sourceSurface() const { return m_sourceSurface; }
     void setTemplateSyntaxShown(bool on) { m_templateSyntaxShown = on; }
-    void setTemplateFieldHighlighting(bool on) { m_templateFields = on; }
+    // While the note is a template its date placeholders are highlighted.
+    void setTemplateFieldHighlighting(bool on);
     bool templateFieldHighlighting() const { return m_templateFields; }
     bool inputRulesActive() const { return m_inputRules; }
 
@@ -255,6 +266,138 @@ public:
     // Markdown put in at the caret, replacing the selection, in one undo step.
     void insertMarkdown(const QString &markdown);
 
+    // ---- keyboard
+    bool isFormatShortcut(const QKeyEvent *event) const;
+    bool keyTouchesGenerated(const QKeyEvent *event) const;
+    // Moves the caret out of generated content, to the next ordinary block.
+    void leaveGeneratedContent();
+    bool deletesBoxClose(const QKeyEvent *event) const;
+    // Tab and Shift+Tab in a table; false when the caret is not in an ordinary table.
+    bool moveToNeighbourCell(bool forward);
+    void insertTableRowAndEnter(QTextTable *table, int row, int column);
+    void insertSoftBreak();
+    void pastePlainText();
+    static bool isGeneratedBlock(const QTextBlock &block);
+
+    // ---- inline markup
+    bool refuseInlineMarkup(bool bold);
+    void toggleBold();
+    void toggleItalic();
+    void toggleStrikeOut();
+    void toggleInlineCode();
+    void toggleMark(const QString &marker);
+    void wrapSelectionInMarker(const QString &marker);
+    int inlineKindAtCaret() const;
+    // The format without any inline markup: typed text does not continue a link or an item.
+    static QTextCharFormat plainCharFormat(const QTextCharFormat &format);
+    bool atFormattedSpanEnd(const QTextCursor &cursor) const;
+    bool unwrapFormulaBeforeCaret();
+    bool unwrapSpanBeforeCaret();
+
+    // ---- lists, tasks, block toggles and line commands
+    bool indentListItems(bool deeper);
+    void removeFromList(QTextCursor &cursor);
+    void makeBulletList();
+    void makeNumberedList();
+    void makeQuote();
+    void toggleBulletList();
+    void toggleNumberedList();
+    void toggleQuote();
+    void toggleCodeBlock();
+    void toggleTask();
+    void moveLine(bool up);
+    void duplicateLine();
+    void deleteLine();
+
+    // ---- input rules and slash menu
+    bool applyInputRule(QChar typed);
+    void updateSlashMenu(QChar typed, bool hadSelection);
+    void showSlashMenu();
+    void hideSlashMenu();
+    SlashMenu *slashMenu() const { return m_slashMenu; }
+    int slashPosition() const { return m_slashPosition; }
+
+    // ---- table operations
+    bool caretInEditableTable() const;
+    bool caretInTableHeader() const;
+    void styleTable(QTextTable *table);
+    void insertTable(int rows, int columns);
+    void insertTableRow(bool below);
+    void insertTableColumn(bool right);
+    void removeTableRow();
+    void removeTableColumn();
+    void removeTable();
+    void moveTableRow(bool up);
+    void moveTableColumn(bool left);
+    void moveTableRowTo(int from, int to);
+    void moveTableColumnTo(int from, int to);
+    // kind: 0 default, 1 left, 2 centre, 3 right.
+    void setTableColumnAlignment(int kind);
+    int tableColumnAlignment() const;
+    void fillTableMenu(QMenu *menu);
+    QTextCursor cellContentCursor(const QTextTableCell &cell) const;
+    void
+    swapCellContents(QTextTable *table, const QTextTableCell &first, const QTextTableCell &second);
+    void swapColumnFormats(QTextTable *table, int first, int second);
+
+    // ---- template fields
+    QList<QTextCursor> templateFields() const;
+    QStringList templateFieldOptions(const QTextCursor &field) const;
+    // number -1: found among the fields.
+    void selectTemplateField(const QTextCursor &field, int number, int count);
+    void focusTemplateField(const QTextCursor &field) { selectTemplateField(field, -1, 0); }
+    bool gotoTemplateField(bool forward);
+    // The field under a viewport point, or a null cursor.
+    QTextCursor templateFieldAt(const QPoint &point) const;
+    bool showTemplateFieldOptions(const QTextCursor &field, const QPoint &globalPoint);
+    void refreshDatePlaceholders();
+    // Outlines the fields and the highlighted placeholders of the visible blocks.
+    void paintFieldOutlines(QPainter *painter,
+                            const QTextBlock &first,
+                            const QPointF &offset,
+                            const QRectF &visible) const;
+    bool templateNavigationActive() const { return m_editHintActive; }
+
+    // ---- completion, calculation and the formula hint
+    bool completionPopupVisible() const;
+    QCompleter *completer();
+    int wikilinkQueryStart() const;
+    int citationQueryStart() const;
+    void updateCompleter();
+    struct Calculation
+    {
+        int status = 1; // 0 result, 1 nothing to calculate, 2 error
+        QString text;
+        int insertColumn = -1;
+        int blockPosition = -1;
+    };
+    Calculation calculationAt(int position) const;
+    bool insertCalculationResult(int position);
+    void offerCalculation();
+    int formulaAtCaret() const;
+    // Position of the drawn block that holds the caret, or -1.
+    int drawnBlockAtCaret() const;
+    void updateFormulaHint();
+
+    // ---- format and insert actions
+    void fillFormatActions(QMenu *menu);
+    void fillInsertActions(QMenu *menu);
+    // The slash menu's entries: the catalogue without what this editor cannot insert yet.
+    QList<insertcatalog::Item> slashItems() const;
+    void runFormatAction(const QString &key);
+    bool runInsertAction(const QString &key);
+    void executeSlashCommand(const QString &key);
+    // Markdown put in as blocks of their own below the caret's text.
+    void insertMarkdownBlock(const QString &markdown);
+    void selectPlaceholder(int position, const QString &text);
+    void setTaskItem();
+    void setCodeBlock();
+    void insertHorizontalRule();
+    // Inserts or edits the link at the caret through a dialog.
+    void insertLink();
+    bool selectLinkAt(QTextCursor &cursor) const;
+    void removeLink();
+
 signals:
     void zoomChanged(double factor);
     void aiAssistRequested(int mode);
@@ -275,13 +418,20 @@ signals:
     void modificationChanged(bool changed);
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void insertWikilinkCompletion(const QString &name);
+    void updateHoverCursor();
     void applyReadingMargins();
     void centerCaretLine();
     void settingsChanged();
@@ -351,6 +501,14 @@ private:
     QList<QTextEdit::ExtraSelection> m_marks;
     QList<QTextEdit::ExtraSelection> m_secondMarks;
     WysiwygSpellHighlighter *m_spell = nullptr;
+    SlashMenu *m_slashMenu = nullptr;
+    QCompleter *m_completer = nullptr;
+    QTimer *m_templateTimer = nullptr;
+    bool m_calcCompleting = false;
+    // 0 none, 1 note names, 2 citation keys.
+    int m_completionList = 0;
+    int m_formulaHint = -1;
+    int m_slashPosition = -1;
     // Set while a theme pass styles a document that is not installed yet.
     QTextDocument *m_styleTarget = nullptr;
 };

@@ -242,6 +242,7 @@ void WysiwygEditor::paintEvent(QPaintEvent *event)
     const int first = cursorForPosition(QPoint(0, 0)).position();
     const int last = cursorForPosition(clip.bottomRight().toPoint()).position();
     paintFoldMarkers(&painter, offset, clip, first, last);
+    paintFieldOutlines(&painter, document()->findBlock(first), offset, clip);
 }
 
 void WysiwygEditor::mouseMoveEvent(QMouseEvent *event)
@@ -256,6 +257,8 @@ void WysiwygEditor::mouseMoveEvent(QMouseEvent *event)
 
 void WysiwygEditor::mousePressEvent(QMouseEvent *event)
 {
+    // A click ends the walk through template fields.
+    m_editHintActive = false;
     if (event->button() == Qt::LeftButton) {
         const int marker = foldMarkerAt(event->position().toPoint());
         if (marker >= 0) {

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 
 #include <algorithm>
 
@@ -481,7 +482,36 @@ void WysiwygEditor::insertMarkdown(const QString &markdown)
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     const int start = cursor.selectionStart();
+    // Front matter is kept aside by the conversion; pasted in, it stays text.
+    const QString frontMatter = scratch.property(wysiwyg::kFrontMatterProperty).toString();
+    if (!frontMatter.isEmpty()) {
+        cursor.removeSelectedText();
+        cursor.insertText(frontMatter + QLatin1Char('\n'));
+    }
+    const bool emptyBlock = !cursor.hasSelection() && cursor.block().text().isEmpty();
     cursor.insertFragment(all.selection());
+    if (emptyBlock) {
+        // An empty paragraph becomes what the inserted Markdown begins with (a heading, a
+        // callout line, a list item).
+        const QTextBlock first = scratch.firstBlock();
+        QTextCursor head(document());
+        head.setPosition(start);
+        const QTextBlock next = head.block().next();
+        if (head.block().text().isEmpty() && next.isValid() && next.textList()
+            && next.position() < cursor.position() && !QTextCursor(next).currentTable()) {
+            // The insertion opened a block of its own (a list item): the empty one goes.
+            head.setBlockFormat(next.blockFormat());
+            head.setBlockCharFormat(next.charFormat());
+            head.deleteChar();
+        } else {
+            QTextBlockFormat format = first.blockFormat();
+            format.setObjectIndex(-1);
+            head.mergeBlockFormat(format);
+            head.mergeBlockCharFormat(first.charFormat());
+            if (const QTextList *list = first.textList(); list && !head.currentList())
+                head.createList(list->format());
+        }
+    }
     restyleRange(start, cursor.position());
     cursor.endEditBlock();
     setTextCursor(cursor);

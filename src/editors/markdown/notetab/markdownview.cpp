@@ -623,6 +623,14 @@ void MarkdownView::ensureFormattedEditor()
     connect(m_formatted, &WysiwygEditor::aiAssistRequested, this, &MarkdownView::aiAssistRequested);
     connect(m_formatted, &WysiwygEditor::gestureRefused, this, &MarkdownView::statusMessage);
     connect(m_formatted, &WysiwygEditor::editHintChanged, this, &MarkdownView::statusMessage);
+    connect(m_formatted, &WysiwygEditor::inlineMarkupNeedsOneBlock, this, [this] {
+        emit statusMessage(tr("Realce, sobrescrito e subscrito não atravessam parágrafos: "
+                              "selecione dentro de um só."));
+    });
+    connect(m_formatted, &WysiwygEditor::boxCloseIsProtected, this, [this] {
+        emit statusMessage(tr("A última linha fecha a caixa e não se apaga. Para desfazer a "
+                              "caixa, use “Remover a caixa” no menu de contexto."));
+    });
     connect(m_formatted, &WysiwygEditor::generatedSkipped, this, [this](int count) {
         emit statusMessage(
             tr("%n ocorrência(s) em conteúdo gerado não foram substituídas.", nullptr, count));

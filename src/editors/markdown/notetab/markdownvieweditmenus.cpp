@@ -118,32 +118,18 @@ void MarkdownView::buildEditMenus()
                                tr("Formatar"),
                                tr("Formatar o texto selecionado"),
                                [this](QMenu *menu) { fillFormatMenu(menu); });
-    m_insertButton
-        = addButton("mdInsertButton",
-                    "plus",
-                    tr("Inserir"),
-                    tr("Inserir link, tabela, bloco, diagrama ou fórmula"),
-                    [this](QMenu *menu) {
-                        if (!formattedServes()) {
-                            m_source->fillInsertActions(menu);
-                            return;
-                        }
-                        // The formatted editor takes the catalogue's Markdown at its caret; entries
-                        // that ask through a dialog belong to the source editor.
-                        for (const insertcatalog::Item &item : insertcatalog::all(false)) {
-                            if (item.opensDialog || item.kind == insertcatalog::TemplateField
-                                || item.syntax.isEmpty())
-                                continue;
-                            QAction *action = menu->addAction(
-                                item.menuLabel.isEmpty() ? item.label : item.menuLabel);
-                            action->setToolTip(item.description);
-                            const QString syntax = item.syntax;
-                            connect(action, &QAction::triggered, this, [this, syntax] {
-                                if (m_formatted)
-                                    m_formatted->insertMarkdown(syntax);
-                            });
-                        }
-                    });
+    m_insertButton = addButton("mdInsertButton",
+                               "plus",
+                               tr("Inserir"),
+                               tr("Inserir link, tabela, bloco, diagrama ou fórmula"),
+                               [this](QMenu *menu) {
+                                   if (formattedServes())
+                                       m_formatted->fillInsertActions(menu);
+                                   else
+                                       m_source->fillInsertActions(menu);
+                               });
+}
+});
 }
 
 void MarkdownView::fillHeadingMenu(QMenu *menu)
@@ -174,40 +160,7 @@ void MarkdownView::fillHeadingMenu(QMenu *menu)
 void MarkdownView::fillFormatMenu(QMenu *menu)
 {
     if (formattedServes()) {
-        const QHash<QString, QAction *> actions
-            = insertcatalog::fillFormatMenu(menu, this, [this](const QString &id) {
-                  static const QHash<QString, QString> markers
-                      = {{QStringLiteral("bold"), QStringLiteral("**")},
-                         {QStringLiteral("italic"), QStringLiteral("*")},
-                         {QStringLiteral("strike"), QStringLiteral("~~")},
-                         {QStringLiteral("highlight"), QStringLiteral("==")},
-                         {QStringLiteral("code"), QStringLiteral("`")},
-                         {QStringLiteral("sup"), QStringLiteral("^")},
-                         {QStringLiteral("sub"), QStringLiteral("~")}};
-                  if (markers.contains(id))
-                      toggleInlineMarker(markers.value(id));
-                  else if (id.startsWith(QLatin1String("heading.")))
-                      setHeadingLevel(id.mid(8).toInt());
-              });
-        // Line prefixes (lists, quotes) are the formatted editor's own keys and input rules.
-        for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
-            static const QStringList handled = {QStringLiteral("bold"),
-                                                QStringLiteral("italic"),
-                                                QStringLiteral("strike"),
-                                                QStringLiteral("highlight"),
-                                                QStringLiteral("code"),
-                                                QStringLiteral("sup"),
-                                                QStringLiteral("sub")};
-            if (!handled.contains(it.key()) && !it.key().startsWith(QLatin1String("heading.")))
-                it.value()->setVisible(false);
-        }
-        const QTextCharFormat format = m_formatted->textCursor().charFormat();
-        if (QAction *bold = actions.value(QStringLiteral("bold")))
-            bold->setChecked(format.fontWeight() >= 700);
-        if (QAction *italic = actions.value(QStringLiteral("italic")))
-            italic->setChecked(format.fontItalic());
-        if (QAction *strike = actions.value(QStringLiteral("strike")))
-            strike->setChecked(format.fontStrikeOut());
+        m_formatted->fillFormatActions(menu);
     } else {
         m_source->fillFormatActions(menu);
     }
