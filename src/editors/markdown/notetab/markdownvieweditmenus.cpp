@@ -129,8 +129,6 @@ void MarkdownView::buildEditMenus()
                                        m_source->fillInsertActions(menu);
                                });
 }
-});
-}
 
 void MarkdownView::fillHeadingMenu(QMenu *menu)
 {

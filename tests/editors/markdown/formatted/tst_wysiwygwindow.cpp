@@ -193,8 +193,9 @@ private slots:
         QVERIFY(format);
         QAction *bold = find(format, QStringLiteral("Negrito"));
         QVERIFY(bold && bold->isEnabled());
-        // The source editor's own table entry is not offered over the formatted text.
-        QVERIFY(!find(format, QStringLiteral("Formatar tabela")));
+        // The source editor's own table entry cannot act over the formatted text: it says why.
+        QAction *reflow = find(format, QStringLiteral("Formatar tabela"));
+        QVERIFY(!reflow || !reflow->isEnabled());
         bold->trigger();
         caretAtEndOf(editor, QStringLiteral("palavra"));
         QMenu *insert = shownMenu(note, QStringLiteral("mdInsertButton"));
