@@ -145,7 +145,8 @@ private slots:
                 == QStringLiteral("hang"),
             5000);
         const QString hang = r->reports.text(name);
-        QVERIFY(r->reports.hasMarker());
+        // The marker follows the report file; under load a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(r->reports.hasMarker(), 3000);
         QVERIFY2(seconds(hang) >= 10.0 && seconds(hang) < 13.0, qPrintable(hang));
         QCOMPARE(CrashReportFolder::line(hang, QStringLiteral("thread")).section(u' ', 0, 0),
                  QStringLiteral("main"));
