@@ -1001,18 +1001,7 @@ void MarkdownEditor::selectionRange(int *startLine,
                                     int *endLine,
                                     int *endColumn) const
 {
-    const QTextCursor c = textCursor();
-    if (!c.hasSelection()) {
-        *startLine = -1;
-        *startColumn = *endLine = *endColumn = 0;
-        return;
-    }
-    const QTextBlock s = document()->findBlock(c.selectionStart());
-    const QTextBlock e = document()->findBlock(c.selectionEnd());
-    *startLine = s.blockNumber();
-    *startColumn = c.selectionStart() - s.position();
-    *endLine = e.blockNumber();
-    *endColumn = c.selectionEnd() - e.position();
+    docfind::selectionRange(textCursor(), startLine, startColumn, endLine, endColumn);
 }
 
 void MarkdownEditor::cursorPosition(int *line, int *column) const

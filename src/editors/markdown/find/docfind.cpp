@@ -245,4 +245,20 @@ QString selectedText(const QTextCursor &cursor)
     return text;
 }
 
+void selectionRange(
+    const QTextCursor &cursor, int *startLine, int *startColumn, int *endLine, int *endColumn)
+{
+    if (!cursor.hasSelection() || !cursor.document()) {
+        *startLine = -1;
+        *startColumn = *endLine = *endColumn = 0;
+        return;
+    }
+    const QTextBlock start = cursor.document()->findBlock(cursor.selectionStart());
+    const QTextBlock end = cursor.document()->findBlock(cursor.selectionEnd());
+    *startLine = start.blockNumber();
+    *startColumn = cursor.selectionStart() - start.position();
+    *endLine = end.blockNumber();
+    *endColumn = cursor.selectionEnd() - end.position();
+}
+
 } // namespace docfind

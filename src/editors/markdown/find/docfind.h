@@ -58,5 +58,8 @@ int replaceInSelection(QTextDocument *document,
 QTextCursor
 rangeCursor(QTextDocument *document, int startLine, int startColumn, int endLine, int endColumn);
 QString selectedText(const QTextCursor &cursor);
+// The cursor's selection as block numbers and columns; a start line of -1 without one.
+void selectionRange(
+    const QTextCursor &cursor, int *startLine, int *startColumn, int *endLine, int *endColumn);
 
 } // namespace docfind

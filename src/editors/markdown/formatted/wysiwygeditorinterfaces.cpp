@@ -333,18 +333,7 @@ void WysiwygEditor::selectionRange(int *startLine,
                                    int *endLine,
                                    int *endColumn) const
 {
-    const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection()) {
-        *startLine = -1;
-        *startColumn = *endLine = *endColumn = 0;
-        return;
-    }
-    const QTextBlock start = document()->findBlock(cursor.selectionStart());
-    const QTextBlock end = document()->findBlock(cursor.selectionEnd());
-    *startLine = start.blockNumber();
-    *startColumn = cursor.selectionStart() - start.position();
-    *endLine = end.blockNumber();
-    *endColumn = cursor.selectionEnd() - end.position();
+    docfind::selectionRange(textCursor(), startLine, startColumn, endLine, endColumn);
 }
 
 void WysiwygEditor::cursorPosition(int *line, int *column) const
