@@ -58,6 +58,9 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::ExportNote:
     case WindowCommand::CrashReports:
     case WindowCommand::NewScratchpad:
+    case WindowCommand::NewCanvas:
+    case WindowCommand::NewHttpTest:
+    case WindowCommand::NewImage:
     case WindowCommand::ShowCommandPalette:
     case WindowCommand::ShowQuickOpen:
     case WindowCommand::ShowProjectSymbols:
@@ -95,6 +98,15 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::NewScratchpad:
         newScratchpad();
+        break;
+    case WindowCommand::NewCanvas:
+        newCanvas();
+        break;
+    case WindowCommand::NewHttpTest:
+        newHttpTest();
+        break;
+    case WindowCommand::NewImage:
+        newImage();
         break;
     case WindowCommand::CreateNewFolder:
         m_fileTreeController->newFolder();
