@@ -572,7 +572,6 @@ public slots:
     void newNote();
     void newCanvas();
     void newHttpTest();
-    void newImage();
     void openFile();
     void openLargeFile();
     void openFolder();

@@ -60,7 +60,6 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::NewScratchpad:
     case WindowCommand::NewCanvas:
     case WindowCommand::NewHttpTest:
-    case WindowCommand::NewImage:
     case WindowCommand::ShowCommandPalette:
     case WindowCommand::ShowQuickOpen:
     case WindowCommand::ShowProjectSymbols:
@@ -104,9 +103,6 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::NewHttpTest:
         newHttpTest();
-        break;
-    case WindowCommand::NewImage:
-        newImage();
         break;
     case WindowCommand::CreateNewFolder:
         m_fileTreeController->newFolder();

@@ -14,7 +14,6 @@
 #include "window/tree/filetreecontroller.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -64,22 +63,6 @@ void MainWindow::newHttpTest()
     }
     const QString path = noteCreation()->createNewEntry(
         tr("Teste de API"), QStringLiteral("zuh"), HttpTestFile().toJson(), false);
-    if (!path.isEmpty())
-        noteCreation()->openAndRenameInline(path);
-}
-
-void MainWindow::newImage()
-{
-    QImage sheet(1280, 800, QImage::Format_ARGB32);
-    sheet.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !sheet.save(&buffer, "PNG")) {
-        showStatus(tr("Falha ao criar a imagem"), kStatusMs);
-        return;
-    }
-    const QString path
-        = noteCreation()->createNewEntry(tr("Imagem"), QStringLiteral("png"), bytes, false);
     if (!path.isEmpty())
         noteCreation()->openAndRenameInline(path);
 }

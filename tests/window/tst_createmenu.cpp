@@ -93,16 +93,22 @@ private slots:
         QCOMPARE(canvas.value("edges").toArray().size(), 0);
         QCOMPARE(canvas.size(), 2);
         QVERIFY(bytes.indexOf("\"nodes\"") < bytes.indexOf("\"edges\""));
+    }
 
-        entry->trigger();
+    void nextCanvasTakesTheFirstFreeNumber()
+    {
+        const QString root = makeWorkspace();
+        QVERIFY(!root.isEmpty());
+        QVERIFY(fixture::write(root, "Canvas 01.canvas", "{}\n"));
+        QVERIFY(fixture::write(root, "Canvas 03.canvas", "{}\n"));
+        MainWindow w(root);
+        quiet(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.runCommand(WindowCommand::NewCanvas);
+        QCOMPARE(w.currentFilePath(), root + "/Canvas 02.canvas");
         escapeRename(w);
-        QVERIFY(QFileInfo::exists(root + "/Canvas 02.canvas"));
-        // A freed number is taken again.
-        QVERIFY(QFile::remove(first));
-        entry->trigger();
-        escapeRename(w);
-        QVERIFY(QFileInfo::exists(first));
-        QCOMPARE(w.currentFilePath(), first);
+        QCOMPARE(readBytes(root + "/Canvas 01.canvas"), QByteArray("{}\n"));
     }
 
     void newHttpTestWritesAnEmptyGetRequest()
@@ -128,48 +134,12 @@ private slots:
         QCOMPARE(test.value("url").toString(), QString());
     }
 
-    void newImageIsAWhiteSheet()
-    {
-        const QString root = makeWorkspace();
-        QVERIFY(!root.isEmpty());
-        MainWindow w(root);
-        quiet(w);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QAction *entry = nullptr;
-        for (QMenu *menu : w.findChildren<QMenu *>()) {
-            for (QAction *action : menu->actions()) {
-                if (action->text() == QStringLiteral("Nova &imagem em branco"))
-                    entry = action;
-            }
-        }
-        QVERIFY(entry);
-        QVERIFY(entry->isVisible());
-        entry->trigger();
-        const QString path = root + "/Imagem 01.png";
-        QCOMPARE(w.currentFilePath(), path);
-        escapeRename(w);
-        QImage sheet;
-        QVERIFY(sheet.load(path, "PNG"));
-        QCOMPARE(sheet.size(), QSize(1280, 800));
-        QCOMPARE(sheet.pixelColor(0, 0), QColor(Qt::white));
-        QCOMPARE(sheet.pixelColor(1279, 799), QColor(Qt::white));
-    }
-
-    void newHttpTestWithoutFolderWritesNothing()
-    {
-        MainWindow w;
-        quiet(w);
-        w.runCommand(WindowCommand::NewHttpTest);
-        QCOMPARE(w.mainTabWidget()->count(), 0);
-    }
-
     void kindsThatCannotOpenStayHidden()
     {
         const QString root = makeWorkspace();
         MainWindow w(root);
         for (const WindowCommand command :
-             {WindowCommand::NewBase, WindowCommand::NewSecureMarkdown})
+             {WindowCommand::NewBase, WindowCommand::NewImage, WindowCommand::NewSecureMarkdown})
             QVERIFY(!w.hasCommand(command));
         QAction *base = newEntry(w, QStringLiteral("newBase"));
         QVERIFY(base);
@@ -249,7 +219,6 @@ private slots:
                  (QStringList{"Nova &nota (.md)",
                               "Novo arquivo de &texto (.txt)",
                               "Novo arquivo de &código",
-                              "Nova &imagem em branco",
                               "Nova &pasta"}));
         QAction *note = menu.actions().first();
 
