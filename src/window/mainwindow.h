@@ -272,6 +272,16 @@ public:
     {
         m_inlineRenameHandler = std::move(handler);
     }
+    // Fills a side panel's create menu: each entry creates in the folder that `folder`
+    // answers (nothing when it answers empty), offers the new file to `handler` instead of
+    // the tree's inline rename, and calls `after` once the command ran.
+    void fillCreateMenu(QMenu *menu,
+                        std::function<QString()> folder,
+                        InlineRenameHandler handler,
+                        std::function<void()> after);
+    // Adds the merge attribute lines of the record files to the ".gitattributes" of `root`,
+    // when they are missing; never reports.
+    static void ensureNdjsonMergeAttributes(const QString &root);
     void setFocusEditorAfterRename(bool on) override { m_focusEditorAfterRename = on; }
     QHash<QString, QByteArray> &bornFiles() override { return m_bornFiles; }
     QHash<QString, BornTemplate> &bornFromTemplate() override { return m_bornFromTemplate; }
@@ -327,7 +337,7 @@ public:
     QAction *showHiddenAction() const override { return m_showHiddenAction; }
     QAction *collapseAllAction() const override { return m_collapseAllAction; }
     bool isExplorerWindow() const override { return m_mode == Explorer; }
-    QString explicitTargetFolder() const override { return QString(); }
+    QString explicitTargetFolder() const override { return m_currentFolderText; }
     void showStatusMessage(const QString &text, int milliseconds) override;
     void saveSession() override;
     void showExplorerHome() override;
@@ -578,6 +588,8 @@ public slots:
     void pinFromTree(const QModelIndex &index);
     void newFile();
     void newNote();
+    void newCanvas();
+    void newHttpTest();
     void openFile();
     void openLargeFile();
     void openFolder();
@@ -688,6 +700,8 @@ private:
     QHash<QString, QByteArray> m_bornFiles;
     QHash<QString, BornTemplate> m_bornFromTemplate;
     InlineRenameHandler m_inlineRenameHandler;
+    // The folder a side panel's create menu names while one of its commands runs.
+    QString m_currentFolderText;
     AgentContextCommand *m_agentContext = nullptr;
     QFileSystemModel *m_fsModel = nullptr;
     QSortFilterProxyModel *m_statusProxy = nullptr;

@@ -58,6 +58,8 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::ExportNote:
     case WindowCommand::CrashReports:
     case WindowCommand::NewScratchpad:
+    case WindowCommand::NewCanvas:
+    case WindowCommand::NewHttpTest:
     case WindowCommand::ShowCommandPalette:
     case WindowCommand::ShowQuickOpen:
     case WindowCommand::ShowProjectSymbols:
@@ -96,6 +98,12 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::NewScratchpad:
         newScratchpad();
+        break;
+    case WindowCommand::NewCanvas:
+        newCanvas();
+        break;
+    case WindowCommand::NewHttpTest:
+        newHttpTest();
         break;
     case WindowCommand::CreateNewFolder:
         m_fileTreeController->newFolder();

@@ -252,7 +252,8 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
     int index = kOwnSidebarPages;
     for (const sidebarpages::Page &page : sidebarpages::pages()) {
         QToolButton *tab = m_sidebarTabs.at(index++);
-        if (m_mode == Explorer && !page.inExplorerWindow) {
+        // A page whose subsystem has no panel yet would only show an empty page.
+        if ((m_mode == Explorer && !page.inExplorerWindow) || !page.create) {
             tab->hide();
             continue;
         }

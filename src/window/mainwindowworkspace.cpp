@@ -306,6 +306,8 @@ void MainWindow::setBreadcrumbSegments(const QStringList &labels, const QStringL
 
 QString MainWindow::newItemTargetFolder() const
 {
+    if (!m_currentFolderText.isEmpty())
+        return m_currentFolderText;
     const QString folder = m_fileTreeController->targetFolder();
     return folder.isEmpty() ? rootPath() : folder;
 }

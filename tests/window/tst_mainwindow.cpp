@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(header->text(), QStringLiteral("HISTÓRICO"));
     }
 
-    void explorerWindowHidesSixSidebarTabs()
+    void explorerWindowHidesPagesWithoutPanels()
     {
         MainWindow w(makeWorkspace(), MainWindow::Explorer);
         const QList<QToolButton *> tabs
@@ -141,7 +141,9 @@ private slots:
         int hidden = 0;
         for (QToolButton *tab : tabs)
             hidden += tab->isHidden() ? 1 : 0;
-        QCOMPARE(hidden, 6);
+        // The six own pages without a panel, and the connections page, whose panel is not
+        // built yet.
+        QCOMPARE(hidden, 7);
         QVERIFY(w.sidebar()->isHidden());
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("[ Arquivos avulsos ]")));
     }

@@ -29,8 +29,8 @@ struct Page
     std::optional<Feature> feature;
     // Whether the explorer window shows the page too.
     bool inExplorerWindow = false;
-    // Builds the page's panel the first time it opens, a child of `parent`; while it is unset
-    // or returns null the page stays empty.
+    // Builds the page's panel the first time it opens, a child of `parent`. While it is unset
+    // the page's tab stays hidden; when it returns null the page stays empty.
     std::function<QWidget *(QWidget *parent, ISeamHost &host)> create;
 };
 

@@ -1,5 +1,6 @@
 #include "window/toolbar/editortoolbar.h"
 
+#include "app/text/formatter/formatter.h"
 #include "codeintel/lint/externaltools.h"
 #include "editors/code/codeeditor.h"
 #include "window/icons/icons.h"
@@ -99,11 +100,14 @@ QAction *commandAction(QToolBar *bar,
 ToolState toolState(const QString &language, bool known, const QString &suffix)
 {
     ToolState s;
-    s.format = scriptrun::hasFormatter(language) || known || language.isEmpty();
+    // The structured-text formatter formats and checks its own kinds without a tool.
+    const bool structured = formatter::isJsonOrXml(formatter::formatForSuffix(language));
+    s.format = scriptrun::hasFormatter(language) || formatter::canFormat(language) || known
+               || language.isEmpty();
     s.formatTip = s.format ? windowText("Formatar o código (beautify) — Shift+Alt+F")
                            : windowText("Texto puro não tem formatador — escolha o tipo do "
                                         "arquivo na barra de status (ex.: JSON)");
-    s.lint = scriptrun::hasLinter(suffix) || known || language.isEmpty();
+    s.lint = scriptrun::hasLinter(suffix) || structured || known || language.isEmpty();
     s.lintTip = s.lint ? windowText("Verificar com o linter da linguagem (F7)")
                        : windowText("Texto puro não tem verificador — escolha o tipo do arquivo "
                                     "na barra de status (ex.: JSON)");

@@ -255,13 +255,15 @@ private slots:
         QCOMPARE(bells.first()->parentWidget()->objectName(),
                  QStringLiteral("statusAppIndicators"));
 
-        // The database connections are a registered sidebar page.
+        // The database connections are a registered sidebar page; without its panel the tab
+        // stays hidden, whatever the feature group says, and the page cannot be opened.
         QToolButton *connections = sidebarTab(w, QStringLiteral("Conexões de banco de dados"));
         QVERIFY(connections);
         AppConfig::instance().setFeatureEnabled(Feature::Databases, true);
-        connections->click();
+        QVERIFY(connections->isHidden());
+        QVERIFY(!w.showSidebarPage(QStringLiteral("connections")));
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("sidebarHeader"))->text(),
-                 QStringLiteral("CONEXÕES"));
+                 QStringLiteral("EXPLORADOR"));
     }
 };
 

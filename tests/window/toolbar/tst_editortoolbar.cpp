@@ -65,6 +65,9 @@ private slots:
         QTest::newRow("known language") << "py" << true << "py" << true;
         QTest::newRow("plain text without a type") << "" << false << "" << true;
         QTest::newRow("unknown suffix") << "xyz" << false << "xyz" << false;
+        // The structured-text formatter's own kinds need no catalogue entry nor tool.
+        QTest::newRow("JSON Lines") << "ndjson" << false << "ndjson" << true;
+        QTest::newRow("XML project") << "csproj" << false << "csproj" << true;
     }
 
     void toolState()
