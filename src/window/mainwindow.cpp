@@ -257,6 +257,12 @@ MainWindow::~MainWindow()
 {
     m_closing = true;
     disconnect(qApp, nullptr, this, nullptr);
+    // The tree's editors close while the base deletes the children; the window's members are
+    // gone by then.
+    if (m_treeDelegate)
+        m_treeDelegate->disconnect(this);
+    if (m_statusProxy)
+        m_statusProxy->disconnect(this);
     // The panes outlive this part of the window while the base deletes its children; their
     // tab changes must no longer reach the window's handlers.
     for (QTabWidget *tabs : allTabWidgets())
