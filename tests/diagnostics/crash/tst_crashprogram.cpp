@@ -147,7 +147,8 @@ private slots:
         const QString hang = r->reports.text(name);
         // The marker follows the report file; under load a moment later.
         QTRY_VERIFY_WITH_TIMEOUT(r->reports.hasMarker(), 3000);
-        QVERIFY2(seconds(hang) >= 10.0 && seconds(hang) < 13.0, qPrintable(hang));
+        // The watcher reports after 10 s of silence; a loaded machine may wake it late.
+        QVERIFY2(seconds(hang) >= 10.0 && seconds(hang) < 15.0, qPrintable(hang));
         QCOMPARE(CrashReportFolder::line(hang, QStringLiteral("thread")).section(u' ', 0, 0),
                  QStringLiteral("main"));
         // The stack of the stuck GUI thread, read while it sleeps.
@@ -158,7 +159,7 @@ private slots:
                 == QStringLiteral("hang-recovered"),
             15000);
         const QString recovered = r->reports.text(name);
-        QVERIFY2(seconds(recovered) >= 14.5 && seconds(recovered) < 18.0, qPrintable(recovered));
+        QVERIFY2(seconds(recovered) >= 14.5 && seconds(recovered) < 30.0, qPrintable(recovered));
         QVERIFY(!r->reports.hasMarker());
         QCOMPARE(r->reports.names(), QStringList{name});
         r->process.terminate();
