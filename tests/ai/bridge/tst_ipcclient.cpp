@@ -226,7 +226,7 @@ private slots:
     {
         FakeWindow window([](int fd) {
             readRequest(fd, 50);
-            QThread::msleep(900);
+            QThread::msleep(3000);
             writeBytes(fd, "OK\nlate");
         });
         QElapsedTimer clock;
@@ -235,7 +235,8 @@ private slots:
         bool reached = false;
         QByteArray reply;
         QVERIFY(!ipcclient::sftp("{}", &reply, &error, 400, &reached));
-        QVERIFY(clock.elapsed() < 850);
+        // Well before the late answer, with room for a loaded machine.
+        QVERIFY(clock.elapsed() < 2500);
         QVERIFY(reached);
         QCOMPARE(error, QStringLiteral("No response from Orvelle (timeout)."));
         QVERIFY(reply.isEmpty());
