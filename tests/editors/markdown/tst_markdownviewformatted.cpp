@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -96,6 +97,34 @@ private slots:
         qputenv("XDG_DATA_HOME", m_tmp.filePath(QStringLiteral("xdg-data")).toLocal8Bit());
         QVERIFY(Store::instance().isOpen());
         QVERIFY(configmigrations::run(Store::instance()));
+    }
+
+    // A note too large for the formatted document opens in the source editor with a word on
+    // why, instead of holding the window for seconds; a small note opens formatted.
+    void largeNoteOpensInTheSourceEditor()
+    {
+        const QString path = makeNote();
+        const QString root = QFileInfo(path).absolutePath();
+        QByteArray big;
+        while (big.size() < 300 * 1024)
+            big += "## Seção\n\nTexto com **negrito** e `code`.\n\n| a | b |\n|---|---|\n| 1 | 2 "
+                   "|\n\n";
+        writeFile(root + QStringLiteral("/grande.md"), big);
+        MainWindow w(root);
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openInTab(path, false);
+        QCOMPARE(w.currentMarkdownView()->mode(), int(MarkdownView::FormattedMode));
+        w.openInTab(root + QStringLiteral("/grande.md"), false);
+        MarkdownView *view = w.currentMarkdownView();
+        QVERIFY(view);
+        QCOMPARE(view->mode(), int(MarkdownView::EditorMode));
+        QCOMPARE(view->markdownText().toUtf8(), big);
+        QTRY_VERIFY(w.statusBar()->currentMessage().startsWith(QStringLiteral("Nota grande")));
+        QVERIFY(!view->isModified());
     }
 
     void editsInTheFormattedModeAreSavedAsMarkdown()

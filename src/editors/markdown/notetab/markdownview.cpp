@@ -235,7 +235,7 @@ bool MarkdownView::loadFile(const QString &path)
         refreshReadingView();
     }
     if (m_mode == FormattedMode)
-        loadFormattedEditor();
+        loadFormattedOrSource();
     updateTemplateBar();
     return true;
 }
@@ -252,7 +252,7 @@ bool MarkdownView::loadBytes(const QByteArray &bytes, const QString &path)
         refreshReadingView();
     }
     if (m_mode == FormattedMode)
-        loadFormattedEditor();
+        loadFormattedOrSource();
     return true;
 }
 
@@ -646,6 +646,28 @@ void MarkdownView::ensureFormattedEditor()
             m_formattedPushTimer->start();
         if (m_outlineTimer && m_mode == FormattedMode)
             m_outlineTimer->start();
+    });
+}
+
+void MarkdownView::loadFormattedOrSource()
+{
+    // Building the formatted document takes seconds a megabyte on the GUI thread: a note that
+    // large opens in the source editor, and Ctrl+E still reaches the formatted mode.
+    if (m_source->document()->characterCount() <= kFormattedLoadLimit) {
+        loadFormattedEditor();
+        return;
+    }
+    if (m_formatted) {
+        // What the formatted editor holds is not this note: nothing of it goes to the source.
+        m_formattedLoadTimer->stop();
+        m_formattedPushTimer->stop();
+        m_pushedRevision = m_formatted->document()->revision();
+        m_pushedSinceLoad = false;
+    }
+    setMode(EditorMode);
+    // After the load, so that a window wiring the view on its return hears it.
+    QTimer::singleShot(0, this, [this] {
+        emit statusMessage(tr("Nota grande: aberta no editor de texto; Ctrl+E troca o modo."));
     });
 }
 

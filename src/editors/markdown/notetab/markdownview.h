@@ -254,6 +254,10 @@ private:
     void ensureReadingView();
     void ensureFormattedEditor();
     void loadFormattedEditor();
+    void loadFormattedOrSource();
+    // Larger notes open in the source editor: the formatted document would hold the GUI for
+    // seconds.
+    static constexpr int kFormattedLoadLimit = 256 * 1024;
     // Carries the formatted editor's edits into the source editor.
     void pushFormattedText();
     void refreshReadingView();
