@@ -32,6 +32,7 @@ class CommandPaletteController;
 class EdgeDropZone;
 class EditorTab;
 class ExplorerNavController;
+class FavoritesPanel;
 class FileTreeController;
 class FileTreeDelegate;
 class FindBar;
@@ -116,6 +117,7 @@ public:
     // Explorer, search, version control, file history, pending items, favourites and tags;
     // the pages the subsystems register follow them.
     static constexpr int kOwnSidebarPages = 7;
+    static constexpr int kFavoritesPage = 5;
     static constexpr int kStatusMs = 4000;
 
     explicit MainWindow(const QString &root = QString(),
@@ -258,6 +260,19 @@ public:
     QStackedWidget *sidebarStack() const { return m_sidebarStack; }
     QTreeView *fileTree() const { return m_fileTree; }
     FileTreeController *fileTreeController() const { return m_fileTreeController; }
+    // Shows a path in the file tree when it lies in the workspace, else in the system's
+    // file manager.
+    void revealPath(const QString &path);
+
+    // ---- favourites (the sidebar's favourites page)
+    FavoritesPanel *favoritesPanel() const { return m_favoritesPanel; }
+    bool isFavorite(const QString &path) const;
+    // Whether menus offer pinning: a workspace window with its favourites panel.
+    bool offersFavorites() const;
+    // Unpins a pinned path, else pins it.
+    void toggleFavorite(const QString &path);
+    // Hands the paths of the open tabs to the favourites panel as its recent group.
+    void refreshFavoriteRecents();
 
     // ---- INoteCreationHost: what note creation asks of the window
     QMainWindow *creationWindow() override { return this; }
@@ -448,6 +463,12 @@ public:
     void applyTreeState() override;
     QString searchGlobs() const override { return m_searchGlobs; }
     void setSearchGlobs(const QString &globs) override { m_searchGlobs = globs; }
+    bool hasFavoritesPanel() const override;
+    QStringList favorites() const override;
+    QStringList hiddenRecents() const override;
+    void setFavoritesRoot(const QString &folder) override;
+    void setFavorites(const QStringList &paths) override;
+    void setHiddenRecents(const QStringList &paths) override;
     void setTreeDelegateRoot(const QString &text) override;
     void refreshExplorerNav() override;
     void setCurrentRoot(const QString &folder) override;
@@ -661,6 +682,8 @@ private:
     void queueLazyRealise(QTabWidget *tabs, int index);
     QMenu *buildExplorerHeaderMenu();
     void buildNavigationBar(QVBoxLayout *sidebarBox);
+    void buildFavoritesPanel(QWidget *sidebar);
+    void queueFavoriteRecents();
     void openSidebarPage(int page);
     void ensureSidebarPanel(int page);
     QWidget *makeSidebarPlaceholder(int page);
@@ -735,6 +758,7 @@ private:
     QList<QToolButton *> m_sidebarTabs;
     QButtonGroup *m_sidebarGroup = nullptr;
     QList<QWidget *> m_prebuiltPanels;
+    FavoritesPanel *m_favoritesPanel = nullptr;
     // The title and the panel builder of each registered sidebar page, after the own pages.
     struct SeamPage
     {

@@ -199,6 +199,7 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
     for (int page = 1; page < pages.size(); ++page)
         m_sidebarStack->addWidget(makeSidebarPlaceholder(page));
     m_prebuiltPanels = QList<QWidget *>(pages.size(), nullptr);
+    buildFavoritesPanel(side);
 
     connect(m_sidebarGroup, &QButtonGroup::idClicked, this, [this](int id) {
         ensureSidebarPanel(id);
@@ -542,6 +543,8 @@ void MainWindow::onSidebarPageChanged(int page)
     m_sidebarHeader->setText(sidebarPageTitle(page));
     m_viewModeButton->setVisible(page == 0);
     m_refreshButton->setVisible(page == 0);
+    if (page == kFavoritesPage)
+        refreshFavoriteRecents();
 }
 
 void MainWindow::showExplorerPanel()

@@ -76,6 +76,7 @@ void MainWindow::watchPaneTabs(TesselTabWidget *pane)
             this, [this]() -> QTabWidget * { return m_closing ? nullptr : activeTabWidget(); });
     }
     m_tabSwitcher->watch(pane);
+    connect(pane, &TesselTabWidget::tabRemovedFromPane, this, &MainWindow::queueFavoriteRecents);
 }
 
 void MainWindow::connectTabBar(TesselTabWidget *pane)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -101,6 +102,19 @@ void TabContextMenu::fill(QMenu *menu, TesselTabWidget *tabs, int index)
     });
     if (!path.isEmpty()) {
         filelist::fillCopyPathMenu(filelist::addCopyPathMenu(menu), path, {}, w->rootPath());
+    }
+    if (!path.isEmpty() && w->offersFavorites()) {
+        menu->addSeparator();
+        QPointer<MainWindow> guarded(w);
+        QAction *favorite
+            = menu->addAction(icons::icon(QStringLiteral("star")),
+                              w->isFavorite(path) ? windowText("Remover dos favoritos")
+                                                  : windowText("Adicionar aos favoritos"));
+        favorite->setObjectName(QStringLiteral("tabFavoriteAct"));
+        QObject::connect(favorite, &QAction::triggered, menu, [guarded, path] {
+            if (guarded)
+                guarded->toggleFavorite(path);
+        });
     }
     menu->addSeparator();
 

@@ -413,6 +413,21 @@ void FileTreeMenu::fill(QMenu *menu, const QPoint &pos)
         menu->addMenu(tools);
     }
 
+    if (w->offersFavorites()) {
+        menu->addSeparator();
+        QAction *favorite
+            = menu->addAction(named("star.png"),
+                              w->isFavorite(path) ? windowText("Remover dos favoritos")
+                                                  : windowText("Adicionar aos favoritos"));
+        favorite->setObjectName(QStringLiteral("treeFavoriteAct"));
+        connectTo(favorite, [guarded, selection] {
+            if (!guarded)
+                return;
+            for (const QString &p : selection)
+                guarded->toggleFavorite(p);
+        });
+    }
+
     // Names, paths and colour.
     menu->addSeparator();
     filelist::fillCopyPathMenu(filelist::addCopyPathMenu(menu), path, selection, w->rootPath());

@@ -111,6 +111,7 @@ private slots:
                  QStringList({"Fixar aba",
                               "Cor da aba",
                               "Copiar nome ou caminho",
+                              "Adicionar aos favoritos",
                               "Mover para um novo painel à direita",
                               "Mover para o próximo painel",
                               "Mover para o painel anterior",
