@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeintel/snippets/fieldtracker.h"
+#include "codeintel/symbols/codeoutline.h"
 #include "editors/code/codeeditorsettings.h"
 #include "editors/code/codelex.h"
 #include "editors/code/iaiedittarget.h"
@@ -412,6 +413,28 @@ public:
     {
         m_symbolSource = std::move(source);
     }
+    // The symbol list that code intelligence takes from the language server, which outlines
+    // then use in place of the pattern outline; false while none is set.
+    bool symbolsOverride(QList<codeoutline::Symbol> *symbols) const
+    {
+        if (m_hasSymbolsOverride && symbols)
+            *symbols = m_symbolsOverride;
+        return m_hasSymbolsOverride;
+    }
+    void setSymbolsOverride(const QList<codeoutline::Symbol> &symbols)
+    {
+        m_symbolsOverride = symbols;
+        m_hasSymbolsOverride = true;
+        emit symbolsOverrideChanged();
+    }
+    void clearSymbolsOverride()
+    {
+        if (!m_hasSymbolsOverride)
+            return;
+        m_hasSymbolsOverride = false;
+        m_symbolsOverride.clear();
+        emit symbolsOverrideChanged();
+    }
     void setCompletionTrigger(std::function<bool(char32_t)> trigger)
     {
         m_completionTrigger = std::move(trigger);
@@ -593,6 +616,8 @@ private:
     CompletionProvider m_completionProvider;
     bool m_skipCompletionProvider = false;
     std::function<QStringList()> m_symbolSource;
+    QList<codeoutline::Symbol> m_symbolsOverride;
+    bool m_hasSymbolsOverride = false;
     std::function<bool(char32_t)> m_completionTrigger;
     QHash<QString, snippets::Snippet> m_completionSnippets;
     QStringList m_completionItems;

@@ -111,8 +111,7 @@ void CodeHostedEditor::setFocusToEditor()
 
 bool CodeHostedEditor::symbolsOverride(QList<codeoutline::Symbol> *symbols) const
 {
-    Q_UNUSED(symbols);
-    return false;
+    return m_editor->symbolsOverride(symbols);
 }
 
 qint64 CodeHostedEditor::caretPosition() const

@@ -4,6 +4,7 @@
 
 #include "ai/aicontext.h"
 #include "app/config/appconfig.h"
+#include "editors/code/codeeditor.h"
 #include "editors/code/iaiedittarget.h"
 #include "window/icons/tabicons.h"
 #include "window/tabs/asciipanel.h"
@@ -11,6 +12,7 @@
 #include "window/viewapi/breadcrumbpath.h"
 #include "window/viewapi/ihostededitor.h"
 #include "window/viewapi/zoomstate.h"
+#include "workspace/links/symbolpanel.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,6 +64,15 @@ void EditorTab::useConfig(AppConfig *config)
     hooks.onConfigChanged = [guarded](QObject *context, std::function<void()> callback) {
         if (guarded)
             QObject::connect(guarded, &AppConfig::changed, context, std::move(callback));
+    };
+    hooks.makeSymbolPanel = [](QWidget *parent, std::function<void(int)> activated) {
+        auto *panel = new SymbolPanel(parent);
+        QObject::connect(panel, &SymbolPanel::symbolActivated, panel, std::move(activated));
+        return panel;
+    };
+    hooks.setSymbolPanelEditor = [](QWidget *panel, QWidget *editor) {
+        if (auto *symbols = qobject_cast<SymbolPanel *>(panel))
+            symbols->setEditor(qobject_cast<CodeEditor *>(editor));
     };
     hooks.makeAsciiPanel = [](QWidget *parent, std::function<void(const QString &)> insert) {
         auto *panel = new AsciiPanel(parent);
