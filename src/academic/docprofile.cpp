@@ -1,5 +1,11 @@
 #include "academic/docprofile.h"
 
+#include "academic/binders/binder.h"
+#include "academic/binders/binderoutline.h"
+#include "academic/norms/layoutprofile.h"
+#include "app/text/frontmatter.h"
+#include "platform/regularfile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +13,18 @@
 namespace docprofile {
 
 namespace {
+
+constexpr qint64 kIndexHeadBytes = 16384;
+
+QString normNamedIn(const QString &text)
+{
+    for (const char *key : {"layout", "norma"}) {
+        const QString value = frontmatter::value(text, QLatin1String(key)).trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
 
 bool isSafeFileName(const QString &name)
 {
@@ -43,6 +61,32 @@ QList<CatalogEntry> parseCatalog(const QByteArray &body)
         out.append(e);
     }
     return out;
+}
+
+bool forWorkspace(const QString &root,
+                  const QString &notePath,
+                  const QString &noteText,
+                  layoutprofile::Profile &out)
+{
+    QString key = normNamedIn(noteText);
+    if (key.isEmpty() && !notePath.isEmpty()) {
+        const QString binderRoot = binder::rootOf(notePath);
+        QByteArray head;
+        if (!binderRoot.isEmpty()
+            && regularfile::readPrefix(binder::indexPath(binderRoot), kIndexHeadBytes, &head))
+            key = normNamedIn(QString::fromUtf8(head));
+    }
+    static const QStringList kNone = {QStringLiteral("none"),
+                                      QStringLiteral("nenhuma"),
+                                      QStringLiteral("false"),
+                                      QStringLiteral("não")};
+    if (key.isEmpty() || kNone.contains(key.toLower()))
+        return false;
+    layoutprofile::Profile profile;
+    if (root.isEmpty() || !layoutprofile::find(root, key, &profile))
+        return false;
+    out = profile;
+    return true;
 }
 
 } // namespace docprofile

@@ -14,12 +14,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class IAiEditTarget;
 class IEditTarget;
 class MarkdownEditor;
 class MarkdownPreview;
 class OutlinePanel;
+namespace layoutprofile {
+struct Profile;
+}
 class PropertiesNotePanel;
 class QMenu;
 class QSplitter;
@@ -216,6 +220,11 @@ public:
     bool writePdf(const QString &pdfPath, const QString &title, const QString &noteText);
     // Loads another note into the reading view and writes it as a PDF with default choices.
     bool writePdfFor(const QString &noteText, const QString &notePath, const QString &pdfPath);
+    // Whether the note follows an academic layout norm, filling `out` when it does; answers
+    // from the last look-up for the same front matter within two seconds.
+    bool layoutProfileFor(const QString &markdown, layoutprofile::Profile *out);
+    bool
+    layoutProfileFor(const QString &markdown, const QString &notePath, layoutprofile::Profile *out);
     using QWidget::render;
 
     // ContentThemeHost
@@ -331,6 +340,15 @@ private:
     QAction *m_concealAction = nullptr;
     QList<QPair<QObject *, QIcon>> m_iconCache;
     PdfChoices m_pdfChoices;
+    struct LayoutProfileMemo
+    {
+        QString key;
+        qint64 filledMs = 0;
+        bool found = false;
+        std::shared_ptr<layoutprofile::Profile> profile;
+    } m_layoutProfileMemo;
+    // The note that writePdfFor is writing, whose norm decides the paper.
+    QString m_pdfNotePath;
     OutlinePanel *m_outline = nullptr;
     PropertiesNotePanel *m_props = nullptr;
     QAction *m_propsToggle = nullptr;

@@ -1,7 +1,11 @@
 // Printing of a note: the reading view lays the note out with print colours that never paint a
 // dark page, and the print service's painter takes it page by page.
 
+#include "academic/docprofile.h"
+#include "academic/norms/layoutprofile.h"
+#include "app/config/appconfig.h"
 #include "app/files/fileio.h"
+#include "app/text/frontmatter.h"
 #include "app/themes/markdownstyle.h"
 #include "app/themes/mdthemeservice.h"
 #include "documents/print/pagepainter.h"
@@ -9,9 +13,11 @@
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/notetab/markdownview.h"
+#include "editors/markdown/notetab/notepdfpage.h"
 #include "editors/markdown/preview/markdownpreview.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,18 +186,54 @@ bool MarkdownView::render(pageprint::PagePainter &painter)
     return printWithReader(painter);
 }
 
+bool MarkdownView::layoutProfileFor(const QString &markdown, layoutprofile::Profile *out)
+{
+    return layoutProfileFor(markdown, filePath(), out);
+}
+
+bool MarkdownView::layoutProfileFor(const QString &markdown,
+                                    const QString &notePath,
+                                    layoutprofile::Profile *out)
+{
+    constexpr qint64 kMemoMs = 2000;
+    if (!AppConfig::instance().featureAcademicLayout || m_workspaceRoot.isEmpty())
+        return false;
+    const QChar unit(0x1f);
+    const QString key = m_workspaceRoot + unit + notePath + unit + frontmatter::split(markdown);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    LayoutProfileMemo &memo = m_layoutProfileMemo;
+    if (!memo.profile || memo.key != key || now - memo.filledMs >= kMemoMs) {
+        layoutprofile::Profile profile;
+        const bool found = docprofile::forWorkspace(m_workspaceRoot, notePath, markdown, profile);
+        memo.key = key;
+        memo.filledMs = now;
+        memo.found = found;
+        memo.profile
+            = std::make_shared<layoutprofile::Profile>(found ? profile : layoutprofile::Profile());
+    }
+    if (out && memo.found)
+        *out = *memo.profile;
+    return memo.found;
+}
+
 bool MarkdownView::writePdf(const QString &pdfPath, const QString &title, const QString &noteText)
 {
-    Q_UNUSED(noteText);
     const QString temp = fileio::siblingTempPath(pdfPath);
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     {
+        layoutprofile::Profile profile;
+        const QString notePath = m_pdfNotePath.isEmpty() ? filePath() : m_pdfNotePath;
+        const bool academic = m_reading && layoutProfileFor(noteText, notePath, &profile);
+        const notepdfpage::Setup page = notepdfpage::forNote(
+            m_pdfChoices.paper, m_pdfChoices.wideMargins, academic ? &profile : nullptr);
         QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(m_pdfChoices.paper == 1 ? QPageSize::Letter : QPageSize::A4));
-        if (m_pdfChoices.wideMargins)
+        writer.setPageSize(QPageSize(page.size));
+        if (page.margins == notepdfpage::Margins::Wide)
             writer.setPageMargins(pageprint::documentMargins(), QPageLayout::Millimeter);
+        else if (page.margins == notepdfpage::Margins::None)
+            writer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
         writer.setTitle(title);
         pageprint::HeaderFooter bands;
         if (m_pdfChoices.pageNumbers)
@@ -222,5 +264,7 @@ bool MarkdownView::writePdfFor(const QString &noteText,
     const QString text = mdext::stripComments(noteText);
     m_reading->setMarkdown(text);
     m_pdfChoices = PdfChoices();
+    m_pdfNotePath = notePath;
+    const auto forget = qScopeGuard([this] { m_pdfNotePath.clear(); });
     return writePdf(pdfPath, QFileInfo(notePath).absoluteDir().dirName(), text);
 }
