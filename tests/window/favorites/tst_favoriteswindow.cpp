@@ -208,6 +208,22 @@ private slots:
         QTRY_COMPARE(panel->recents(), (QStringList{file("b.txt"), file("a.md")}));
     }
 
+    void treeEntryAppliesToTheWholeSelection()
+    {
+        auto w = openWindow(m_root);
+        QVERIFY(w);
+        QVERIFY(selectInTree(*w, file("b.txt")));
+        const QModelIndex second = treeIndex(*w, file("c.txt"));
+        w->fileTree()->selectionModel()->select(
+            second, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QMenu menu;
+        w->findChild<FileTreeMenu *>()->fill(&menu, w->fileTree()->visualRect(second).center());
+        QAction *add = actionNamed(&menu, QStringLiteral("Adicionar aos favoritos"));
+        QVERIFY(add);
+        add->trigger();
+        QCOMPARE(w->favoritesPanel()->pinned(), (QStringList{"b.txt", "c.txt"}));
+    }
+
     void deletedFavouriteShowsGreyedAndDoesNotOpen()
     {
         {

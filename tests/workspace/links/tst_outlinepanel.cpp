@@ -105,6 +105,13 @@ private slots:
         QVERIFY(current->font(0).bold());
         QCOMPARE(current->childCount(), 1);
         QCOMPARE(current->child(0)->text(0), QStringLiteral("Part"));
+        // The chapter's own item stays bold when the caret's heading highlight leaves it.
+        panel.highlightLine(2);
+        QVERIFY(current->child(0)->font(0).bold());
+        QVERIFY(current->font(0).bold());
+        panel.highlightLine(0);
+        QVERIFY(!current->child(0)->font(0).bold());
+        QVERIFY(current->font(0).bold());
         QSignalSpy headings(&panel, &OutlinePanel::headingActivated);
         QSignalSpy chapters(&panel, &OutlinePanel::chapterActivated);
         emit panel.tree()->itemClicked(current, 0);
