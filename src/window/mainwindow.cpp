@@ -161,8 +161,10 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     memtrace::mark("janela: barra lateral");
     // The window's own pages 1 to 6 (search, git, history, pending, favourites, tags) stay
     // hidden until their subsystems fill them.
-    for (int page = 1; page <= 6; ++page)
-        m_sidebarTabs.at(page)->hide();
+    for (int page = 1; page <= 6; ++page) {
+        if (page != 4)
+            m_sidebarTabs.at(page)->hide();
+    }
 
     m_mainSplitter->insertWidget(0, m_sidebar);
     m_mainSplitter->addWidget(m_editorArea);

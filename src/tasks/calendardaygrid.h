@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tasks/agendaservice.h"
+
+#include <QCalendarWidget>
+#include <QColor>
+#include <QHash>
+#include <QList>
+
+// The month grid of days: a disc for the selected day, a ring for today and up to three
+// coloured dots (and a plus for more) for what falls on each day.
+class CalendarDayGrid : public QCalendarWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarDayGrid(QWidget *parent = nullptr);
+
+    // Board tasks over their span (or due day) in their status colour, dated note tasks and
+    // calendar entries in grey; at most four colours a day.
+    void setAgendaData(const QList<agenda::Board> &boards,
+                       const QList<QDate> &taskDates,
+                       const QList<agenda::Event> &events);
+    QList<QColor> marksOn(const QDate &day) const { return m_marks.value(day); }
+
+protected:
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
+
+private:
+    QHash<QDate, QList<QColor>> m_marks;
+};
