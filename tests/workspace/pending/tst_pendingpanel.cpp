@@ -1,3 +1,4 @@
+#include "academic/dailynotes/dailynote.h"
 #include "app/config/appconfig.h"
 #include "app/config/features.h"
 #include "app/store/store.h"
@@ -211,6 +212,23 @@ private slots:
         emit treeOf(p)->itemActivated(create, 0);
         QCOMPARE(daily.size(), 1);
         QCOMPARE(daily.at(0).at(0).toDate(), day);
+
+        // With a daily-notes folder holding the day's note, the item opens it.
+        const QString dailyRoot = makeRoot();
+        AppConfig::instance().setDailyNotesRoot(dailyRoot);
+        AppConfig::instance().setDailyNotesFolder(QStringLiteral("Diario"));
+        const QString note = dailynote::notePath(dailyRoot, day, QStringLiteral("Diario"));
+        write(note, "# dia\n");
+        click(p, day.addDays(3));
+        click(p, day);
+        QCOMPARE(childTexts(dayRoot(p)), QStringList{QStringLiteral("Nota do dia")});
+        QSignalSpy open(&p, &PendingPanel::openRequested);
+        emit treeOf(p)->itemActivated(dayRoot(p)->child(0), 0);
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.at(0).at(0).toString(), note);
+        QCOMPARE(open.at(0).at(1).toInt(), 1);
+        AppConfig::instance().setDailyNotesRoot(QString());
+        AppConfig::instance().setDailyNotesFolder(QString());
 
         // Another day moves the filter; the same day again clears it.
         click(p, day.addDays(1));
