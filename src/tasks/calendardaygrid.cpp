@@ -1,8 +1,14 @@
 #include "tasks/calendardaygrid.h"
 
+#include "academic/dailynotes/dailynote.h"
+#include "app/config/appconfig.h"
 #include "tasks/calendarstyle.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -19,7 +25,52 @@ void addMark(QHash<QDate, QList<QColor>> &marks, const QDate &day, const QColor 
 
 CalendarDayGrid::CalendarDayGrid(QWidget *parent)
     : QCalendarWidget(parent)
-{}
+{
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this] { refreshDailyNotes(); });
+}
+
+void CalendarDayGrid::refreshDailyNotes()
+{
+    const qint64 generation = ++m_requested;
+    const QString root = AppConfig::instance().dailyNotesRoot;
+    const QDate firstOfMonth(yearShown(), monthShown(), 1);
+    if (root.isEmpty() || !firstOfMonth.isValid()) {
+        applyDailyNotes(generation, {});
+        return;
+    }
+    const QString folder = AppConfig::instance().dailyNotesFolder;
+    // The grid's first row: the latest day before the 1st that starts a week.
+    QDate first = firstOfMonth.addDays(-1);
+    while (first.dayOfWeek() != int(firstDayOfWeek()))
+        first = first.addDays(-1);
+    QPointer<CalendarDayGrid> guard(this);
+    QThreadPool::globalInstance()->start([guard, generation, root, folder, first] {
+        QSet<QDate> days;
+        for (int i = 0; i < 42; ++i) {
+            const QDate day = first.addDays(i);
+            if (QFileInfo::exists(dailynote::notePath(root, day, folder)))
+                days.insert(day);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, generation, days] {
+                if (guard)
+                    guard->applyDailyNotes(generation, days);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CalendarDayGrid::applyDailyNotes(qint64 generation, const QSet<QDate> &days)
+{
+    if (generation != m_requested)
+        return;
+    m_applied = generation;
+    if (days == m_dailyDays)
+        return;
+    m_dailyDays = days;
+    updateCells();
+}
 
 void CalendarDayGrid::setAgendaData(const QList<agenda::Board> &boards,
                                     const QList<QDate> &taskDates,
@@ -54,6 +105,7 @@ void CalendarDayGrid::setAgendaData(const QList<agenda::Board> &boards,
     }
     m_marks = marks;
     updateCells();
+    refreshDailyNotes();
 }
 
 void CalendarDayGrid::paintCell(QPainter *painter, const QRect &rect, QDate date) const
@@ -68,6 +120,7 @@ void CalendarDayGrid::paintCell(QPainter *painter, const QRect &rect, QDate date
     const bool weekend = date.dayOfWeek() >= 6;
     const QList<QColor> colors = m_marks.value(date);
     const int n = int(colors.size());
+    const bool dailyNote = m_dailyDays.contains(date);
 
     const QRect r = rect.adjusted(2, 2, -2, -2);
     const int side = qBound(16, qMin(r.width(), r.height() - (n > 0 ? 9 : 0)), 36);
@@ -80,7 +133,7 @@ void CalendarDayGrid::paintCell(QPainter *painter, const QRect &rect, QDate date
     if (selected) {
         painter->setBrush(accent);
         painter->drawEllipse(circle);
-    } else if (n > 0) {
+    } else if (n > 0 || dailyNote) {
         painter->setBrush(calendarstyle::mix(base, text, inMonth ? 0.09 : 0.045));
         painter->drawEllipse(circle);
     }
@@ -99,6 +152,17 @@ void CalendarDayGrid::paintCell(QPainter *painter, const QRect &rect, QDate date
     painter->setFont(font);
     painter->setPen(number);
     painter->drawText(circle, Qt::AlignCenter, QString::number(date.day()));
+
+    if (dailyNote) {
+        const QPointF c = circle.center();
+        const qreal d = side * 0.5 * 0.7071;
+        QColor ring = accent;
+        if (!inMonth)
+            ring.setAlpha(110);
+        painter->setBrush(base);
+        painter->setPen(QPen(ring, 1.4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->drawEllipse(QPointF(c.x() + d, c.y() - d), 3.2, 3.2);
+    }
 
     if (n > 0) {
         painter->setPen(Qt::NoPen);

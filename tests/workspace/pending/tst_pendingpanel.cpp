@@ -227,6 +227,11 @@ private slots:
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.at(0).at(0).toString(), note);
         QCOMPARE(open.at(0).at(1).toInt(), 1);
+        // The grid marks the days of the shown month that have their note.
+        QCOMPARE(grid->monthShown(), day.month());
+        grid->refreshDailyNotes();
+        QTRY_VERIFY(grid->hasDailyNote(day));
+        QVERIFY(!grid->hasDailyNote(day.addDays(1)));
         AppConfig::instance().setDailyNotesRoot(QString());
         AppConfig::instance().setDailyNotesFolder(QString());
 
