@@ -162,7 +162,7 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
     // The window's own pages 1 to 6 (search, git, history, pending, favourites, tags) stay
     // hidden until their subsystems fill them.
     for (int page = 1; page <= 6; ++page) {
-        if (page != kFavoritesPage)
+        if (page != kFavoritesPage && page != 4)
             m_sidebarTabs.at(page)->hide();
     }
 

@@ -51,6 +51,8 @@ class QDropEvent;
 class QUrl;
 class MemoryController;
 class AgentContextCommand;
+class AgendaService;
+class PendingPanel;
 class NoteCreationController;
 class PaneManager;
 class QAction;
@@ -258,6 +260,10 @@ public:
     QWidget *sidebar() const { return m_sidebar; }
     QWidget *activityBar() const { return m_activityBar; }
     QStackedWidget *sidebarStack() const { return m_sidebarStack; }
+    // The pending page's panel while it exists (page 4); null before its first showing.
+    PendingPanel *pendingPanel() const;
+    // The process's agenda, handed to the pending panel; may be null.
+    void setAgendaService(AgendaService *agenda);
     QTreeView *fileTree() const { return m_fileTree; }
     FileTreeController *fileTreeController() const { return m_fileTreeController; }
     // Shows a path in the file tree when it lies in the workspace, else in the system's
@@ -686,6 +692,9 @@ private:
     void queueFavoriteRecents();
     void openSidebarPage(int page);
     void ensureSidebarPanel(int page);
+    QWidget *createSidebarPanel(int page);
+    QWidget *createPendingPanel();
+    void onPendingPageShown();
     QWidget *makeSidebarPlaceholder(int page);
     void onFocusChanged(QWidget *old, QWidget *now);
     void closeMainTab(int index);
@@ -759,6 +768,9 @@ private:
     QButtonGroup *m_sidebarGroup = nullptr;
     QList<QWidget *> m_prebuiltPanels;
     FavoritesPanel *m_favoritesPanel = nullptr;
+    // Guarded: the panel may be released while its page is off screen.
+    QPointer<PendingPanel> m_pendingPanel;
+    QPointer<AgendaService> m_agenda;
     // The title and the panel builder of each registered sidebar page, after the own pages.
     struct SeamPage
     {

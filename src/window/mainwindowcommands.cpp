@@ -52,6 +52,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
     case WindowCommand::SplitRight:
     case WindowCommand::Unsplit:
     case WindowCommand::ShowExplorerPanel:
+    case WindowCommand::ShowPendingPanel:
     case WindowCommand::OpenExplorerWindow:
     case WindowCommand::ShowAbout:
     case WindowCommand::OpenFolder:
@@ -144,6 +145,9 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::ShowExplorerPanel:
         showExplorerPanel();
+        break;
+    case WindowCommand::ShowPendingPanel:
+        showPendingPanel();
         break;
     case WindowCommand::OpenExplorerWindow:
         emit requestExplorerWindow();

@@ -8,6 +8,7 @@
 #include "window/seams/sidebarpages.h"
 #include "window/tabs/breadcrumbbar.h"
 #include "window/tree/filetreecontroller.h"
+#include "workspace/pending/pendingpanel.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -515,8 +516,12 @@ void MainWindow::ensureSidebarPanel(int page)
             m_prebuiltPanels[page] = built;
         }
     }
+    if (!current || !current->property("zuSidebarPlaceholder").isValid())
+        return;
     QWidget *panel = m_prebuiltPanels.value(page);
-    if (!panel || !current || !current->property("zuSidebarPlaceholder").isValid())
+    if (!panel)
+        panel = createSidebarPanel(page);
+    if (!panel)
         return;
     m_prebuiltPanels[page] = nullptr;
     m_sidebarStack->insertWidget(page, panel);
@@ -545,6 +550,18 @@ void MainWindow::onSidebarPageChanged(int page)
     m_refreshButton->setVisible(page == 0);
     if (page == kFavoritesPage)
         refreshFavoriteRecents();
+    if (page == 4)
+        onPendingPageShown();
+}
+
+QWidget *MainWindow::createSidebarPanel(int page)
+{
+    switch (page) {
+    case 4:
+        return createPendingPanel();
+    default:
+        return nullptr;
+    }
 }
 
 void MainWindow::showExplorerPanel()
@@ -561,6 +578,8 @@ void MainWindow::toggleSearchPanel()
 void MainWindow::showPendingPanel()
 {
     openSidebarPage(4);
+    if (QWidget *panel = pendingPanel())
+        panel->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showGitPanel()

@@ -141,9 +141,9 @@ private slots:
         int hidden = 0;
         for (QToolButton *tab : tabs)
             hidden += tab->isHidden() ? 1 : 0;
-        // The five own pages without a panel, and the connections page, whose panel is not
-        // built yet.
-        QCOMPARE(hidden, 6);
+        // The own pages without a panel in this window (search, git, file history, tags), and
+        // the connections page, whose panel is not built yet.
+        QCOMPARE(hidden, 5);
         QVERIFY(w.sidebar()->isHidden());
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("[ Arquivos avulsos ]")));
     }

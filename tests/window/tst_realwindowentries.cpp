@@ -50,17 +50,20 @@ private slots:
             }
         }
         QVERIFY(lightEntry);
-        // Only the explorer, the favourites and the pages that subsystems registered show in
-        // the sidebar.
+        // Only the explorer, the pages with a panel and the pages that subsystems registered
+        // show in the sidebar.
+        bool pendingTab = false;
         for (QToolButton *tab : w.findChildren<QToolButton *>("sidebarTab")) {
             if (!tab->isVisibleTo(&w))
                 continue;
             const QString tip = tab->toolTip();
+            pendingTab = pendingTab || tip.startsWith("Pendências");
             QVERIFY2(!tip.startsWith("Buscar") && !tip.startsWith("Versionamento")
-                         && !tip.startsWith("Histórico") && !tip.startsWith("Pendências")
+                         && !tip.startsWith("Histórico")
                          && !tip.startsWith("Etiquetas"),
                      qPrintable(tip));
         }
+        QVERIFY(pendingTab);
         // Printing is offered; its entry shows, off while no tab can print.
         QVERIFY(w.hasCommand(WindowCommand::PrintCurrent));
         for (QAction *a : allActions(&w)) {

@@ -7,12 +7,15 @@
 #include "support/realwindowprofile.h"
 #include "tasks/activitycenter.h"
 #include "window/mainwindow.h"
+#include "workspace/pending/pendingpanel.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -416,6 +419,29 @@ private slots:
         QVERIFY(capture && capture->isVisible());
         QAction *screen = w->findChild<QAction *>(QStringLiteral("captureScreen"));
         QVERIFY(screen && !screen->isVisible());
+        w->close();
+    }
+
+    // The pending page's "Criar a nota deste dia" creates that day's note and opens it.
+    void pendingPanelOpensTheDaysNote()
+    {
+        const QString root = folder(QStringLiteral("pendencias"));
+        AppConfig::instance().setDailyNotesRoot(root);
+        AppCore core;
+        MainWindow *w = core.createWindow(root);
+        w->showPendingPanel();
+        PendingPanel *panel = w->pendingPanel();
+        QVERIFY(panel);
+        const QDate day = QDate::currentDate().addDays(3);
+        emit panel->findChild<QCalendarWidget *>(QStringLiteral("pendingCalendar"))->clicked(day);
+        auto *tree = panel->findChild<QTreeWidget *>(QStringLiteral("pendingTree"));
+        QTreeWidgetItem *create = tree->topLevelItem(0)->child(0);
+        QCOMPARE(create->text(0), QStringLiteral("Criar a nota deste dia"));
+        emit tree->itemActivated(create, 0);
+        const QString note = dailynote::notePath(root, day, QString());
+        QVERIFY(QFileInfo(note).isFile());
+        QTRY_COMPARE(QFileInfo(w->currentFilePath()).canonicalFilePath(),
+                     QFileInfo(note).canonicalFilePath());
         w->close();
     }
 
