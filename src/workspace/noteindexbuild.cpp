@@ -3,6 +3,7 @@
 #include "app/text/frontmatter.h"
 #include "editors/markdown/services/notetags.h"
 #include "platform/regularfile.h"
+#include "tasks/taskindexrecords.h"
 #include "workspace/canvasindex.h"
 #include "workspace/links/notelinks.h"
 #include "workspace/links/vaultindex.h"
@@ -243,9 +244,23 @@ QList<Entry> build(const QString &workspaceRoot, QList<CanvasEntry> *canvases)
         stored.insert(rel, e);
     }
 
-    // Task fields are not read yet: a cached value from elsewhere never outlives a build.
-    for (Entry &e : stored)
+    // Notes directly inside a task board bundle carry their task's fields; each bundle is read
+    // once per build.
+    QHash<QString, QHash<QString, QMap<QString, QString>>> boards;
+    for (Entry &e : stored) {
         e.task.clear();
+        const qsizetype slash = e.path.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            continue;
+        const QString bundle = e.path.left(slash);
+        if (!bundle.endsWith(QLatin1String(".zut"), Qt::CaseInsensitive))
+            continue;
+        auto board = boards.find(bundle);
+        if (board == boards.end())
+            board = boards.insert(bundle,
+                                  taskstore::indexRecords(QDir(index.root()).filePath(bundle)));
+        e.task = board->value(e.path.mid(slash + 1).toLower());
+    }
 
     QHash<QString, int> backlinks;
     for (const Entry &e : std::as_const(stored)) {

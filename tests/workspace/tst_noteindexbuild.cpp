@@ -189,6 +189,61 @@ private slots:
         QCOMPARE(noteindex::readCache(cache).size(), 1);
     }
 
+    void notesOfATaskBoardCarryTheirTask()
+    {
+        const QString root = newRoot();
+        const QString board = root + "/Obra.zut";
+        QVERIFY(fixture::write(board + "/statuses.ndjson",
+                               QByteArray("{\"id\":\"s1\",\"name\":\"A fazer\",\"rank\":\"a\"}\n"
+                                          "{\"id\":\"s2\",\"name\":\"Feito\",\"rank\":\"b\"}\n")));
+        QVERIFY(fixture::write(board + "/tags.ndjson",
+                               QByteArray("{\"id\":\"g1\",\"name\":\"urgente\"}\n")));
+        QVERIFY(fixture::write(
+            board + "/tasks.ndjson",
+            QByteArray("{\"id\":\"t1\",\"title\":\"Fundação\",\"status\":\"s2\",\"priority\":2,"
+                       "\"due\":\"2026-01-05\",\"effortHours\":2.5,\"tags\":[\"g1\",\"g1\"],"
+                       "\"checklist\":[{\"text\":\"a\",\"done\":true},{\"text\":\"b\"},"
+                       "{\"text\":\"\"}]}\n"
+                       "{\"id\":\"t2\",\"title\":\"Paredes\",\"note\":\"Paredes.MD\","
+                       "\"status\":\"s1\"}\n"
+                       "{\"id\":\"t3\",\"title\":\"Apagada\",\"deleted\":true}\n")));
+        QVERIFY(fixture::write(board + "/plan.ndjson",
+                               QByteArray("{\"id\":\"t2\",\"parent\":\"t1\",\"assignees\":"
+                                          "[\" Ana \",\"\",\"Bia\"]}\n")));
+        QVERIFY(fixture::write(board + "/task_t1.md", QByteArray("# Fundação\n")));
+        QVERIFY(fixture::write(board + "/Paredes.MD", QByteArray("# Paredes\n")));
+        QVERIFY(fixture::write(board + "/task_t3.md", QByteArray("x\n")));
+        QVERIFY(fixture::write(board + "/sub/task_t1.md", QByteArray("x\n")));
+        const auto notes = byPath(noteindex::build(root));
+
+        const QMap<QString, QString> t1 = notes.value("Obra.zut/task_t1.md").task;
+        QCOMPARE(t1.value("board"), QStringLiteral("Obra"));
+        QCOMPARE(t1.value("status"), QStringLiteral("Feito"));
+        QCOMPARE(t1.value("column"), QStringLiteral("2"));
+        QCOMPARE(t1.value("done"), QStringLiteral("true"));
+        QCOMPARE(t1.value("archived"), QStringLiteral("false"));
+        QCOMPARE(t1.value("priority"), QStringLiteral("2"));
+        QCOMPARE(t1.value("due"), QStringLiteral("2026-01-05"));
+        QCOMPARE(t1.value("effort"), QStringLiteral("2.5"));
+        QCOMPARE(t1.value("progress"), QStringLiteral("0"));
+        QCOMPARE(t1.value("tags"), QStringLiteral("urgente"));
+        QCOMPARE(t1.value("checklist"), QStringLiteral("1/2"));
+
+        const QMap<QString, QString> t2 = notes.value("Obra.zut/Paredes.MD").task;
+        QCOMPARE(t2.value("done"), QStringLiteral("false"));
+        QCOMPARE(t2.value("effort"), QStringLiteral("1"));
+        QCOMPARE(t2.value("assignees"), QStringLiteral("Ana, Bia"));
+        QCOMPARE(t2.value("parent"), QStringLiteral("Fundação"));
+        QVERIFY(!t2.contains("priority"));
+
+        // A deleted task and a note below the bundle's own folder get nothing.
+        QVERIFY(notes.value("Obra.zut/task_t3.md").task.isEmpty());
+        QVERIFY(notes.value("Obra.zut/sub/task_t1.md").task.isEmpty());
+        // The fields travel through the cache.
+        QCOMPARE(noteindex::readCache(noteindex::cacheFile(root)).value("Obra.zut/task_t1.md").task,
+                 t1);
+    }
+
     void emptyOrMissingRootWritesNothing()
     {
         QVERIFY(noteindex::build(QString()).isEmpty());
