@@ -8,6 +8,7 @@
 #include "workspace/tags/tagspanel.h"
 
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -189,6 +190,17 @@ private slots:
         auto *tree = w.tagsPanel()->findChild<QTreeWidget *>(QStringLiteral("tagsTree"));
         QTRY_VERIFY(find(tree, QStringLiteral("projeto")));
         settle();
+
+        // Released while a page after it is open: that page stays the one shown.
+        if (w.sidebarStack()->count() > 7) {
+            QSignalSpy changed(w.sidebarStack(), &QStackedWidget::currentChanged);
+            w.sidebarStack()->setCurrentIndex(7);
+            QWidget *shown = w.sidebarStack()->currentWidget();
+            QTRY_VERIFY(!w.tagsPanel());
+            QCOMPARE(w.sidebarStack()->currentIndex(), 7);
+            QCOMPARE(w.sidebarStack()->currentWidget(), shown);
+            QCOMPARE(changed.count(), 1);
+        }
     }
 
     void explorerWindowHasNoTagsPage()
