@@ -1,4 +1,6 @@
+#include "app/config/appconfig.h"
 #include "app/config/configmigrations.h"
+#include "app/config/features.h"
 #include "app/core/subsystemregistry.h"
 #include "app/runtime/inflight.h"
 #include "app/store/store.h"
@@ -8,8 +10,8 @@
 #include "workspace/tags/tagspanel.h"
 
 #include <QListWidget>
-#include <QSignalSpy>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -134,6 +136,30 @@ private slots:
         auto *tree = w.tagsPanel()->findChild<QTreeWidget *>(QStringLiteral("tagsTree"));
         QTRY_VERIFY(tree->currentItem());
         QCOMPARE(tree->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("leitura"));
+        settle();
+    }
+
+    void canvasTagsFollowTheCanvasFeature()
+    {
+        const QString root = makeWorkspace();
+        QVERIFY(
+            fixture::write(root,
+                           "mapa.canvas",
+                           "{\"nodes\":[],\"metadata\":{\"frontmatter\":{\"tags\":\"quadro\"}}}"));
+        MainWindow w(root);
+        quiet(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tagsTab(w)->click();
+        auto *tree = w.tagsPanel()->findChild<QTreeWidget *>(QStringLiteral("tagsTree"));
+        QTRY_VERIFY(find(tree, QStringLiteral("quadro")));
+        settle();
+
+        AppConfig::instance().setFeatureEnabled(Feature::Canvas, false);
+        w.refreshTagsPanel();
+        QTRY_VERIFY(!find(tree, QStringLiteral("quadro")));
+        QVERIFY(find(tree, QStringLiteral("projeto")));
+        AppConfig::instance().setFeatureEnabled(Feature::Canvas, true);
         settle();
     }
 
