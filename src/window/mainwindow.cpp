@@ -159,10 +159,10 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
 
     m_sidebar = buildSidebar(m_mainSplitter);
     memtrace::mark("janela: barra lateral");
-    // The window's own pages 1 to 6 (search, git, history, pending, favourites, tags) stay
-    // hidden until their subsystems fill them.
+    // The window's own pages without a panel yet (search, git, history) stay hidden until their
+    // subsystems fill them; the explorer window never shows the tags.
     for (int page = 1; page <= 6; ++page) {
-        if (page != kFavoritesPage && page != 4)
+        if (page != kFavoritesPage && page != 4 && (page != 6 || m_mode == Explorer))
             m_sidebarTabs.at(page)->hide();
     }
 

@@ -47,6 +47,7 @@ class MarkdownView;
 class FileOpsController;
 class GitUiController;
 class ScratchpadView;
+class TagsPanel;
 class QDropEvent;
 class QUrl;
 class MemoryController;
@@ -193,6 +194,13 @@ public:
     QWidget *currentTabPage() const override;
     bool activatePage(QWidget *page) override;
     bool showSidebarPage(const QString &id) override;
+    // ---- side panels on demand (pages 4 and 6 are released after a time off screen)
+    TagsPanel *tagsPanel() const;
+    // Opens the tags page, re-indexes and selects the tag; an empty tag does nothing.
+    void showTagsPage(const QString &tag);
+    void refreshTagsPanel();
+    int panelReleaseDelay() const { return m_panelReleaseDelay; }
+    void setPanelReleaseDelay(int msec) { m_panelReleaseDelay = msec; }
     QWidget *currentPageLoaded();
     CodeEditor *currentCodeEditor() const;
     MarkdownView *currentMarkdownView() const;
@@ -695,6 +703,8 @@ private:
     QWidget *createSidebarPanel(int page);
     QWidget *createPendingPanel();
     void onPendingPageShown();
+    void scheduleSidebarRelease(int visiblePage);
+    void releaseSidebarPanel(int page);
     QWidget *makeSidebarPlaceholder(int page);
     void onFocusChanged(QWidget *old, QWidget *now);
     void closeMainTab(int index);
@@ -771,6 +781,11 @@ private:
     // Guarded: the panel may be released while its page is off screen.
     QPointer<PendingPanel> m_pendingPanel;
     QPointer<AgendaService> m_agenda;
+    QPointer<TagsPanel> m_tagsPanel;
+    // Pages 4 and 6, created on first need.
+    QTimer *m_pendingReleaseTimer = nullptr;
+    QTimer *m_tagsReleaseTimer = nullptr;
+    int m_panelReleaseDelay = 600000;
     // The title and the panel builder of each registered sidebar page, after the own pages.
     struct SeamPage
     {

@@ -59,8 +59,7 @@ private slots:
             const QString tip = tab->toolTip();
             pendingTab = pendingTab || tip.startsWith("Pendências");
             QVERIFY2(!tip.startsWith("Buscar") && !tip.startsWith("Versionamento")
-                         && !tip.startsWith("Histórico")
-                         && !tip.startsWith("Etiquetas"),
+                         && !tip.startsWith("Histórico"),
                      qPrintable(tip));
         }
         QVERIFY(pendingTab);

@@ -234,6 +234,7 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
                      [window](const QString &path, int line, const QString &) {
                          window->openFileAtLine(path, line, 1);
                      });
+    QObject::connect(view, &MarkdownView::tagActivated, window, &MainWindow::showTagsPage);
     QObject::connect(view, &MarkdownView::historyRequested, window, [window, view] {
         if (window->currentTabPage() == view)
             window->showLocalHistory();

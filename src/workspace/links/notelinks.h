@@ -21,4 +21,14 @@ int blockLine(const QString &text, const QString &name);
 // link index are not offered yet.
 QStringList completionNames(const QString &workspaceRoot);
 
+// The link targets of a note's text: every wiki link's path (alias and heading cut off), then
+// every Markdown link's destination (same-note anchors, headings and web addresses left out,
+// percent-decoded). Duplicates stay; code is not told apart from prose.
+QStringList extractLinks(const QString &text);
+
+// The last "/" segment of the target holds a ".".
+bool hasExtension(const QString &target);
+// "md" or "markdown", case ignored.
+bool isMarkdownSuffix(const QString &suffix);
+
 } // namespace notelinks
