@@ -159,9 +159,11 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
 
     m_sidebar = buildSidebar(m_mainSplitter);
     memtrace::mark("janela: barra lateral");
-    // The window's own pages 1 to 6 (search, git, history, pending, favourites, tags) stay
-    // hidden until their subsystems fill them.
-    for (int page = 1; page <= 6; ++page)
+    // The window's own pages 2 to 6 (git, history, pending, favourites, tags) stay hidden
+    // until their subsystems fill them; the explorer window shows no search page.
+    if (m_mode == Explorer)
+        m_sidebarTabs.at(1)->hide();
+    for (int page = 2; page <= 6; ++page)
         m_sidebarTabs.at(page)->hide();
 
     m_mainSplitter->insertWidget(0, m_sidebar);

@@ -514,14 +514,28 @@ void MainWindow::ensureSidebarPanel(int page)
             m_prebuiltPanels[page] = built;
         }
     }
+    if (!current || !current->property("zuSidebarPlaceholder").isValid())
+        return;
     QWidget *panel = m_prebuiltPanels.value(page);
-    if (!panel || !current || !current->property("zuSidebarPlaceholder").isValid())
+    if (!panel && page < kOwnSidebarPages)
+        panel = createSidebarPanel(page);
+    if (!panel)
         return;
     m_prebuiltPanels[page] = nullptr;
     m_sidebarStack->insertWidget(page, panel);
     m_sidebarStack->removeWidget(current);
     current->deleteLater();
     panel->show();
+}
+
+QWidget *MainWindow::createSidebarPanel(int page)
+{
+    switch (page) {
+    case 1:
+        return createSearchPanel();
+    default:
+        return nullptr;
+    }
 }
 
 void MainWindow::openSidebarPage(int page)
@@ -553,6 +567,10 @@ void MainWindow::showExplorerPanel()
 void MainWindow::toggleSearchPanel()
 {
     openSidebarPage(1);
+    if (m_searchPanel) {
+        m_searchPanel->setRoot(rootPath());
+        m_searchPanel->focusQuery();
+    }
 }
 
 void MainWindow::showPendingPanel()
