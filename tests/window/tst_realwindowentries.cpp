@@ -50,16 +50,20 @@ private slots:
             }
         }
         QVERIFY(lightEntry);
-        // Only the explorer and the pages that subsystems registered show in the sidebar.
+        // Only the explorer, the search page and the pages that subsystems registered show in
+        // the sidebar.
+        bool searchTab = false;
         for (QToolButton *tab : w.findChildren<QToolButton *>("sidebarTab")) {
             if (!tab->isVisibleTo(&w))
                 continue;
             const QString tip = tab->toolTip();
-            QVERIFY2(!tip.startsWith("Buscar") && !tip.startsWith("Versionamento")
-                         && !tip.startsWith("Histórico") && !tip.startsWith("Pendências")
-                         && !tip.startsWith("Favoritos") && !tip.startsWith("Etiquetas"),
+            searchTab = searchTab || tip == "Buscar";
+            QVERIFY2(!tip.startsWith("Versionamento") && !tip.startsWith("Histórico")
+                         && !tip.startsWith("Pendências") && !tip.startsWith("Favoritos")
+                         && !tip.startsWith("Etiquetas"),
                      qPrintable(tip));
         }
+        QVERIFY(searchTab);
         // Printing is offered; its entry shows, off while no tab can print.
         QVERIFY(w.hasCommand(WindowCommand::PrintCurrent));
         for (QAction *a : allActions(&w)) {
