@@ -153,6 +153,31 @@ private slots:
         QCOMPARE(groupTexts(panel), QStringList({"a.md  (1)"}));
     }
 
+    void referencesShowAsResults_andSpacesAreSearched()
+    {
+        const QString root = folder();
+        write(root + "/a.md", "um  dois\n");
+        SearchPanel panel;
+        panel.setRoot(root);
+        toggle(panel, "searchRegexToggle", true);
+        panel.showReferences(QStringLiteral("alvo"),
+                             {{root + "/x.py", 3, 5, "  alvo()  "},
+                              {root + "/x.py", 9, 1, "alvo = 2"},
+                              {root + "/y.py", 1, 1, "alvo"}});
+        QCOMPARE(panel.findChild<QLineEdit *>("searchQuery")->text(), QStringLiteral("alvo"));
+        QVERIFY(panel.findChild<QToolButton *>("searchWordToggle")->isChecked());
+        QVERIFY(!panel.findChild<QToolButton *>("searchRegexToggle")->isChecked());
+        QCOMPARE(groupTexts(panel), QStringList({"x.py  (2)", "y.py  (1)"}));
+        QCOMPARE(tree(panel)->topLevelItem(0)->child(0)->text(0), QStringLiteral("3: alvo()"));
+        QCOMPARE(status(panel), QStringLiteral("3 referência(s) a \"alvo\" em 2 arquivo(s)"));
+        QVERIFY(!panel.isSearching());
+
+        // The query is not trimmed: two spaces are searched as they are.
+        toggle(panel, "searchWordToggle", false);
+        search(panel, "  ");
+        QCOMPARE(groupTexts(panel), QStringList({"a.md  (1)"}));
+    }
+
     void resultsStopAtTheCap()
     {
         const QString root = folder();
