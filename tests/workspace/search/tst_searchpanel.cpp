@@ -231,6 +231,23 @@ private slots:
         QCOMPARE(status(panel), QStringLiteral("1 arquivo(s) alterado(s)"));
     }
 
+    void goneFileCannotBeOpenedFromTheMenu()
+    {
+        const QString root = folder();
+        write(root + "/a.md", "gato\n");
+        SearchPanel panel;
+        panel.setRoot(root);
+        search(panel, "gato");
+        QVERIFY(QFile::remove(root + "/a.md"));
+        std::unique_ptr<QMenu> menu(panel.contextMenuFor(tree(panel)->topLevelItem(0)));
+        QVERIFY(menu);
+        QAction *open = menu->actions().first();
+        QVERIFY(!open->isEnabled());
+        QCOMPARE(open->toolTip(), QStringLiteral("O arquivo não está mais no disco"));
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("Remover dos resultados"));
+        QVERIFY(!panel.contextMenuFor(nullptr));
+    }
+
     void replaceIsRefusedUntilTheSearchIsCurrent()
     {
         const QString root = folder();
