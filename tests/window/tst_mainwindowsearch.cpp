@@ -131,6 +131,14 @@ private slots:
         QTRY_VERIFY(panel->findChild<QLineEdit *>(QStringLiteral("searchQuery"))->hasFocus());
         QCOMPARE(created.size(), 1);
 
+        // The filter goes with the folder's session and comes back in the next window.
+        w.saveSession();
+        {
+            MainWindow again(root);
+            QCOMPARE(again.searchGlobs(), QStringLiteral("*.md"));
+            QCOMPARE(again.showSearchPage()->globFilter(), QStringLiteral("*.md"));
+        }
+
         // A new folder in the window is the folder of the next search.
         const QString other = workspace();
         QVERIFY(w.switchWorkspace(other));

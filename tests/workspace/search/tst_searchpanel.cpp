@@ -178,6 +178,26 @@ private slots:
         QCOMPARE(groupTexts(panel), QStringList({"a.md  (1)"}));
     }
 
+    void stopEndsTheRunWithoutLaterMatches()
+    {
+        const QString root = folder();
+        write(root + "/a.md", "gato\n");
+        SearchPanel panel;
+        panel.setRoot(root);
+        panel.findChild<QLineEdit *>("searchQuery")->setText("gato");
+        panel.runSearch();
+        QVERIFY(panel.isSearching());
+        QVERIFY(panel.findChild<QToolButton *>("searchStop")->isVisibleTo(&panel));
+        panel.stopSearch();
+        QVERIFY(!panel.isSearching());
+        QVERIFY(!panel.findChild<QToolButton *>("searchStop")->isVisibleTo(&panel));
+        const QString stopped = QStringLiteral("Busca interrompida — 0 ocorrência(s) até aqui.");
+        QCOMPARE(status(panel), stopped);
+        QTest::qWait(300);
+        QCOMPARE(tree(panel)->topLevelItemCount(), 0);
+        QCOMPARE(status(panel), stopped);
+    }
+
     void resultsStopAtTheCap()
     {
         const QString root = folder();
