@@ -159,10 +159,12 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
 
     m_sidebar = buildSidebar(m_mainSplitter);
     memtrace::mark("janela: barra lateral");
-    // The window's own pages without a panel yet (search, git, history) stay hidden until their
-    // subsystems fill them; the explorer window never shows the tags.
+    // The window's own pages without a panel yet (git, history) stay hidden until their
+    // subsystems fill them; the explorer window shows no search page and no tags.
     for (int page = 1; page <= 6; ++page) {
-        if (page != kFavoritesPage && page != 4 && (page != 6 || m_mode == Explorer))
+        const bool shown = page == 4 || page == kFavoritesPage
+                           || ((page == 1 || page == 6) && m_mode != Explorer);
+        if (!shown)
             m_sidebarTabs.at(page)->hide();
     }
 

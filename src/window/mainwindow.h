@@ -10,6 +10,7 @@
 #include "window/menus/iwindowcommands.h"
 #include "window/session/iwindowhost.h"
 #include "window/viewapi/iapphost.h"
+#include "workspace/search/searchpanel.h"
 
 #include <QColor>
 #include <QDate>
@@ -475,8 +476,10 @@ public:
     FileTreeState fileTreeState() const override;
     void setFileTreeState(const FileTreeState &state) override;
     void applyTreeState() override;
-    QString searchGlobs() const override { return m_searchGlobs; }
-    void setSearchGlobs(const QString &globs) override { m_searchGlobs = globs; }
+    // The search panel's file filter once the panel exists; the session keeps it.
+    QString searchGlobs() const override;
+    void setSearchGlobs(const QString &globs) override;
+    void setSearchRoot(const QString &folder) override;
     bool hasFavoritesPanel() const override;
     QStringList favorites() const override;
     QStringList hiddenRecents() const override;
@@ -545,6 +548,16 @@ public:
     QString currentKindLabel() override;
     NoteText currentNoteText() override;
     void handleAppAction(const QString &action) override { emit requestAppAction(action); }
+
+    // ---- the search page
+    SearchPanel *searchPanel() const { return m_searchPanel; }
+    // Shows the search page, building its panel on first use; the panel, or null.
+    SearchPanel *showSearchPage();
+    // How Replace all of the search panel changes a file open in a tab (never saved).
+    SearchPanel::BufferEdit searchBufferEdit(const QString &path,
+                                             const SearchPanel::Transform &transform);
+    // The code editor's find usages: a whole-word search of the symbol in the workspace.
+    void findUsagesOf(const QString &symbol);
 
     // ---- palette and code intelligence
     CommandPaletteController *commandPalette();
@@ -705,6 +718,7 @@ private:
     void onPendingPageShown();
     void scheduleSidebarRelease(int visiblePage);
     void releaseSidebarPanel(int page);
+    QWidget *createSearchPanel();
     QWidget *makeSidebarPlaceholder(int page);
     void onFocusChanged(QWidget *old, QWidget *now);
     void closeMainTab(int index);
@@ -849,6 +863,7 @@ private:
     EditorCommands::ConversionState m_convertState;
     QPointer<QMenu> m_recentFoldersMenu;
     QString m_searchGlobs;
+    QPointer<SearchPanel> m_searchPanel;
     bool m_zenMode = false;
     bool m_zenMenuBarVisible = false;
     bool m_zenSidebarVisible = true;

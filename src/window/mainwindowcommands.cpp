@@ -73,7 +73,8 @@ bool MainWindow::hasCommand(WindowCommand command) const
         return bool(palettesources::taskReader());
     case WindowCommand::ShowHelpTopics:
         return bool(palettesources::helpTopics()) || windowcommands::find(command) != nullptr;
-    // Only a workspace window has a folder of its own to copy or move.
+    // Only a workspace window has a folder of its own to search, copy or move.
+    case WindowCommand::ToggleSearchPanel:
     case WindowCommand::ExportWorkspaceZip:
     case WindowCommand::MoveWorkspaceFolder:
     case WindowCommand::GenerateAgentContextFile:
@@ -148,6 +149,9 @@ void MainWindow::runCommand(WindowCommand command)
         break;
     case WindowCommand::ShowPendingPanel:
         showPendingPanel();
+        break;
+    case WindowCommand::ToggleSearchPanel:
+        toggleSearchPanel();
         break;
     case WindowCommand::OpenExplorerWindow:
         emit requestExplorerWindow();

@@ -522,7 +522,7 @@ void MainWindow::ensureSidebarPanel(int page)
         }
     }
     const bool placeholder = current && current->property("zuSidebarPlaceholder").isValid();
-    if (placeholder && !m_prebuiltPanels.value(page)) {
+    if (placeholder && !m_prebuiltPanels.value(page) && page < kOwnSidebarPages) {
         if (QWidget *created = createSidebarPanel(page)) {
             created->hide();
             m_prebuiltPanels[page] = created;
@@ -574,6 +574,10 @@ void MainWindow::showExplorerPanel()
 void MainWindow::toggleSearchPanel()
 {
     openSidebarPage(1);
+    if (m_searchPanel) {
+        m_searchPanel->setRoot(rootPath());
+        m_searchPanel->focusQuery();
+    }
 }
 
 void MainWindow::showPendingPanel()

@@ -20,6 +20,8 @@ TagsPanel *MainWindow::tagsPanel() const
 QWidget *MainWindow::createSidebarPanel(int page)
 {
     switch (page) {
+    case 1:
+        return createSearchPanel();
     case 4:
         return createPendingPanel();
     case 6: {

@@ -53,16 +53,18 @@ private slots:
         // Only the explorer, the pages with a panel and the pages that subsystems registered
         // show in the sidebar.
         bool pendingTab = false;
+        bool searchTab = false;
         for (QToolButton *tab : w.findChildren<QToolButton *>("sidebarTab")) {
             if (!tab->isVisibleTo(&w))
                 continue;
             const QString tip = tab->toolTip();
             pendingTab = pendingTab || tip.startsWith("Pendências");
-            QVERIFY2(!tip.startsWith("Buscar") && !tip.startsWith("Versionamento")
-                         && !tip.startsWith("Histórico"),
+            searchTab = searchTab || tip == "Buscar";
+            QVERIFY2(!tip.startsWith("Versionamento") && !tip.startsWith("Histórico"),
                      qPrintable(tip));
         }
         QVERIFY(pendingTab);
+        QVERIFY(searchTab);
         // Printing is offered; its entry shows, off while no tab can print.
         QVERIFY(w.hasCommand(WindowCommand::PrintCurrent));
         for (QAction *a : allActions(&w)) {

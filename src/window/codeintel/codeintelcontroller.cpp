@@ -55,6 +55,9 @@ void CodeIntelController::wireCodeIntelligence(CodeEditor *editor)
             &CodeEditor::goToDefinitionRequested,
             this,
             [this](const QString &word, int bytePosition) { goToDefinition(word, bytePosition); });
+    connect(editor, &CodeEditor::findUsagesRequested, m_window, [this](const QString &word) {
+        m_window->findUsagesOf(word);
+    });
     connect(editor, &CodeEditor::renameOccurrencesRequested, this, [this](const QString &word) {
         renameOccurrences(word);
     });
@@ -84,6 +87,25 @@ void CodeIntelController::wireCodeIntelligence(CodeEditor *editor)
     editor->setSignatureProvider([guard](const QString &word) -> QString {
         return guard ? guard->definitionHint(word) : QString();
     });
+}
+
+void CodeIntelController::findUsages(const QString &word)
+{
+    const QString trimmed = word.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    // Through a language server once one serves the editor; until then over the files.
+    serverServes(m_window->currentCodeEditor());
+    findUsagesLexical(trimmed);
+}
+
+void CodeIntelController::findUsagesLexical(const QString &word)
+{
+    SearchPanel *panel = m_window->showSearchPage();
+    if (!panel)
+        return;
+    panel->setRoot(m_window->rootPath());
+    panel->findOccurrences(word);
 }
 
 void CodeIntelController::renameOccurrences(const QString &word)

@@ -9,10 +9,10 @@
 class CodeEditor;
 class MainWindow;
 
-// Joins the window's code editors to the code-intelligence services: go to definition, the
-// workspace words and definition hints of completion, saving a selection as a new file, and
-// the back and forward history of code locations. Without a language server every request
-// takes the lexical way through the window's symbol index.
+// Joins the window's code editors to the code-intelligence services: go to definition, find
+// usages, the workspace words and definition hints of completion, saving a selection as a new
+// file, and the back and forward history of code locations. Without a language server every
+// request takes the lexical way: the window's symbol index and its search panel.
 class CodeIntelController : public QObject
 {
     Q_OBJECT
@@ -22,6 +22,8 @@ public:
 
     void wireCodeIntelligence(CodeEditor *editor);
     void goToDefinition(const QString &word, int bytePosition);
+    // The editor's find usages: a whole-word search of the word in the search panel.
+    void findUsages(const QString &word);
     // The editor's rename of a word: over the workspace's files while no language server
     // serves the editor.
     void renameOccurrences(const QString &word);
@@ -45,6 +47,7 @@ private:
     // Stand-in until the language-server controller exists: no session serves an editor.
     bool serverServes(CodeEditor *editor) const;
     void goToDefinitionLexical(const QString &word);
+    void findUsagesLexical(const QString &word);
     void step(bool forward);
     void updateActions();
 

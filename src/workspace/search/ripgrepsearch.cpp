@@ -67,6 +67,8 @@ void RipgrepSearch::start(const Query &query)
     m_process = process;
     process->setProgram(exe);
     process->setArguments(ripgrep::buildArgs(options));
+    // Globs with a folder in them ("src/**") are read from the working directory.
+    process->setWorkingDirectory(query.root);
     process->setStandardErrorFile(QProcess::nullDevice());
     connect(process, &QProcess::readyReadStandardOutput, this, &RipgrepSearch::onReadyRead);
     connect(process, &QProcess::finished, this, &RipgrepSearch::onFinished);
