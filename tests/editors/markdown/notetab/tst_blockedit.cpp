@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
@@ -268,6 +269,79 @@ private slots:
         QCOMPARE(readFile(path), kNote);
     }
 
+    // The chips over a drawn block open it with the mouse; the window's Edit menu then acts on
+    // the bar, and the window's saves wait for the bar instead of closing it.
+    void editChipOpensTheBlockAndTheWindowWaits()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        QTextTable *table = calendarTable(editor);
+        QVERIFY(table);
+        const QTextBlock first = WysiwygEditor::generatedItemStart(
+            editor->document()->findBlock(table->firstPosition()));
+        QCOMPARE(editor->blockSourceMarkdown(first), kCalendar);
+        QWidget *viewport = editor->viewport();
+        const QPointF offset(0, -editor->verticalScrollBar()->value());
+        const WysiwygEditor::DrawnBlockChips chips
+            = editor->drawnBlockChips(first, nullptr, offset, viewport->width());
+        QVERIFY(chips.valid);
+        QVERIFY(!chips.edit.isEmpty() && !chips.remove.isEmpty());
+        QVERIFY(chips.remove.right() <= chips.copy.left() + 0.5);
+        QVERIFY(chips.copy.right() <= chips.edit.left() + 0.5);
+        QTest::mouseMove(viewport, chips.edit.center().toPoint());
+        QTRY_COMPARE(editor->hoveredDrawnBlock(), first.position());
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, chips.edit.center().toPoint());
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->blockText(), kCalendar);
+        QCOMPARE(w.currentEditTarget(), static_cast<IEditTarget *>(bar));
+
+        setSource(bar, QStringLiteral("2026-12"));
+        QTRY_VERIFY(view->isModified());
+        // A save waits while the block is open and says it wrote nothing.
+        QVERIFY(!save(w));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(readFile(path), kNote);
+
+        // A click in the note applies the block and places the caret.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(40, 10));
+        QVERIFY(!bar->isVisible());
+        QVERIFY(save(w));
+        QByteArray expected = kNote;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // A diagram changed into a code block closes the bar and stays plain code.
+    void kindChangeToCodeEndsTheEdit()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        QVERIFY(bar->isVisible());
+        QAction *code = nullptr;
+        for (QAction *action : part<QToolButton>(bar, "blockEditKind")->menu()->actions()) {
+            if (action->text() == QStringLiteral("Bloco de código"))
+                code = action;
+        }
+        QVERIFY(code);
+        code->trigger();
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!view->isEditingBlock());
+        QVERIFY(!calendarTable(editor));
+        QVERIFY(save(w));
+        QByteArray expected = kNote;
+        expected.replace("```calendar\n", "```\n");
+        QCOMPARE(readFile(path), expected);
+    }
+
     void deleteRemovesTheBlock()
     {
         const QString path = makeNote();
@@ -328,6 +402,8 @@ private slots:
         QCOMPARE(bar->blockText(), QStringLiteral("```mermaid\ngraph TD\nA-->B\n```"));
         QCOMPARE(part<QToolButton>(bar, "blockEditKind")->text(),
                  QStringLiteral("Diagrama (Mermaid)"));
+        // No AI edit service reaches the tab: no AI button.
+        QVERIFY(!part<QToolButton>(bar, "blockEditAi")->isVisible());
         setSource(bar, QStringLiteral("graph LR\nA-->C"));
         QTRY_COMPARE(part<QLabel>(bar, "blockEditStatus")->text(), kFailure);
         QTest::keyClick(part<QPlainTextEdit>(bar, "blockEditSource"), Qt::Key_Escape);
@@ -335,8 +411,13 @@ private slots:
 
         const int formula = imageBlockPosition(editor, wysiwyg::MathSource);
         QVERIFY(formula >= 0);
-        pressCtrlEnterAt(editor, formula);
+        // A double click on the formula opens it.
+        QTextCursor at(editor->document());
+        at.setPosition(formula);
+        const QRect caret = editor->cursorRect(at);
+        QTest::mouseDClick(editor->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(6, 0));
         QVERIFY(bar->isVisible());
+        QVERIFY(editor->isDrawnBlockEdit());
         QCOMPARE(bar->blockText(), QStringLiteral("$$x^2$$"));
         QCOMPARE(bar->source(), QStringLiteral("x^2"));
         QCOMPARE(part<QToolButton>(bar, "blockEditKind")->text(),
