@@ -493,6 +493,99 @@ private slots:
         QCOMPARE(closing.count(), 1);
     }
 
+    // The bar's AI row and status: with no assistant the menu offers the connection, a busy
+    // status counts seconds, errors are red on light and dark palettes.
+    void barStatusAndAiMenu()
+    {
+        BlockEditBar bar;
+        bar.open(QStringLiteral("Fórmula (LaTeX)"),
+                 QStringLiteral("$"),
+                 QStringLiteral("x"),
+                 QStringLiteral("$"),
+                 {},
+                 QStringLiteral("math-inline"));
+        bar.setAiChoices({}, QString());
+        auto *menuButton = part<QToolButton>(&bar, "blockEditAiMenu");
+        QCOMPARE(menuButton->text(), QStringLiteral("Nenhuma IA"));
+        QStringList entries;
+        for (QAction *action : menuButton->menu()->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(entries,
+                 QStringList({QStringLiteral("Conectar uma IA…"),
+                              QStringLiteral("-"),
+                              QStringLiteral("Ver o que será enviado")}));
+        QCOMPARE(bar.aiBackend(), QString());
+
+        bar.setAiChoices({{QStringLiteral("a"), QStringLiteral("Alfa"), QStringLiteral("Nuvem")},
+                          {QStringLiteral("b"), QStringLiteral("Beta"), QStringLiteral("Local")}},
+                         QStringLiteral("b"));
+        QCOMPARE(bar.aiBackend(), QStringLiteral("b"));
+        QCOMPARE(menuButton->text(), QStringLiteral("Beta"));
+        // A chosen assistant that disappears gives way to the preferred one.
+        bar.setAiChoices({{QStringLiteral("a"), QStringLiteral("Alfa"), QStringLiteral("Nuvem")}},
+                         QStringLiteral("a"));
+        QCOMPARE(bar.aiBackend(), QStringLiteral("a"));
+
+        auto *status = part<QLabel>(&bar, "blockEditStatus");
+        bar.setBusy(true);
+        bar.setStatus(QStringLiteral("Consultando a IA…"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QRegularExpression(QStringLiteral("^Consultando a IA… \\([1-9][0-9]* s\\)$"))
+                .match(status->text())
+                .hasMatch(),
+            5000);
+        QVERIFY(part<QPlainTextEdit>(&bar, "blockEditSource")->isReadOnly());
+        bar.setBusy(false);
+        QCOMPARE(status->text(), QStringLiteral("Consultando a IA…"));
+
+        QPalette light = bar.palette();
+        light.setColor(QPalette::Window, Qt::white);
+        bar.setPalette(light);
+        bar.setError(QStringLiteral("falhou"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(198, 40, 40));
+        QPalette dark = bar.palette();
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        bar.setPalette(dark);
+        bar.setError(QStringLiteral("falhou"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(229, 115, 115));
+    }
+
+    // Loading for editing draws month calendars only where they stand alone, and the document
+    // written back gives the note unchanged.
+    void calendarsWhileEditing_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<int>("tables");
+        QTest::newRow("month") << QStringLiteral("A\n\n```calendar\n2026-09\n15: prova\n```\n\nB\n")
+                               << 1;
+        QTest::newRow("week") << QStringLiteral(
+            "```calendar\n2026-09-14\ndias: seg-sex\nseg 09:00-10:00: aula\n```\n")
+                              << 0;
+        QTest::newRow("quote") << QStringLiteral("> ```calendar\n> 2026-09\n> ```\n") << 0;
+        QTest::newRow("list") << QStringLiteral("- item\n\n  ```calendar\n  2026-09\n  ```\n") << 0;
+        QTest::newRow("broken") << QStringLiteral("```calendar\n2026-13\n```\n") << 0;
+    }
+
+    void calendarsWhileEditing()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(int, tables);
+        WysiwygEditor editor;
+        editor.loadMarkdown(markdown);
+        int found = 0;
+        for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
+            QTextTable *table = QTextCursor(b).currentTable();
+            if (table && calendartable::isCalendarTable(table)
+                && table->firstPosition() - 1 <= b.position()
+                && b == editor.document()->findBlock(table->firstPosition()))
+                ++found;
+        }
+        QCOMPARE(found, tables);
+        QCOMPARE(editor.markdown(), markdown);
+        QVERIFY(!editor.document()->isModified());
+        QVERIFY(!editor.document()->isUndoAvailable());
+    }
+
     void splittingBlockSources_data()
     {
         QTest::addColumn<QString>("text");
