@@ -640,9 +640,16 @@ void MarkdownView::ensureFormattedEditor()
         emit statusMessage(tr("A última linha fecha a caixa e não se apaga. Para desfazer a "
                               "caixa, use “Remover a caixa” no menu de contexto."));
     });
+    connect(m_formatted, &WysiwygEditor::boxDissolved, this, [this] {
+        emit statusMessage(
+            tr("A caixa foi desfeita (faltou uma das tags); o texto ficou. Ctrl+Z desfaz."));
+    });
     connect(m_formatted, &WysiwygEditor::generatedSkipped, this, [this](int count) {
         emit statusMessage(
-            tr("%n ocorrência(s) em conteúdo gerado não foram substituídas.", nullptr, count));
+            tr("%n ocorrência(s) não foram substituídas: estão em conteúdo gerado, que não fica "
+               "no arquivo.",
+               nullptr,
+               count));
     });
     connect(m_formatted, &WysiwygEditor::zoomChanged, this, [this](double factor) {
         setZoomPercent(int(std::lround(factor * 100.0)));

@@ -315,6 +315,37 @@ private slots:
         QCOMPARE(readFile(path), expected);
     }
 
+    // The context menu over a drawn block offers to edit it.
+    void contextMenuOpensTheBlock()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        QTextCursor inside(editor->document());
+        inside.setPosition(calendarTable(editor)->cellAt(3, 3).firstPosition());
+        const QPoint point = editor->cursorRect(inside).center();
+        bool offered = false;
+        QTimer::singleShot(0, this, [&offered] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *edit = menu ? menu->findChild<QAction *>(QStringLiteral("wysiwygEditBlockAct"))
+                                 : nullptr;
+            offered = edit != nullptr;
+            if (edit)
+                edit->trigger();
+            if (menu)
+                menu->close();
+        });
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, point, editor->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(editor->viewport(), &event);
+        QVERIFY(offered);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->blockText(), kCalendar);
+    }
+
     // A diagram changed into a code block closes the bar and stays plain code.
     void kindChangeToCodeEndsTheEdit()
     {
