@@ -850,7 +850,8 @@ void MarkdownView::rewireSurfaceSignals()
 
 IEditTarget *MarkdownView::editTarget() const
 {
-    if (m_blockBar && m_blockBar->isVisible() && m_blockBar->isAncestorOf(QApplication::focusWidget()))
+    if (m_blockBar && m_blockBar->isVisible()
+        && m_blockBar->isAncestorOf(QApplication::focusWidget()))
         return m_blockBar;
     if (m_mode == FormattedMode && m_formatted)
         return m_formatted;
