@@ -373,6 +373,42 @@ private slots:
         QCOMPARE(readFile(path), expected);
     }
 
+    // Keys next to a calendar never leave half of it in the note.
+    void keysBesideACalendarKeepItWhole_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("backspace after") << int(Qt::Key_Backspace) << true;
+        QTest::newRow("delete before") << int(Qt::Key_Delete) << false;
+        QTest::newRow("typing after") << int(Qt::Key_X) << true;
+    }
+
+    void keysBesideACalendarKeepItWhole()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, after);
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        QTextCursor cursor(editor->document());
+        for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text() == (after ? QLatin1String("Texto depois.") : QLatin1String("$$x^2$$"))) {
+                cursor.setPosition(after ? b.position() : b.position() + b.length() - 1);
+                break;
+            }
+        }
+        editor->setTextCursor(cursor);
+        editor->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(editor, Qt::Key(key));
+        QVERIFY(save(w));
+        const QString saved = QString::fromUtf8(readFile(path));
+        QVERIFY2(saved.contains(QStringLiteral("\n\n") + kCalendar + QStringLiteral("\n\n")),
+                 qPrintable(saved));
+    }
+
     void deleteRemovesTheBlock()
     {
         const QString path = makeNote();
