@@ -415,6 +415,7 @@ public:
                          const QString &key,
                          const QJsonObject &viewState) override;
     PageKind kindOf(QWidget *page) override;
+    bool isBlockEditing(QWidget *page) override;
     QString filePathOf(QWidget *page) override;
     bool isModified(QWidget *page) override;
     void setModified(QWidget *page, bool modified) override;

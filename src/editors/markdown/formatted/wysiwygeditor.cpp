@@ -189,6 +189,8 @@ void WysiwygEditor::installDocument(QTextDocument *built)
     if (!built || built == old)
         return;
     m_hoveredFold = -1;
+    m_hoveredDrawn = -1;
+    m_copiedDrawn = -1;
     // QTextEdit deletes its own first document in setDocument; only ours is ours to delete.
     const QPointer<QTextDocument> owned = old && old->parent() == this ? old : nullptr;
     if (old)
@@ -424,8 +426,7 @@ void WysiwygEditor::beginDrawnBlockEdit(int position)
 
 void WysiwygEditor::endBlockEdit()
 {
-    for (; m_blockEditUndoSteps > 0; --m_blockEditUndoSteps)
-        document()->undo();
+    undoPreviewSteps();
     m_lastEditedBlock = m_blockBeingEdited;
     m_blockBeingEdited = -1;
     m_drawnBlockEdit = false;

@@ -12,9 +12,11 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
+#include <QRectF>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -56,9 +58,9 @@ public:
     static void applyCalloutTitles(QTextDocument *document);
     // Container markers without a partner get a flag, so they can be drawn as faults.
     static void flagUnmatchedContainers(QTextDocument *document);
-    // Generated content for editing; the document as the converter left it until generated
-    // units are built.
-    void expandGeneratedForEditing(QTextDocument *document) { Q_UNUSED(document); }
+    // Drawn fences, display formulas, month calendars and inline formulas become generated
+    // units that keep the Markdown they stand for.
+    void expandGeneratedForEditing(QTextDocument *document);
     // The text prepared for reading; the text unchanged until reading preparation is built.
     QString expandForReading(const QString &markdown) const { return markdown; }
 
@@ -99,7 +101,66 @@ public:
     void endBlockEdit();
     void restoreCaretAfterBlockEdit();
     int blockBeingEdited() const { return m_blockBeingEdited; }
+    // The edited object is a formula picture inside a line, not a block of its own.
+    bool isDrawnBlockEdit() const { return m_drawnBlockEdit; }
     QString drawnBlockSourceAt(int position) const;
+
+    // ---- generated units and the source of drawn blocks
+    struct GeneratedCarry
+    {
+        int quoteLevel = 0;
+        bool firstFlag = false;
+        QVariant sourceLine;
+    };
+    // Marks the blocks from `from` to `to` as one unit; answers the block after it.
+    QTextBlock markGenerated(QTextDocument *document,
+                             int from,
+                             int to,
+                             const QString &source,
+                             const GeneratedCarry &carry);
+    // The Markdown a drawn block stands for; empty for any other block.
+    QString blockSourceMarkdown(const QTextBlock &block) const;
+    static QTextBlock generatedItemStart(const QTextBlock &block);
+    // Removes a whole unit after the removal confirmation.
+    bool removeGeneratedUnit(const QTextBlock &block);
+    void deleteSelectionClearingGenerated();
+    struct BlockSourceParts
+    {
+        QString head;
+        QString body;
+        QString tail;
+        QString kind;
+    };
+    static BlockSourceParts splitBlockSource(const QString &source);
+    static QString blockSource(const QString &kind, const QString &body);
+    // Redraws the edited block from `source` without changing its Markdown; false when it
+    // does not draw.
+    bool previewBlockSource(const QString &source);
+    bool previewCalendar(const QTextBlock &block, const QString &body);
+    // Writes `source` into the edited block as one undo step; an empty one removes it.
+    void applyBlockSource(const QString &source);
+    void applyInlineFormulaSource(const QString &source);
+    void undoPreviewSteps();
+
+    // ---- chips over a drawn block: delete, copy its Markdown, open it in the block bar
+    struct DrawnBlockChips
+    {
+        QRectF copy;
+        QRectF remove;
+        QRectF edit;
+        bool valid = false;
+    };
+    DrawnBlockChips drawnBlockChips(const QTextBlock &block,
+                                    QTextDocument *document,
+                                    const QPointF &offset,
+                                    double width) const;
+    QTextBlock drawnBlockAt(const QPoint &point, bool *onCopy, bool *onDelete, bool *onEdit) const;
+    void paintDrawnBlockChips(QPainter *painter,
+                              QTextDocument *document,
+                              const QPointF &offset,
+                              double width) const;
+    void copyBlockSource(const QTextBlock &block);
+    int hoveredDrawnBlock() const { return m_hoveredDrawn; }
 
     // ---- theme, fonts, code colouring and restyling
     // Colours and font in force, zoom applied; runs on `target` or the editor's own document.
@@ -428,6 +489,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void insertWikilinkCompletion(const QString &name);
@@ -451,6 +514,10 @@ private:
     std::function<QImage(const QString &, bool)> mathRenderer(double scale) const;
     std::function<QImage(const QString &, const QString &)> fenceRedrawer(double scale) const;
     QFont zoomedFont() const;
+    double widestImage() const;
+    // The chip under the pointer: true when it is on one of the chips.
+    bool hoverDrawnBlock(const QPoint &point);
+    bool pressDrawnBlockChip(const QPoint &point);
 
     int m_lastCaretBlock = -1;
     int m_wheelRemainder = 0;
@@ -480,6 +547,11 @@ private:
     int m_lastEditedBlock = -1;
     int m_blockEditUndoSteps = 0;
     bool m_drawnBlockEdit = false;
+    int m_generatedUnitCounter = 0;
+    int m_hoveredDrawn = -1;
+    int m_copiedDrawn = -1;
+    bool m_chipCursor = false;
+    QTimer *m_copyFeedback = nullptr;
     QLocale m_locale;
     QHash<QString, QString> m_generatedFingerprints;
     int m_drawnImageCounter = 0;

@@ -283,15 +283,8 @@ int WysiwygEditor::formulaAtCaret() const
 
 int WysiwygEditor::drawnBlockAtCaret() const
 {
-    // A drawn block is a picture standing alone in its block, carrying its fence source.
-    const QTextBlock block = textCursor().block();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat format = it.fragment().charFormat();
-        if (format.isImageFormat() && format.hasProperty(wysiwyg::FenceSource)
-            && !format.stringProperty(wysiwyg::FenceSource).isEmpty())
-            return block.position();
-    }
-    return -1;
+    const QTextBlock first = generatedItemStart(textCursor().block());
+    return blockSourceMarkdown(first).isEmpty() ? -1 : first.position();
 }
 
 void WysiwygEditor::updateFormulaHint()

@@ -243,14 +243,19 @@ void WysiwygEditor::paintEvent(QPaintEvent *event)
     const int last = cursorForPosition(clip.bottomRight().toPoint()).position();
     paintFoldMarkers(&painter, offset, clip, first, last);
     paintFieldOutlines(&painter, document()->findBlock(first), offset, clip);
+    paintDrawnBlockChips(&painter, document(), offset, QTextEdit::viewport()->width());
 }
 
 void WysiwygEditor::mouseMoveEvent(QMouseEvent *event)
 {
-    const int marker = foldMarkerAt(event->position().toPoint());
-    if (marker != m_hoveredFold) {
+    const QPoint point = event->position().toPoint();
+    const int marker = foldMarkerAt(point);
+    const bool chip = !(event->buttons() & Qt::LeftButton) && hoverDrawnBlock(point);
+    if (marker != m_hoveredFold || chip != m_chipCursor) {
         m_hoveredFold = marker;
-        QTextEdit::viewport()->setCursor(marker >= 0 ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        m_chipCursor = chip;
+        QTextEdit::viewport()->setCursor(marker >= 0 || chip ? Qt::PointingHandCursor
+                                                             : Qt::IBeamCursor);
     }
     QTextEdit::mouseMoveEvent(event);
 }
@@ -266,6 +271,13 @@ void WysiwygEditor::mousePressEvent(QMouseEvent *event)
             event->accept();
             return;
         }
+        if (pressDrawnBlockChip(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
     }
+    // A press elsewhere closes an open block bar, and still places the caret.
+    if (m_blockBeingEdited >= 0)
+        emit blockEditFinishRequested();
     QTextEdit::mousePressEvent(event);
 }

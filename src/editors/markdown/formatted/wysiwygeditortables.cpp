@@ -311,6 +311,17 @@ void WysiwygEditor::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
     if (!m_readingMode && !isReadOnly()) {
+        // The drawn block under the pointer, else the one that holds the caret.
+        const QTextBlock under = generatedItemStart(cursorForPosition(event->pos()).block());
+        const int drawn
+            = !blockSourceMarkdown(under).isEmpty() ? under.position() : drawnBlockAtCaret();
+        if (drawn >= 0) {
+            menu->addSeparator();
+            QAction *edit = menu->addAction(tr("Editar este bloco…\tCtrl+Enter"),
+                                            this,
+                                            [this, drawn] { emit editBlockRequested(drawn); });
+            edit->setObjectName(QStringLiteral("wysiwygEditBlockAct"));
+        }
         menu->addSeparator();
         QMenu *format = menu->addMenu(tr("Formatar"));
         format->setObjectName(QStringLiteral("wysiwygFormatMenu"));

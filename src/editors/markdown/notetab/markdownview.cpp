@@ -1,4 +1,5 @@
 #include "editors/markdown/notetab/markdownview.h"
+
 #include "academic/templates/templateplaceholders.h"
 
 #include "ai/aicontext.h"
@@ -8,6 +9,7 @@
 #include "app/text/textpatch.h"
 #include "app/themes/markdownstyle.h"
 #include "app/themes/mdthemeservice.h"
+#include "diagrams/paint/paintcache.h"
 #include "documents/export/exporttheme.h"
 #include "documents/pandoc/pandocbridge.h"
 #include "documents/pandoc/pandocinput.h"
@@ -15,6 +17,7 @@
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
 #include "editors/markdown/markdownhost.h"
+#include "editors/markdown/notetab/blockeditbar.h"
 #include "editors/markdown/notetab/pandocexportrun.h"
 #include "editors/markdown/preview/markdownpreview.h"
 #include "editors/markdown/richtext/mdproperty.h"
@@ -23,6 +26,7 @@
 #include "workspace/properties/propertiesnotepanel.h"
 #include "workspace/search/specialfolders.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
@@ -105,6 +109,7 @@ bool previewHandlesLink(const QUrl &url)
 MarkdownView::MarkdownView(QWidget *parent)
     : QWidget(parent)
 {
+    paintcache::retainUser();
     m_source = new MarkdownEditor(this);
     m_editorSplitter = new QSplitter(Qt::Horizontal, this);
     m_editorSplitter->addWidget(m_source);
@@ -154,7 +159,11 @@ MarkdownView::MarkdownView(QWidget *parent)
     m_formattedPushTimer = new QTimer(this);
     m_formattedPushTimer->setSingleShot(true);
     m_formattedPushTimer->setInterval(300);
-    connect(m_formattedPushTimer, &QTimer::timeout, this, &MarkdownView::pushFormattedText);
+    // An open block bar's previews are no edits of the note: they wait for the bar to close.
+    connect(m_formattedPushTimer, &QTimer::timeout, this, [this] {
+        if (!isEditingBlock())
+            pushFormattedText();
+    });
     m_formattedLoadTimer = new QTimer(this);
     m_formattedLoadTimer->setSingleShot(true);
     m_formattedLoadTimer->setInterval(250);
@@ -206,6 +215,7 @@ MarkdownView::~MarkdownView()
     for (QObject *child : children)
         disconnect(child, nullptr, this, nullptr);
     disconnect(m_source->document(), nullptr, this, nullptr);
+    paintcache::releaseUser();
 }
 
 void MarkdownView::changeEvent(QEvent *event)
@@ -419,7 +429,7 @@ void MarkdownView::setMode(int index)
         ensureFormattedEditor();
         if (changed || m_formatted->document()->isEmpty())
             loadFormattedEditor();
-        m_pages->setCurrentWidget(m_formatted);
+        m_pages->setCurrentWidget(m_formattedPage);
     } else {
         m_pages->setCurrentWidget(m_editorSplitter);
     }
@@ -600,7 +610,6 @@ void MarkdownView::ensureFormattedEditor()
     if (m_formatted)
         return;
     m_formatted = new WysiwygEditor(this);
-    m_pages->addWidget(m_formatted);
     m_formatted->setSourceSurface(m_source);
     m_formatted->setWorkspaceRoot(m_workspaceRoot);
     m_formatted->setFilePath(m_source->filePath());
@@ -631,9 +640,16 @@ void MarkdownView::ensureFormattedEditor()
         emit statusMessage(tr("A última linha fecha a caixa e não se apaga. Para desfazer a "
                               "caixa, use “Remover a caixa” no menu de contexto."));
     });
+    connect(m_formatted, &WysiwygEditor::boxDissolved, this, [this] {
+        emit statusMessage(
+            tr("A caixa foi desfeita (faltou uma das tags); o texto ficou. Ctrl+Z desfaz."));
+    });
     connect(m_formatted, &WysiwygEditor::generatedSkipped, this, [this](int count) {
         emit statusMessage(
-            tr("%n ocorrência(s) em conteúdo gerado não foram substituídas.", nullptr, count));
+            tr("%n ocorrência(s) não foram substituídas: estão em conteúdo gerado, que não fica "
+               "no arquivo.",
+               nullptr,
+               count));
     });
     connect(m_formatted, &WysiwygEditor::zoomChanged, this, [this](double factor) {
         setZoomPercent(int(std::lround(factor * 100.0)));
@@ -647,6 +663,7 @@ void MarkdownView::ensureFormattedEditor()
         if (m_outlineTimer && m_mode == FormattedMode)
             m_outlineTimer->start();
     });
+    buildBlockEditBar();
 }
 
 void MarkdownView::loadFormattedOrSource()
@@ -675,6 +692,7 @@ void MarkdownView::loadFormattedEditor()
 {
     if (!m_formatted)
         return;
+    finishBlockEdit();
     m_formattedLoadTimer->stop();
     m_formattedPushTimer->stop();
     const QList<int> folded = m_formatted->foldedHeadings();
@@ -691,6 +709,7 @@ void MarkdownView::pushFormattedText()
 {
     if (!m_formatted || m_pushingFormatted)
         return;
+    finishBlockEdit();
     m_formattedPushTimer->stop();
     QTextDocument *doc = m_formatted->document();
     if ((!doc->isModified() && !m_pushedSinceLoad) || doc->revision() == m_pushedRevision)
@@ -831,6 +850,9 @@ void MarkdownView::rewireSurfaceSignals()
 
 IEditTarget *MarkdownView::editTarget() const
 {
+    if (m_blockBar && m_blockBar->isVisible()
+        && m_blockBar->isAncestorOf(QApplication::focusWidget()))
+        return m_blockBar;
     if (m_mode == FormattedMode && m_formatted)
         return m_formatted;
     return m_source;

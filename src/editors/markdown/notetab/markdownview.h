@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class BlockEditBar;
 class IAiEditTarget;
 class IEditTarget;
 class MarkdownEditor;
@@ -121,7 +122,16 @@ public:
     void setHeadingLevel(int level);
     bool canWrapSelection() const;
     void wrapSelection(const QString &marker);
-    bool isEditingBlock() const { return false; }
+    // Block editing in the formatted mode: a drawn block opens in the bar under the editor,
+    // the rest of the note is locked, and closing the bar writes the block back.
+    bool isEditingBlock() const;
+    BlockEditBar *blockEditBar() const { return m_blockBar; }
+    void openBlockEdit(int position);
+    void showBlockEditBar(const QString &markdown);
+    void finishBlockEdit();
+    void deleteEditedBlock();
+    void changeBlockKind(const QString &kind);
+    void previewBlockSource(const QString &markdown);
     // Bold, italic, strike-out or another inline marker on the selection of the editor shown.
     void toggleInlineMarker(const QString &marker);
     // Whether the window runs the toolbar's AI requests; the AI button shows only then.
@@ -255,6 +265,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void cycleMode();
@@ -262,6 +273,7 @@ private:
     void applySplitRatio();
     void ensureReadingView();
     void ensureFormattedEditor();
+    void buildBlockEditBar();
     void loadFormattedEditor();
     void loadFormattedOrSource();
     // Larger notes open in the source editor: the formatted document would hold the GUI for
@@ -314,6 +326,13 @@ private:
     MarkdownEditor *m_source = nullptr;
     MarkdownPreview *m_reading = nullptr;
     WysiwygEditor *m_formatted = nullptr;
+    QWidget *m_formattedPage = nullptr;
+    BlockEditBar *m_blockBar = nullptr;
+    // The block's Markdown as it was when its edit began, and its kind.
+    QString m_blockOpened;
+    QString m_blockKind;
+    int m_blockAiToken = 0;
+    QString m_blockAiMessage;
     QTimer *m_formattedPushTimer = nullptr;
     QTimer *m_formattedLoadTimer = nullptr;
     bool m_pushingFormatted = false;

@@ -3,6 +3,7 @@
 #include "app/config/fonts.h"
 #include "app/files/workspacefiles.h"
 #include "app/themes/markdownstyle.h"
+#include "diagrams/paint/paintcache.h"
 #include "editors/markdown/markdownhost.h"
 #include "platform/regularfile.h"
 #include "viewers/html/htmlprep.h"
@@ -76,6 +77,7 @@ QString decodedLinkText(const QUrl &url)
 MarkdownPreview::MarkdownPreview(QWidget *parent)
     : QTextBrowser(parent)
 {
+    paintcache::retainUser();
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownPreview::onAnchorClicked);
@@ -88,7 +90,10 @@ MarkdownPreview::MarkdownPreview(QWidget *parent)
             &MarkdownPreview::checkSyntaxColors);
 }
 
-MarkdownPreview::~MarkdownPreview() = default;
+MarkdownPreview::~MarkdownPreview()
+{
+    paintcache::releaseUser();
+}
 
 MarkdownColors MarkdownPreview::effectiveColors() const
 {
