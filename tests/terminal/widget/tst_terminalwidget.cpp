@@ -386,6 +386,14 @@ private slots:
         QApplication::sendEvent(w.viewport(), &move);
         QTest::mouseRelease(w.viewport(), Qt::LeftButton, Qt::ShiftModifier, to);
         QVERIFY(w.hasSelection());
+        // The byte form caps coordinates past 223 at 255.
+        w.resize(w.cellWidth * 260, 200);
+        QTRY_VERIFY(w.cols >= 251);
+        w.feed("\x1b[?1006l");
+        QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, QPoint(w.cellWidth * 250 + 1, 1));
+        w.sendText(QStringLiteral("\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(screenText(w).contains(QLatin1String("^[[M M-^?!^[[M#M-^?!")),
+                                 10000);
     }
 
     void findBar()
@@ -481,6 +489,27 @@ private slots:
         QTRY_COMPARE(w.rows, rowsBefore);
         w.setHeaderWidget(nullptr);
         QVERIFY(!w.headerWidget());
+    }
+
+    void busyOverlayUntilFirstOutput()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QSignalSpy produced(&w, &TerminalWidget::producedOutput);
+        w.showBusyOverlay(QStringLiteral("Iniciando agente"));
+        auto *overlay = w.viewport()->findChild<QLabel *>();
+        QVERIFY(overlay && overlay->isVisible());
+        QVERIFY(overlay->text().endsWith(QStringLiteral(" Iniciando agente")));
+        w.feed("\x1b[31m \r\n");
+        QVERIFY(overlay->isVisible());
+        w.feed("x");
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(produced.count(), 1);
+        w.feed("y");
+        w.showBusyOverlay(QStringLiteral("again"));
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(produced.count(), 1);
     }
 
     void contextMenuEntries()
