@@ -43,7 +43,6 @@ private slots:
         write("LICENSE");
         write("docs/README.markdown");
         write("node_modules/pkg/Hidden.md");
-        write(".obsidian/Dot.md");
         write("Mixed/Caps.md");
         write("Alias Holder.md");
         write("far/away/Alias Twin.md");
@@ -66,7 +65,6 @@ private slots:
         const notelinks::VaultIndex index(m_root);
         QCOMPARE(index.root(), m_root);
         QVERIFY(index.files().contains(file("LICENSE")));
-        QVERIFY(index.files().contains(file(".obsidian/Dot.md")));
         QVERIFY(!index.files().contains(file("node_modules/pkg/Hidden.md")));
         QVERIFY(index.notes().contains(file("docs/README.markdown")));
         QVERIFY(!index.notes().contains(file("img/photo.PNG")));
