@@ -1,10 +1,16 @@
 #include "canvas/jsoncanvas.h"
 
+#include "platform/pathcase.h"
+#include "platform/regularfile.h"
+#include "workspace/links/notelinks.h"
+#include "workspace/links/vaultindex.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 
@@ -135,18 +141,91 @@ bool parse(const QByteArray &bytes, Canvas *canvas, QString *error)
 
 bool readFile(const QString &path, qint64 maxBytes, Canvas *canvas, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    // Never opens a FIFO or a device that a canvas name points at.
+    QByteArray bytes;
+    if (!regularfile::read(path, maxBytes, &bytes, error))
         return false;
+    return parse(bytes, canvas, error);
+}
+
+QString resolveFilePath(const QString &file,
+                        const QString &root,
+                        const QString &canvasPath,
+                        const notelinks::VaultIndex *index)
+{
+    QString ref = file.trimmed();
+    ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (ref.isEmpty() || root.isEmpty())
+        return {};
+    const QString rootClean = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const auto inside = [&rootClean](const QString &path) {
+        const Qt::CaseSensitivity cs = pathcase::sensitivity();
+        return path.compare(rootClean, cs) == 0
+               || path.startsWith(rootClean + QLatin1Char('/'), cs);
+    };
+    const QStringList bases = {rootClean, QFileInfo(canvasPath).absolutePath()};
+    for (const QString &base : bases) {
+        if (base.isEmpty())
+            continue;
+        const QString candidate = QDir::cleanPath(QDir(base).absoluteFilePath(ref));
+        if (inside(candidate) && QFileInfo(candidate).isFile())
+            return index ? index->canonicalPath(candidate) : candidate;
     }
-    if (file.size() > maxBytes) {
-        if (error)
-            *error = QStringLiteral("file too large");
-        return false;
+    return {};
+}
+
+QStringList
+linkTargets(const Canvas &canvas, const QString &canvasPath, const notelinks::VaultIndex &index)
+{
+    QStringList out;
+    QSet<QString> seen;
+    const auto add = [&](const QString &path) {
+        if (path.isEmpty() || seen.contains(path.toLower()))
+            return;
+        seen.insert(path.toLower());
+        out << path;
+    };
+    const QJsonArray nodes = canvas.document.value(QLatin1String("nodes")).toArray();
+    for (const QJsonValue &value : nodes) {
+        const QJsonObject node = value.toObject();
+        const QString type = node.value(QLatin1String("type")).toString();
+        if (type == QLatin1String("file")) {
+            const QString file = node.value(QLatin1String("file")).toString();
+            if (!file.trimmed().isEmpty())
+                add(resolveFilePath(file, index.root(), canvasPath, &index));
+        } else if (type == QLatin1String("text")) {
+            const QString text = node.value(QLatin1String("text")).toString();
+            for (const QString &link : notelinks::extractLinks(text))
+                add(index.resolve(canvasPath, link));
+        }
     }
-    return parse(file.readAll(), canvas, error);
+    return out;
+}
+
+QList<QPair<QString, QJsonValue>> frontMatter(const Canvas &canvas)
+{
+    const QJsonObject meta = canvas.document.value(QLatin1String("metadata")).toObject();
+    const QJsonValue fm = meta.value(QLatin1String("frontmatter"));
+    if (!fm.isObject())
+        return {};
+    const QJsonObject object = fm.toObject();
+    // QJsonObject keeps its keys sorted; the file's order comes from where each key stands
+    // after the "frontmatter" member in the bytes read.
+    const qsizetype from = std::max<qsizetype>(0, canvas.raw.indexOf("\"frontmatter\""));
+    QList<QPair<qsizetype, QString>> placed;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QByteArray quoted
+            = QJsonDocument(QJsonArray{it.key()}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        const qsizetype at = canvas.raw.indexOf(quoted, from);
+        placed.append({at < 0 ? canvas.raw.size() : at, it.key()});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
+        return a.first < b.first;
+    });
+    QList<QPair<QString, QJsonValue>> out;
+    for (const auto &p : placed)
+        out.append({p.second, object.value(p.second)});
+    return out;
 }
 
 namespace {

@@ -159,10 +159,12 @@ MainWindow::MainWindow(const QString &root, int mode, QWidget *parent)
 
     m_sidebar = buildSidebar(m_mainSplitter);
     memtrace::mark("janela: barra lateral");
-    // The window's own pages 1 to 6 (search, git, history, pending, favourites, tags) stay
-    // hidden until their subsystems fill them.
-    for (int page = 1; page <= 6; ++page)
-        m_sidebarTabs.at(page)->hide();
+    // The window's own pages 1 to 5 (search, git, history, pending, favourites) stay
+    // hidden until their subsystems fill them; the explorer window never shows the tags.
+    for (int page = 1; page <= 6; ++page) {
+        if (page != 6 || m_mode == Explorer)
+            m_sidebarTabs.at(page)->hide();
+    }
 
     m_mainSplitter->insertWidget(0, m_sidebar);
     m_mainSplitter->addWidget(m_editorArea);

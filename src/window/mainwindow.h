@@ -46,6 +46,7 @@ class MarkdownView;
 class FileOpsController;
 class GitUiController;
 class ScratchpadView;
+class TagsPanel;
 class QDropEvent;
 class QUrl;
 class MemoryController;
@@ -189,6 +190,13 @@ public:
     QWidget *currentTabPage() const override;
     bool activatePage(QWidget *page) override;
     bool showSidebarPage(const QString &id) override;
+    // ---- side panels on demand (pages 4 and 6 are released after a time off screen)
+    TagsPanel *tagsPanel() const;
+    // Opens the tags page, re-indexes and selects the tag; an empty tag does nothing.
+    void showTagsPage(const QString &tag);
+    void refreshTagsPanel();
+    int panelReleaseDelay() const { return m_panelReleaseDelay; }
+    void setPanelReleaseDelay(int msec) { m_panelReleaseDelay = msec; }
     QWidget *currentPageLoaded();
     CodeEditor *currentCodeEditor() const;
     MarkdownView *currentMarkdownView() const;
@@ -663,6 +671,9 @@ private:
     void buildNavigationBar(QVBoxLayout *sidebarBox);
     void openSidebarPage(int page);
     void ensureSidebarPanel(int page);
+    QWidget *createSidebarPanel(int page);
+    void scheduleSidebarRelease(int visiblePage);
+    void releaseSidebarPanel(int page);
     QWidget *makeSidebarPlaceholder(int page);
     void onFocusChanged(QWidget *old, QWidget *now);
     void closeMainTab(int index);
@@ -735,6 +746,11 @@ private:
     QList<QToolButton *> m_sidebarTabs;
     QButtonGroup *m_sidebarGroup = nullptr;
     QList<QWidget *> m_prebuiltPanels;
+    QPointer<TagsPanel> m_tagsPanel;
+    // Pages 4 and 6, created on first need.
+    QTimer *m_pendingReleaseTimer = nullptr;
+    QTimer *m_tagsReleaseTimer = nullptr;
+    int m_panelReleaseDelay = 600000;
     // The title and the panel builder of each registered sidebar page, after the own pages.
     struct SeamPage
     {

@@ -43,6 +43,7 @@ ScratchpadView *MainWindow::createScratchpad(const QString &text, bool activate)
         connect(view, &ScratchpadView::aiAssistRequested, this, inlineAi);
         connect(view->codeEditor(), &CodeEditor::aiAssistRequested, this, inlineAi);
     }
+    connect(view, &ScratchpadView::tagActivated, this, &MainWindow::showTagsPage);
     connect(view, &ScratchpadView::modeChanged, this, [this] { updateActionStates(); });
     const int index = m_mainTabs->addTab(view, tr("Rascunho"));
     if (activate)

@@ -4,10 +4,12 @@
 #include "app/config/features.h"
 #include "app/runtime/lazyclearbutton.h"
 #include "window/fileops/explorernavcontroller.h"
+#include "window/icons/glyphicons.h"
 #include "window/icons/icons.h"
 #include "window/seams/sidebarpages.h"
 #include "window/tabs/breadcrumbbar.h"
 #include "window/tree/filetreecontroller.h"
+#include "workspace/tags/tagspanel.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -162,7 +164,7 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
         {tr("Histórico do arquivo (versões)"), QStringLiteral("clock-history")},
         {tr("Pendências (TODO/FIXME e tarefas de notas)"), QStringLiteral("clipboard-task")},
         {tr("Favoritos (fixados e recentes)"), QStringLiteral("star")},
-        {tr("Etiquetas das notas"), QStringLiteral("tags")},
+        {tr("Etiquetas das notas"), QString()},
     };
     Q_ASSERT(pages.size() == kOwnSidebarPages);
     for (const sidebarpages::Page &page : sidebarpages::pages()) {
@@ -178,7 +180,10 @@ QWidget *MainWindow::buildSidebar(QWidget *parent)
         tab->setCheckable(true);
         tab->setToolTip(pages.at(i).tip);
         tab->setAccessibleName(pages.at(i).tip);
-        tab->setIcon(icons::icon(pages.at(i).icon));
+        // The tags tab draws the tag glyph in the window's icon colour.
+        tab->setIcon(pages.at(i).icon.isEmpty()
+                         ? glyphicons::icon(glyphicons::Tag, icons::tintColor(this, false))
+                         : icons::icon(pages.at(i).icon));
         tab->setAutoRaise(true);
         tab->setIconSize(QSize(16, 16));
         m_sidebarGroup->addButton(tab, i);
@@ -514,8 +519,15 @@ void MainWindow::ensureSidebarPanel(int page)
             m_prebuiltPanels[page] = built;
         }
     }
+    const bool placeholder = current && current->property("zuSidebarPlaceholder").isValid();
+    if (placeholder && !m_prebuiltPanels.value(page)) {
+        if (QWidget *created = createSidebarPanel(page)) {
+            created->hide();
+            m_prebuiltPanels[page] = created;
+        }
+    }
     QWidget *panel = m_prebuiltPanels.value(page);
-    if (!panel || !current || !current->property("zuSidebarPlaceholder").isValid())
+    if (!panel || !placeholder)
         return;
     m_prebuiltPanels[page] = nullptr;
     m_sidebarStack->insertWidget(page, panel);
@@ -540,8 +552,11 @@ void MainWindow::openSidebarPage(int page)
 void MainWindow::onSidebarPageChanged(int page)
 {
     m_sidebarHeader->setText(sidebarPageTitle(page));
+    scheduleSidebarRelease(page);
     m_viewModeButton->setVisible(page == 0);
     m_refreshButton->setVisible(page == 0);
+    if (page == 6 && m_tagsPanel)
+        refreshTagsPanel();
 }
 
 void MainWindow::showExplorerPanel()

@@ -50,14 +50,15 @@ private slots:
             }
         }
         QVERIFY(lightEntry);
-        // Only the explorer and the pages that subsystems registered show in the sidebar.
+        // Only the explorer, the tags page and the pages that subsystems registered show in
+        // the sidebar.
         for (QToolButton *tab : w.findChildren<QToolButton *>("sidebarTab")) {
             if (!tab->isVisibleTo(&w))
                 continue;
             const QString tip = tab->toolTip();
             QVERIFY2(!tip.startsWith("Buscar") && !tip.startsWith("Versionamento")
                          && !tip.startsWith("Histórico") && !tip.startsWith("Pendências")
-                         && !tip.startsWith("Favoritos") && !tip.startsWith("Etiquetas"),
+                         && !tip.startsWith("Favoritos"),
                      qPrintable(tip));
         }
         // Printing is offered; its entry shows, off while no tab can print.

@@ -852,16 +852,16 @@ MainWindow *AppCore::createExplorerWindow(const QString &folder)
 
 void AppCore::wireWindow(MainWindow *w)
 {
-    connect(w, &MainWindow::vaultRootChanged, this, [](const QString &root) {
+    connect(w, &MainWindow::vaultRootChanged, this, [this](const QString &root) {
         if (!root.isEmpty())
             pendingservices::refreshTextIndex(root);
-        pendingservices::warmNoteIndex(root);
+        warmNoteIndexAsync(root);
     });
     if (!w->isExplorer()) {
         const QString root = w->rootPath();
         if (!root.isEmpty())
             pendingservices::refreshTextIndex(root);
-        pendingservices::warmNoteIndex(root);
+        warmNoteIndexAsync(root);
     }
     connect(w, &MainWindow::windowClosed, this, [this, w] {
         if (!m_quitting)

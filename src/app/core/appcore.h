@@ -215,6 +215,12 @@ public:
     // The widget's own workspace window, else the last workspace window; null for none.
     MainWindow *workspaceWindowFor(QWidget *widget) const;
 
+    // ---- background indexes of a workspace
+    // Brings the folder's note index up to date in the background, one run per folder at a
+    // time, and drops the alias memo when it has written the new cache.
+    void warmNoteIndexAsync(const QString &folder);
+    bool isWarmingNoteIndex(const QString &folder) const;
+
     // ---- the welcome workspace
     // The template folder of the interface language and the name of its workspace folder.
     QString welcomeSource(QString *name) const;
@@ -254,6 +260,7 @@ private:
     };
     QHash<QString, ResurfaceCache> m_resurfaceCache;
     QSet<QString> m_resurfaceInFlight;
+    QSet<QString> m_noteIndexWarming;
     QHash<QString, QList<ResurfaceCallback>> m_resurfaceWaiting;
     QFileSystemWatcher *m_inboxWatcher = nullptr;
     QString m_quickCaptureLabel;

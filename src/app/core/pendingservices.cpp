@@ -98,11 +98,6 @@ void refreshTextIndex(const QString &root)
     Q_UNUSED(root);
 }
 
-void warmNoteIndex(const QString &root)
-{
-    Q_UNUSED(root);
-}
-
 void quitServices() {}
 
 void installCloudSyncHooks(AppCore *core)

@@ -44,7 +44,6 @@ void startPrimaryServices(AppCore *core);
 bool whatsNewDue(bool firstRun, QString *version);
 void migrateZucAiAccess(AppCore *core);
 void refreshTextIndex(const QString &root);
-void warmNoteIndex(const QString &root);
 void quitServices();
 
 // Cloud sync (scheduler, folder service, account and its screens): the hooks that the end of

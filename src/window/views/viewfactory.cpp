@@ -240,6 +240,7 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
                          else
                              window->moveCaretTo(line, 1);
                      });
+    QObject::connect(view, &MarkdownView::tagActivated, window, &MainWindow::showTagsPage);
     QObject::connect(view, &MarkdownView::historyRequested, window, [window, view] {
         if (window->currentTabPage() == view)
             window->showLocalHistory();

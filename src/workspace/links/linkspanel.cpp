@@ -2,6 +2,7 @@
 
 #include "app/runtime/inflight.h"
 #include "app/text/textcodec.h"
+#include "workspace/canvasindex.h"
 #include "workspace/links/notelinks.h"
 #include "workspace/links/vaultindex.h"
 #include "workspace/noteindexcache.h"
@@ -100,18 +101,6 @@ protected:
 bool samePath(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The canvases of the workspace as the canvas index last recorded them.
-QList<noteindex::CanvasEntry> canvasEntries(const QString &root)
-{
-    const QHash<QString, noteindex::CanvasEntry> cached
-        = noteindex::readCanvasCache(noteindex::canvasCacheFile(noteindex::cacheFile(root)));
-    QList<noteindex::CanvasEntry> out = cached.values();
-    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
-        return a.path.compare(b.path, Qt::CaseInsensitive) < 0;
-    });
-    return out;
 }
 
 } // namespace
@@ -358,7 +347,8 @@ LinksPanel::scanConnections(const QString &root, const QString &notePath, int li
 
     const QDir rootDir(index->root());
     if (!index->root().isEmpty()) {
-        for (const noteindex::CanvasEntry &entry : canvasEntries(index->root())) {
+        const QString canvasCache = noteindex::canvasCacheFile(noteindex::cacheFile(index->root()));
+        for (const noteindex::CanvasEntry &entry : noteindex::canvasEntries(*index, canvasCache)) {
             for (const QString &target : entry.linkTargets) {
                 const QString absolute = QDir::cleanPath(rootDir.absoluteFilePath(target));
                 if (!samePath(absolute, notePath))

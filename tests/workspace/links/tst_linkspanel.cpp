@@ -81,13 +81,9 @@ private slots:
         write("outro/Vizinho.md", "[[Projeto]]\n");
         write("Meu Projeto.md", "com espaço\n");
         write("Espaco.md", "[m](Meu%20Projeto.md)\n");
-        write("Quadro.canvas", "{}\n");
-        const QString canvasCache = noteindex::canvasCacheFile(noteindex::cacheFile(m_root));
-        QDir().mkpath(QFileInfo(canvasCache).absolutePath());
-        QFile cache(canvasCache);
-        QVERIFY(cache.open(QIODevice::WriteOnly));
-        cache.write("{\"path\":\"Quadro.canvas\",\"linkTargets\":[\"Projeto.md\"],\"v\":2}\n");
-        cache.close();
+        write("Quadro.canvas",
+              "{\"nodes\":[{\"id\":\"n1\",\"type\":\"file\",\"file\":\"Projeto.md\",\"x\":0,"
+              "\"y\":0,\"width\":200,\"height\":100}],\"edges\":[]}\n");
         noteindex::clearAliasMemo();
     }
 
