@@ -127,6 +127,34 @@ private slots:
         QVERIFY(panel->isVisible());
         view->setModified(false);
     }
+
+    void wikiLinksOpenTheNearestNamesake()
+    {
+        const QString near = write("proj/Plano.md", "# Plano do projeto\n\n## Metas\n");
+        const QString top = write("Plano.md", "# Plano geral\n");
+        const QString inProj = write("proj/a.md", "[[Plano#Metas|o plano]]\n");
+        const QString other = write("outra/b.md", "[[plano]]\n");
+        MainWindow w(root());
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto current = [&w] {
+            return w.currentMarkdownView() ? w.currentMarkdownView()->filePath() : QString();
+        };
+
+        w.openInTab(inProj, false);
+        emit w.currentMarkdownView()->wikilinkActivated(QStringLiteral("Plano#Metas|o plano"));
+        QTRY_COMPARE(current(), near);
+        // The heading part places the source caret on its line.
+        QCOMPARE(w.currentMarkdownView()->sourceEditor()->textCursor().blockNumber(), 2);
+
+        w.openInTab(other, false);
+        emit w.currentMarkdownView()->wikilinkActivated(QStringLiteral("plano"));
+        QTRY_COMPARE(current(), top);
+    }
 };
 
 QTEST_MAIN(TestNoteLinksPanelWindow)
