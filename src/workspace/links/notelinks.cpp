@@ -1,5 +1,6 @@
 #include "workspace/links/notelinks.h"
 
+#include "app/files/linkrewrite.h"
 #include "app/text/frontmatter.h"
 #include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/mdoutline.h"
@@ -12,12 +13,6 @@ namespace notelinks {
 namespace {
 
 const QRegularExpression &wikiPattern()
-{
-    static const QRegularExpression re(QStringLiteral(R"(\[\[([^\]\[]+)\]\])"));
-    return re;
-}
-
-const QRegularExpression &rewritePattern()
 {
     static const QRegularExpression re(QStringLiteral(R"(\[\[([^\]\[]+)\]\])"));
     return re;
@@ -156,29 +151,8 @@ bool isMarkdownSuffix(const QString &suffix)
 QString rewriteWikiLinks(const QString &text,
                          const std::function<QString(const QString &)> &mapPath)
 {
-    if (!mapPath || !text.contains(QLatin1String("[[")))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype copied = 0;
-    for (auto it = rewritePattern().globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString inner = m.captured(1);
-        const qsizetype bar = inner.indexOf(QLatin1Char('|'));
-        const QString aliasPart = bar < 0 ? QString() : inner.mid(bar);
-        const QString target = bar < 0 ? inner : inner.left(bar);
-        const qsizetype hash = target.indexOf(QLatin1Char('#'));
-        const QString headingPart = hash < 0 ? QString() : target.mid(hash);
-        const QString path = hash < 0 ? target : target.left(hash);
-        const QString newPath = mapPath(path.trimmed());
-        if (newPath.isEmpty())
-            continue;
-        out += QStringView(text).mid(copied, m.capturedStart() - copied);
-        out += QLatin1String("[[") + newPath + headingPart + aliasPart + QLatin1String("]]");
-        copied = m.capturedEnd();
-    }
-    out += QStringView(text).mid(copied);
-    return out;
+    // One rewrite loop serves both this and the renames of the file operations.
+    return linkrewrite::rewriteWikiLinks(text, mapPath);
 }
 
 int blockAnchorLine(const QString &text, const QString &anchor)
