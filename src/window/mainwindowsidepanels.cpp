@@ -105,6 +105,7 @@ void MainWindow::releaseSidebarPanel(int page)
     QWidget *widget = m_sidebarStack->widget(page);
     if (!widget || widget->property("zuSidebarPlaceholder").isValid())
         return;
+    // The pending panel's own guarded pointer lets go of it when it is deleted.
     if (page == 6 && widget == m_tagsPanel)
         m_tagsPanel = nullptr;
     else if (page != 4)

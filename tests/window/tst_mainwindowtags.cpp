@@ -1,4 +1,6 @@
+#include "app/config/appconfig.h"
 #include "app/config/configmigrations.h"
+#include "app/config/features.h"
 #include "app/core/subsystemregistry.h"
 #include "app/runtime/inflight.h"
 #include "app/store/store.h"
@@ -9,6 +11,7 @@
 
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -136,6 +139,30 @@ private slots:
         settle();
     }
 
+    void canvasTagsFollowTheCanvasFeature()
+    {
+        const QString root = makeWorkspace();
+        QVERIFY(
+            fixture::write(root,
+                           "mapa.canvas",
+                           "{\"nodes\":[],\"metadata\":{\"frontmatter\":{\"tags\":\"quadro\"}}}"));
+        MainWindow w(root);
+        quiet(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tagsTab(w)->click();
+        auto *tree = w.tagsPanel()->findChild<QTreeWidget *>(QStringLiteral("tagsTree"));
+        QTRY_VERIFY(find(tree, QStringLiteral("quadro")));
+        settle();
+
+        AppConfig::instance().setFeatureEnabled(Feature::Canvas, false);
+        w.refreshTagsPanel();
+        QTRY_VERIFY(!find(tree, QStringLiteral("quadro")));
+        QVERIFY(find(tree, QStringLiteral("projeto")));
+        AppConfig::instance().setFeatureEnabled(Feature::Canvas, true);
+        settle();
+    }
+
     void indexOfAFolderLeftBehindIsDropped()
     {
         const QString root = makeWorkspace();
@@ -189,6 +216,17 @@ private slots:
         auto *tree = w.tagsPanel()->findChild<QTreeWidget *>(QStringLiteral("tagsTree"));
         QTRY_VERIFY(find(tree, QStringLiteral("projeto")));
         settle();
+
+        // Released while a page after it is open: that page stays the one shown.
+        if (w.sidebarStack()->count() > 7) {
+            QSignalSpy changed(w.sidebarStack(), &QStackedWidget::currentChanged);
+            w.sidebarStack()->setCurrentIndex(7);
+            QWidget *shown = w.sidebarStack()->currentWidget();
+            QTRY_VERIFY(!w.tagsPanel());
+            QCOMPARE(w.sidebarStack()->currentIndex(), 7);
+            QCOMPARE(w.sidebarStack()->currentWidget(), shown);
+            QCOMPARE(changed.count(), 1);
+        }
     }
 
     void explorerWindowHasNoTagsPage()

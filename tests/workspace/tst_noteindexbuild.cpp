@@ -2,6 +2,7 @@
 #include "support/fixturefiles.h"
 #include "workspace/aliasindex.h"
 #include "workspace/canvasindex.h"
+#include "workspace/links/vaultindex.h"
 #include "workspace/noteindexbuild.h"
 #include "workspace/noteindexcache.h"
 
@@ -270,6 +271,39 @@ private slots:
         noteindex::build(root);
         QVERIFY(QFileInfo::exists(canvasCache));
         QCOMPARE(QFileInfo(canvasCache).size(), 0);
+    }
+
+    void canvasIndexKeepsItsLimitsAndRebuildsOldLines()
+    {
+        const QString root = newRoot();
+        // A canvas over 4 MiB is passed over without counting.
+        QVERIFY(fixture::write(root + "/0000-grande.canvas",
+                               "{\"nodes\":[],\"x\":\""
+                                   + QByteArray(noteindex::kMaxCanvasBytes, 'x') + "\"}"));
+        for (int i = 1; i <= noteindex::kMaxCanvases + 1; ++i) {
+            QVERIFY(
+                fixture::write(root + QStringLiteral("/q%1.canvas").arg(i, 4, 10, QLatin1Char('0')),
+                               QByteArray("{\"nodes\":[]}")));
+        }
+        const notelinks::VaultIndex index(root);
+        const QString cache = noteindex::canvasCacheFile(noteindex::cacheFile(root));
+        QList<noteindex::CanvasEntry> entries = noteindex::canvasEntries(index, QString());
+        QCOMPARE(entries.size(), noteindex::kMaxCanvases);
+        QCOMPARE(entries.first().path, QStringLiteral("q0001.canvas"));
+        QCOMPARE(entries.last().path, QStringLiteral("q2000.canvas"));
+
+        // Unchanged: the cache keeps its time. A line of an older format is rebuilt.
+        const QDateTime written = QFileInfo(cache).lastModified();
+        QTest::qWait(20);
+        noteindex::canvasEntries(index, cache);
+        QCOMPARE(QFileInfo(cache).lastModified(), written);
+        QByteArray lines = fixture::read(cache);
+        lines.replace("\"v\":2", "\"v\":1");
+        lines.replace("\"linkTargets\":[]", "\"linkTargets\":[\"antigo.md\"]");
+        QVERIFY(fixture::write(cache, lines));
+        entries = noteindex::canvasEntries(index, cache);
+        QCOMPARE(entries.first().v, 2);
+        QVERIFY(entries.first().linkTargets.isEmpty());
     }
 
     void largeNotesAreCutAtALineOrACharacter()
