@@ -4,6 +4,8 @@
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 #include "workspace/links/linkspanel.h"
+#include "workspace/links/outlinepanel.h"
+#include "workspace/properties/propertiesnotepanel.h"
 
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -69,6 +71,9 @@ private slots:
         view->setMode(MarkdownView::EditorMode);
         QVERIFY(!view->linksPanel());
 
+        // The properties panel opened first stays between the content and the links panel.
+        view->findChild<QAction *>(QStringLiteral("mdPropsToggle"))->trigger();
+        QVERIFY(view->propertiesPanel());
         auto *toggle = view->findChild<QAction *>(QStringLiteral("mdLinksToggle"));
         QVERIFY(toggle && toggle->isVisible());
         QCOMPARE(toggle->text(), QStringLiteral("Conexões"));
@@ -79,6 +84,10 @@ private slots:
         QVERIFY(panel->isVisible());
         auto *splitter = qobject_cast<QSplitter *>(panel->parentWidget());
         QVERIFY(splitter);
+        QCOMPARE(splitter->indexOf(panel), splitter->count() - 1);
+        QCOMPARE(splitter->indexOf(view->propertiesPanel()), splitter->count() - 2);
+        view->setOutlineShown(true);
+        QCOMPARE(splitter->indexOf(view->outlinePanel()), 0);
         QCOMPARE(splitter->indexOf(panel), splitter->count() - 1);
         QCOMPARE(panel->workspaceRoot(), root());
 
