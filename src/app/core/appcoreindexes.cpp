@@ -1,6 +1,8 @@
 #include "app/core/appcore.h"
 
+#include "app/runtime/inflight.h"
 #include "workspace/aliasindex.h"
+#include "workspace/links/notenames.h"
 #include "workspace/noteindexasync.h"
 
 #include <QDir>
@@ -23,6 +25,8 @@ void AppCore::warmNoteIndexAsync(const QString &folder)
     if (m_noteIndexWarming.contains(key))
         return;
     m_noteIndexWarming.insert(key);
+    // The first wiki-link completion then finds the note names ready.
+    inflight::start("AppCore::warmNoteIndexAsync", [key] { notenames::forWorkspace(key); });
     noteindexasync::rebuild(key, this, [this, key](const QList<noteindex::Entry> &) {
         m_noteIndexWarming.remove(key);
         // The next reader of aliases loads the cache the rebuild has just written.

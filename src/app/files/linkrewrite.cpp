@@ -92,6 +92,16 @@ reescreveLinks(const QString &notePath, const QString &text, const QList<LinkRen
         return text;
 
     const QString absNote = absoluteClean(notePath);
+    return rewriteWikiLinks(text, [&absNote, &renames](const QString &name) {
+        return replacementFor(absNote, name, renames);
+    });
+}
+
+QString rewriteWikiLinks(const QString &text,
+                         const std::function<QString(const QString &)> &mapPath)
+{
+    if (!mapPath || !text.contains(QLatin1String("[[")))
+        return text;
     static const QRegularExpression wikiLink(QStringLiteral(R"(\[\[([^\]\[]+)\]\])"));
     QString out;
     out.reserve(text.size());
@@ -104,13 +114,13 @@ reescreveLinks(const QString &notePath, const QString &text, const QList<LinkRen
         const QString target = bar < 0 ? inner : inner.left(bar);
         const QString alias = bar < 0 ? QString() : inner.mid(bar);
         const qsizetype hash = target.indexOf(u'#');
-        const QString name = hash < 0 ? target : target.left(hash);
-        const QString anchor = hash < 0 ? QString() : target.mid(hash);
-        const QString replacement = replacementFor(absNote, name, renames);
-        if (replacement.isNull())
+        const QString path = hash < 0 ? target : target.left(hash);
+        const QString heading = hash < 0 ? QString() : target.mid(hash);
+        const QString replacement = mapPath(path.trimmed());
+        if (replacement.isEmpty())
             continue;
         out += QStringView(text).mid(copied, m.capturedStart() - copied);
-        out += QLatin1String("[[") + replacement + anchor + alias + QLatin1String("]]");
+        out += QLatin1String("[[") + replacement + heading + alias + QLatin1String("]]");
         copied = m.capturedEnd();
     }
     if (copied == 0)

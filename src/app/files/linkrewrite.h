@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Rewriting wiki links after notes were renamed. Free of side effects except
 // `rewriteNoteFile`; everything may run on any thread.
 namespace linkrewrite {
@@ -29,6 +31,11 @@ QString stripNoteExtension(const QString &path);
 // path lies outside the root, or the name did not change (a plain move rewrites nothing).
 LinkRename
 makeLinkRename(const QString &root, const QString &oldPath, const QString &newPath, bool *ok);
+
+// The text with the path of every wiki link "[[path#heading|alias]]" replaced by `mapPath`'s
+// answer for the trimmed path; a link whose answer is empty stays as written.
+QString rewriteWikiLinks(const QString &text,
+                         const std::function<QString(const QString &)> &mapPath);
 
 // The text of the note at `notePath` with its wiki links pointing to the new names.
 QString

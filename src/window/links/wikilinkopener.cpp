@@ -7,10 +7,10 @@
 #include "window/links/anchoropener.h"
 #include "window/mainwindow.h"
 #include "workspace/links/notelinks.h"
+#include "workspace/links/vaultindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBlock>
@@ -24,21 +24,6 @@ const char *const kGeneration = "zuWikilinkGen";
 QString windowText(const char *text)
 {
     return QCoreApplication::translate("MainWindow", text);
-}
-
-QString beforeAlias(const QString &link)
-{
-    return link.section(QLatin1Char('|'), 0, 0);
-}
-
-// A name as written, or with the note suffix added.
-QString existingNote(const QString &path)
-{
-    if (QFileInfo(path).isFile())
-        return QDir::cleanPath(path);
-    if (QFileInfo(path + QStringLiteral(".md")).isFile())
-        return QDir::cleanPath(path + QStringLiteral(".md"));
-    return QString();
 }
 
 void show(MainWindow *w, const QString &file, const QString &ref)
@@ -62,7 +47,7 @@ void show(MainWindow *w, const QString &file, const QString &ref)
     const QString text = view->markdownText();
     const bool block = ref.startsWith(QLatin1Char('^'));
     const int line = text.isEmpty() ? -1
-                     : block        ? notelinks::blockLine(text, ref.mid(1))
+                     : block        ? notelinks::blockAnchorLine(text, ref)
                                     : mdoutline::headingLine(text, ref);
     if (line < 0) {
         w->showStatus(block ? windowText("Bloco não encontrado: %1").arg(ref)
@@ -83,43 +68,19 @@ void show(MainWindow *w, const QString &file, const QString &ref)
 
 QString target(const QString &link)
 {
-    return beforeAlias(link).section(QLatin1Char('#'), 0, 0).trimmed();
+    return notelinks::linkPath(link);
 }
 
 QString anchor(const QString &link)
 {
-    const QString body = beforeAlias(link);
-    const int hash = body.indexOf(QLatin1Char('#'));
-    return hash < 0 ? QString() : body.mid(hash + 1).trimmed();
+    return notelinks::linkHeading(link);
 }
 
 QString resolve(const QString &root, const QString &linkingNote, const QString &target)
 {
     if (target.isEmpty() || root.isEmpty())
         return QString();
-    const QString rootClean = QDir::cleanPath(root);
-    const auto inside = [&rootClean](const QString &path) {
-        return !path.isEmpty()
-               && (path == rootClean || path.startsWith(rootClean + QLatin1Char('/')));
-    };
-    if (!linkingNote.isEmpty()) {
-        const QString beside = existingNote(QFileInfo(linkingNote).absoluteDir().filePath(target));
-        if (inside(beside))
-            return beside;
-    }
-    const QString fromRoot = existingNote(QDir(rootClean).filePath(target));
-    if (inside(fromRoot))
-        return fromRoot;
-    // Any note of that name, compared without case.
-    const QString wanted = QFileInfo(target).fileName().toLower();
-    QDirIterator it(rootClean, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        if (info.fileName().toLower() == wanted || info.completeBaseName().toLower() == wanted)
-            return QDir::cleanPath(path);
-    }
-    return QString();
+    return notelinks::VaultIndex(root).resolve(linkingNote, target);
 }
 
 void open(MainWindow *window, const QString &link, const QString &linkingNote)

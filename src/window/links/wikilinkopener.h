@@ -13,7 +13,8 @@ QString target(const QString &link);
 QString anchor(const QString &link);
 
 // The note the target names, seen from the linking note: beside it, then from the root,
-// then any note of that name under the root. Empty when there is none. Safe on any thread.
+// then the nearest note of that name or alias under the root. Empty when there is none.
+// Safe on any thread.
 QString resolve(const QString &root, const QString &linkingNote, const QString &target);
 
 // Follows the link in the window; a note not found shows in the status bar.

@@ -231,8 +231,14 @@ void wireMarkdownView(MainWindow *window, MarkdownView *view)
     QObject::connect(view,
                      &MarkdownView::openNoteAt,
                      window,
-                     [window](const QString &path, int line, const QString &) {
-                         window->openFileAtLine(path, line, 1);
+                     [window](const QString &path, int line, const QString &term) {
+                         window->openInTab(path, false);
+                         // A note selects the term the panel found on that line.
+                         auto *note = qobject_cast<MarkdownView *>(window->currentPageLoaded());
+                         if (note && note->filePath() == path)
+                             note->goToLine(line, term);
+                         else
+                             window->moveCaretTo(line, 1);
                      });
     QObject::connect(view, &MarkdownView::tagActivated, window, &MainWindow::showTagsPage);
     QObject::connect(view, &MarkdownView::historyRequested, window, [window, view] {

@@ -1,16 +1,12 @@
 #include "workspace/links/notelinks.h"
 
+#include "app/files/linkrewrite.h"
 #include "app/text/frontmatter.h"
+#include "editors/markdown/dialect/mdext.h"
 #include "editors/markdown/mdoutline.h"
 
-#include "workspace/search/vaultwalk.h"
-
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace notelinks {
 
@@ -88,71 +84,6 @@ QString noteTitle(const QString &path, const QString &text)
     return QFileInfo(path).completeBaseName();
 }
 
-int blockLine(const QString &text, const QString &name)
-{
-    QString marker = name.trimmed();
-    if (marker.startsWith(QLatin1Char('^')))
-        marker.remove(0, 1);
-    if (marker.isEmpty())
-        return -1;
-    marker.prepend(QLatin1Char('^'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString fence; // the fence that opened the code block we are in
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line.startsWith(QLatin1String("```")) || line.startsWith(QLatin1String("~~~"))) {
-            const QChar c = line.at(0);
-            qsizetype run = 0;
-            while (run < line.size() && line.at(run) == c)
-                ++run;
-            if (fence.isEmpty())
-                fence = line.left(run);
-            else if (line.left(run).size() >= fence.size() && line.left(run).at(0) == fence.at(0)
-                     && line.mid(run).trimmed().isEmpty())
-                fence.clear();
-            continue;
-        }
-        if (!fence.isEmpty())
-            continue;
-        if (line == marker) {
-            for (int up = i - 1; up >= 0; --up) {
-                if (!lines.at(up).trimmed().isEmpty())
-                    return up;
-            }
-            return -1;
-        }
-        if (line.endsWith(marker)) {
-            const qsizetype before = line.size() - marker.size() - 1;
-            if (before >= 0 && line.at(before).isSpace())
-                return i;
-        }
-    }
-    return -1;
-}
-
-QStringList completionNames(const QString &workspaceRoot)
-{
-    QStringList names;
-    if (workspaceRoot.isEmpty())
-        return names;
-    QSet<QString> seen;
-    vaultwalk::Options options;
-    options.nameFilters = {QStringLiteral("*.md"), QStringLiteral("*.markdown")};
-    options.skipDotDirs = true;
-    vaultwalk::walk(workspaceRoot, options, [&](const QFileInfo &file) {
-        const QString name = file.completeBaseName();
-        if (!name.isEmpty() && !seen.contains(name.toCaseFolded())) {
-            seen.insert(name.toCaseFolded());
-            names.append(name);
-        }
-        return true;
-    });
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    return names;
-}
-
 QStringList extractLinks(const QString &text)
 {
     QStringList out;
@@ -189,6 +120,22 @@ QStringList extractLinks(const QString &text)
     return out;
 }
 
+QString linkPath(const QString &target)
+{
+    QString path = target.section(QLatin1Char('|'), 0, 0);
+    const qsizetype hash = path.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        path.truncate(hash);
+    return path.trimmed();
+}
+
+QString linkHeading(const QString &target)
+{
+    const QString body = target.section(QLatin1Char('|'), 0, 0);
+    const qsizetype hash = body.indexOf(QLatin1Char('#'));
+    return hash < 0 ? QString() : body.mid(hash + 1).trimmed();
+}
+
 bool hasExtension(const QString &target)
 {
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
@@ -199,6 +146,61 @@ bool isMarkdownSuffix(const QString &suffix)
 {
     return suffix.compare(QLatin1String("md"), Qt::CaseInsensitive) == 0
            || suffix.compare(QLatin1String("markdown"), Qt::CaseInsensitive) == 0;
+}
+
+QString rewriteWikiLinks(const QString &text,
+                         const std::function<QString(const QString &)> &mapPath)
+{
+    // One rewrite loop serves both this and the renames of the file operations.
+    return linkrewrite::rewriteWikiLinks(text, mapPath);
+}
+
+int blockAnchorLine(const QString &text, const QString &anchor)
+{
+    QString id = anchor.trimmed();
+    if (id.startsWith(QLatin1Char('^')))
+        id = id.mid(1).trimmed();
+    if (id.isEmpty())
+        return -1;
+    const QString needle = QLatin1Char('^') + id;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    mdext::FenceState fence;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (mdext::fenceStep(fence, lines.at(i)) != 0)
+            continue;
+        const QString t = lines.at(i).trimmed();
+        if (t.size() == needle.size() && t.compare(needle, Qt::CaseInsensitive) == 0) {
+            for (int up = i - 1; up >= 0; --up) {
+                if (!lines.at(up).trimmed().isEmpty())
+                    return up;
+            }
+            return i;
+        }
+        if (t.size() > needle.size() && t.endsWith(needle, Qt::CaseInsensitive)
+            && t.at(t.size() - needle.size() - 1).isSpace())
+            return i;
+    }
+    return -1;
+}
+
+QRegularExpression mentionPattern(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QRegularExpression();
+    return QRegularExpression(
+        QStringLiteral("\\b") + QRegularExpression::escape(trimmed) + QStringLiteral("\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+int firstMatchLine(const QString &text, const QRegularExpression &pattern)
+{
+    if (!pattern.isValid() || pattern.pattern().isEmpty())
+        return 0;
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return 0;
+    return 1 + int(QStringView(text).left(m.capturedStart()).count(QLatin1Char('\n')));
 }
 
 } // namespace notelinks

@@ -5,6 +5,7 @@
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
 #include "workspace/aliasindex.h"
+#include "workspace/links/notenames.h"
 #include "workspace/noteindexcache.h"
 
 #include <QTemporaryDir>
@@ -49,6 +50,9 @@ private slots:
         QTRY_VERIFY(!m_core->isWarmingNoteIndex(root));
         QCOMPARE(noteindex::readCache(cache).value("a.md").tags, QStringList{"tag"});
         QCOMPARE(noteindex::cachedAliases(root).paths.value("primeira"), QStringList{"a.md"});
+        // The note names are cached too, without a scan of their own.
+        QTRY_COMPARE(notenames::pathFor(QDir::cleanPath(root), QStringLiteral("A")),
+                     QDir::cleanPath(root) + QStringLiteral("/a.md"));
 
         // A missing folder or a file is not warmed.
         m_core->warmNoteIndexAsync(m_dir.filePath(QStringLiteral("nada")));

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-// Block markers of notes and the anchors that place a file.
+// Link syntax of notes, block markers and the anchors that place a file.
 class TestNoteLinks : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,12 @@ private slots:
                                  << "b1" << -1;
         QTest::newRow("empty name") << "x ^\n"
                                     << "" << -1;
+        QTest::newRow("blank caret only") << "x ^\n"
+                                          << " ^ " << -1;
+        QTest::newRow("case ignored") << "linha ^Ab\n"
+                                      << "aB" << 0;
+        QTest::newRow("marker alone on the first line") << "^b1\ntexto\n"
+                                                        << "b1" << 0;
     }
 
     void blockLine()
@@ -39,7 +45,83 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, name);
         QFETCH(int, line);
-        QCOMPARE(notelinks::blockLine(text, name), line);
+        QCOMPARE(notelinks::blockAnchorLine(text, name), line);
+    }
+
+    void extractLinks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("embed") << "![[image.png]]" << QStringList{"image.png"};
+        QTest::newRow("heading and alias") << "[[Plano#Metas|o plano]]" << QStringList{"Plano"};
+        QTest::newRow("same-note heading") << "[[#Metas]]" << QStringList{};
+        QTest::newRow("angle brackets with title")
+            << "[x](<pasta/meu arquivo.md> \"Título\")" << QStringList{"pasta/meu arquivo.md"};
+        QTest::newRow("percent decoded") << "[x](my%20file.md)" << QStringList{"my file.md"};
+        QTest::newRow("utf-8 percent") << "[x](Reuni%C3%A3o.md)" << QStringList{"Reunião.md"};
+        QTest::newRow("title dropped") << "[x](a.md \"um título\")" << QStringList{"a.md"};
+        QTest::newRow("same-note anchor") << "[x](#topo)" << QStringList{};
+        QTest::newRow("heading part cut") << "[x](a.md#parte)" << QStringList{"a.md"};
+        QTest::newRow("web and mail")
+            << "[w](https://x.org/a.md) [m](mailto:a@b.c)" << QStringList{};
+        QTest::newRow("drive path counts as scheme") << "[d](C:/notas/a.md)" << QStringList{};
+        QTest::newRow("empty angle") << "[e](<>)" << QStringList{};
+        QTest::newRow("paren cuts") << "[p](a(1).md)" << QStringList{"a(1"};
+        QTest::newRow("wiki first, duplicates stay")
+            << "[m](Alvo.md) e [[Alvo]]" << QStringList{"Alvo", "Alvo.md"};
+        QTest::newRow("image") << "![foto](img/a.png)" << QStringList{"img/a.png"};
+        QTest::newRow("brackets inside not a wiki link") << "[[a[b]]" << QStringList{};
+        QTest::newRow("wiki not percent-decoded") << "[[a%20b]]" << QStringList{"a%20b"};
+    }
+
+    void extractLinks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, links);
+        QCOMPARE(notelinks::extractLinks(text), links);
+    }
+
+    void targetParts()
+    {
+        QCOMPARE(notelinks::linkPath(" Projeto X #Prazos|o projeto"), QStringLiteral("Projeto X"));
+        QCOMPARE(notelinks::linkPath("a|b#c"), QStringLiteral("a"));
+        QCOMPARE(notelinks::linkHeading("a#b#c|d"), QStringLiteral("b#c"));
+        QCOMPARE(notelinks::linkHeading("a|b#c"), QString());
+        QCOMPARE(notelinks::linkHeading("a"), QString());
+        QVERIFY(notelinks::hasExtension("pasta/Ata 3.2"));
+        QVERIFY(!notelinks::hasExtension("v1.0/Plano"));
+        QVERIFY(notelinks::isMarkdownSuffix("MD"));
+        QVERIFY(notelinks::isMarkdownSuffix("Markdown"));
+        QVERIFY(!notelinks::isMarkdownSuffix("txt"));
+    }
+
+    void rewriteWikiLinks()
+    {
+        const auto rename = [](const QString &path) {
+            return path == QLatin1String("Velho") ? QStringLiteral("Novo") : QString();
+        };
+        QCOMPARE(notelinks::rewriteWikiLinks("ver ![[ Velho #Parte|o velho]] e [[Outro]]", rename),
+                 QStringLiteral("ver ![[Novo#Parte|o velho]] e [[Outro]]"));
+        QCOMPARE(notelinks::rewriteWikiLinks("[[Velho]]", {}), QStringLiteral("[[Velho]]"));
+        const auto none = [](const QString &) {
+            return QString();
+        };
+        QCOMPARE(notelinks::rewriteWikiLinks("a [[Velho]] b", none),
+                 QStringLiteral("a [[Velho]] b"));
+        QCOMPARE(notelinks::rewriteWikiLinks("[[Ve[lho]]", rename), QStringLiteral("[[Ve[lho]]"));
+        QCOMPARE(notelinks::rewriteWikiLinks("sem links", rename), QStringLiteral("sem links"));
+    }
+
+    void mentions()
+    {
+        const QRegularExpression p = notelinks::mentionPattern(" Projeto ");
+        QCOMPARE(notelinks::firstMatchLine("Projeto no topo", p), 1);
+        QCOMPARE(notelinks::firstMatchLine("Projetos\noutro\no projeto e o Projeto", p), 3);
+        QCOMPARE(notelinks::firstMatchLine("nada", p), 0);
+        QCOMPARE(notelinks::firstMatchLine("Ação aqui", notelinks::mentionPattern("ação")), 1);
+        QCOMPARE(notelinks::firstMatchLine("Ações", notelinks::mentionPattern("ação")), 0);
+        QCOMPARE(notelinks::firstMatchLine("x (a+b) y", notelinks::mentionPattern("(a+b)")), 0);
+        QCOMPARE(notelinks::firstMatchLine("qualquer", notelinks::mentionPattern("  ")), 0);
     }
 
     void anchorValue_data()

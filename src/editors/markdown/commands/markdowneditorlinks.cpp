@@ -6,7 +6,7 @@
 #include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/services/notetags.h"
-#include "workspace/links/notelinks.h"
+#include "workspace/links/notenames.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -262,7 +262,7 @@ void MarkdownEditor::updateCompletion()
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             if (m_noteNamesRoot != m_workspaceRoot
                 || now - m_noteNamesLoadedAt > kNoteNamesMaxAgeMs) {
-                m_noteNames = notelinks::completionNames(m_workspaceRoot);
+                m_noteNames = notenames::completionNames(m_workspaceRoot);
                 m_noteNamesRoot = m_workspaceRoot;
                 m_noteNamesLoadedAt = now;
             }

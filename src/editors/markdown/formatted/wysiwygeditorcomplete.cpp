@@ -8,7 +8,7 @@
 #include "editors/markdown/markdownhost.h"
 #include "editors/markdown/richtext/mdproperty.h"
 #include "editors/markdown/richtext/writestate.h"
-#include "workspace/links/notelinks.h"
+#include "workspace/links/notenames.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -100,7 +100,7 @@ void WysiwygEditor::updateCompleter()
     QCompleter *popup = completer();
     auto *model = qobject_cast<QStringListModel *>(popup->model());
     if (w >= 0 && m_completionList != 1) {
-        model->setStringList(notelinks::completionNames(m_workspaceRoot));
+        model->setStringList(notenames::completionNames(m_workspaceRoot));
         m_completionList = 1;
     } else if (w < 0 && m_completionList != 2) {
         model->setStringList(biblib::citationKeys(m_workspaceRoot));

@@ -22,6 +22,7 @@
 #include "editors/markdown/preview/markdownpreview.h"
 #include "editors/markdown/richtext/mdproperty.h"
 #include "window/viewapi/zoomstate.h"
+#include "workspace/links/linkspanel.h"
 #include "workspace/links/outlinepanel.h"
 #include "workspace/properties/propertiesnotepanel.h"
 #include "workspace/search/specialfolders.h"
@@ -331,6 +332,8 @@ void MarkdownView::setWorkspaceRoot(const QString &root)
     m_source->setWorkspaceRoot(root);
     if (m_formatted)
         m_formatted->setWorkspaceRoot(root);
+    if (m_links)
+        m_links->setWorkspaceRoot(root);
     recomputeTemplatesFlag();
     applyTemplateMode();
     updateTemplateBar();
@@ -778,6 +781,8 @@ void MarkdownView::onContentsChanged()
         m_readingTimer->start();
     if (m_outline && m_outline->isVisibleTo(this))
         m_outlineTimer->start();
+    if (m_links && m_links->isVisibleTo(this))
+        m_linksTextTimer->start();
     if (m_propsTimer)
         m_propsTimer->start();
 }
@@ -946,6 +951,9 @@ bool MarkdownView::saveTo(const QString &path)
         m_formatted->setBaseDirectory(baseFolder());
     }
     updateChapterBar();
+    // A renamed note keeps its connections panel on the note.
+    if (m_links)
+        m_links->setNotePath(path);
     recomputeTemplatesFlag();
     applyTemplateMode();
     updateTemplateBar();

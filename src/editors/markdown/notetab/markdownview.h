@@ -19,6 +19,7 @@
 class BlockEditBar;
 class IAiEditTarget;
 class IEditTarget;
+class LinksPanel;
 class MarkdownEditor;
 class MarkdownPreview;
 class OutlinePanel;
@@ -168,6 +169,11 @@ public:
     // Writes the colours of the theme the note names into its front matter.
     void customizeNoteTheme();
 
+    // The note's connections beside it (backlinks, outgoing links, mentions); null until first
+    // shown.
+    LinksPanel *linksPanel() const { return m_links; }
+    void setLinksShown(bool on);
+
     // The template bar under the toolbar, shown while the note lies in a templates folder.
     void updateTemplateBar();
     void showTemplatePreview();
@@ -286,6 +292,7 @@ private:
     void rewireSurfaceSignals();
     void ensureOutline();
     void ensureProps();
+    void ensureLinksPanel();
     void fillThemeChoices();
     void sizePanel(QWidget *panel, int width);
     void onContentsChange(int position, int removed, int added);
@@ -374,6 +381,9 @@ private:
     QTimer *m_propsTimer = nullptr;
     QAction *m_outlineToggle = nullptr;
     QTimer *m_outlineTimer = nullptr;
+    LinksPanel *m_links = nullptr;
+    QAction *m_linksToggle = nullptr;
+    QTimer *m_linksTextTimer = nullptr;
     QWidget *m_templateBar = nullptr;
     QToolButton *m_templateField = nullptr;
     QToolButton *m_templateSyntax = nullptr;

@@ -123,6 +123,13 @@ void MarkdownView::buildToolbar()
     m_propsToggle->setCheckable(true);
     connect(m_propsToggle, &QAction::toggled, this, &MarkdownView::setPropertiesShown);
 
+    m_linksToggle
+        = m_toolbar->addAction(icons::icon(QStringLiteral("arrow-split")), tr("Conexões"));
+    m_linksToggle->setObjectName(QStringLiteral("mdLinksToggle"));
+    m_linksToggle->setToolTip(tr("Backlinks/frontlinks da nota"));
+    m_linksToggle->setCheckable(true);
+    connect(m_linksToggle, &QAction::toggled, this, &MarkdownView::setLinksShown);
+
     QAction *history
         = m_toolbar->addAction(icons::icon(QStringLiteral("clock-history")), tr("Histórico"));
     history->setObjectName(QStringLiteral("mdHistoryAction"));
