@@ -1,0 +1,220 @@
+#include "terminal/session/cmdline.h"
+#include "terminal/session/conpty.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+
+#include <sys/types.h>
+
+namespace {
+
+// Output of one session, collected as it arrives.
+struct Collector
+{
+    QByteArray text;
+    int finishedCount = 0;
+    bool finishedAfterData = true;
+
+    void attach(ConPty *pty)
+    {
+        QObject::connect(pty, &ConPty::dataReceived, pty, [this](const QByteArray &b) {
+            if (finishedCount > 0)
+                finishedAfterData = false;
+            text += b;
+        });
+        QObject::connect(pty, &ConPty::finished, pty, [this] { ++finishedCount; });
+    }
+};
+
+const QString bash = QStringLiteral("bash --noprofile --norc");
+
+} // namespace
+
+class TestConPty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programOf_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("plain") << "bash --norc"
+                               << "bash";
+        QTest::newRow("alone") << "  zsh  "
+                               << "zsh";
+        QTest::newRow("quoted with spaces") << "\"/opt/my tools/run.bat\" -x y"
+                                            << "/opt/my tools/run.bat";
+        QTest::newRow("unclosed quote") << "\"/opt/a b"
+                                        << "/opt/a b";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void programOf()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, program);
+        QCOMPARE(cmdline::programOf(line), program);
+    }
+
+    void shortProgramDeliversAllOutputThenOneFinish()
+    {
+        ConPty pty;
+        Collector c;
+        c.attach(&pty);
+        QVERIFY(pty.start(QStringLiteral("printf \"one\\ntwo\\nthree\""), QString(), 80, 24));
+        QVERIFY(pty.isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
+        QCOMPARE(c.text, QByteArray("one\r\ntwo\r\nthree"));
+        QTest::qWait(300);
+        QCOMPARE(c.finishedCount, 1);
+        QVERIFY(c.finishedAfterData);
+    }
+
+    void shellRunsCommandsAndReportsExitCodes()
+    {
+        ConPty pty;
+        Collector c;
+        c.attach(&pty);
+        QVERIFY(pty.start(bash, QDir::tempPath(), 80, 24, {{"PS1", "$ "}}));
+        pty.write("echo x$((6*7))y\r");
+        QTRY_VERIFY_WITH_TIMEOUT(c.text.contains("x42y\r\n"), 10000);
+        pty.write("false; echo rc=$?\r");
+        QTRY_VERIFY_WITH_TIMEOUT(c.text.contains("rc=1"), 10000);
+        pty.write("pwd\r");
+        QTRY_VERIFY_WITH_TIMEOUT(c.text.contains(QDir(QDir::tempPath()).canonicalPath().toUtf8()),
+                                 10000);
+        pty.write("exit 3\r");
+        QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
+    }
+
+    void resizeReachesTheProgram()
+    {
+        ConPty pty;
+        Collector c;
+        c.attach(&pty);
+        QVERIFY(pty.start(bash, QString(), 80, 24, {{"PS1", "$ "}}));
+        pty.write("stty size\r");
+        QTRY_VERIFY_WITH_TIMEOUT(c.text.contains("24 80"), 10000);
+        pty.resize(132, 40);
+        pty.write("stty size\r");
+        QTRY_VERIFY_WITH_TIMEOUT(c.text.contains("40 132"), 10000);
+    }
+
+    void tinySizeOpensOneCellConsole()
+    {
+        ConPty pty;
+        Collector c;
+        c.attach(&pty);
+        QVERIFY(pty.start(QStringLiteral("stty size"), QString(), 0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
+        QVERIFY2(c.text.contains("1 1"), c.text.constData());
+    }
+
+    void environmentIsTheChildsOnly()
+    {
+        qputenv("ORVELLE_TERM_HIDDEN", "visible");
+        ConPty pty;
+        Collector c;
+        c.attach(&pty);
+        QVERIFY(pty.start(QStringLiteral("bash --noprofile --norc -c \"echo A=$ORVELLE_TERM_NEW "
+                                         "B=${ORVELLE_TERM_HIDDEN-unset}\""),
+                          QString(),
+                          80,
+                          24,
+                          {{"ORVELLE_TERM_NEW", "fresh"}, {"ORVELLE_TERM_HIDDEN", ""}}));
+        QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
+        QVERIFY2(c.text.contains("A=fresh B=unset"), c.text.constData());
+        QVERIFY(!qEnvironmentVariableIsSet("ORVELLE_TERM_NEW"));
+        QCOMPARE(qgetenv("ORVELLE_TERM_HIDDEN"), QByteArray("visible"));
+        qunsetenv("ORVELLE_TERM_HIDDEN");
+    }
+
+    void startFailsCleanly()
+    {
+        ConPty pty;
+        QVERIFY(!pty.start(QStringLiteral("no-such-program-orvelle-xyz"), QString(), 80, 24));
+        QVERIFY(!pty.isRunning());
+        QVERIFY(!pty.start(QString(), QString(), 80, 24));
+        ConPty missingFolder;
+        QVERIFY(!missingFolder.start(bash, QStringLiteral("/no/such/folder/orvelle"), 80, 24));
+        QVERIFY(!missingFolder.isRunning());
+    }
+
+    void secondStartAndEarlyWritesDoNothing()
+    {
+        ConPty pty;
+        pty.write("ignored\r");
+        QVERIFY(pty.start(bash, QString(), 80, 24));
+        QVERIFY(!pty.start(bash, QString(), 80, 24));
+        pty.write(QByteArray());
+        QVERIFY(pty.isRunning());
+    }
+
+    void programEndsWhenTheSessionGoes()
+    {
+        auto *pty = new ConPty;
+        Collector c;
+        c.attach(pty);
+        QVERIFY(
+            pty->start(QStringLiteral("bash --noprofile --norc -c \"echo PID=$$; exec sleep 100\""),
+                       QString(),
+                       80,
+                       24));
+        QTRY_VERIFY_WITH_TIMEOUT(c.text.contains("\r\n") || c.text.endsWith('\n'), 10000);
+        const QByteArray line = c.text.mid(c.text.indexOf("PID=") + 4).trimmed();
+        const pid_t pid = line.toInt();
+        QVERIFY(pid > 1);
+        QCOMPARE(::kill(pid, 0), 0);
+        QElapsedTimer timer;
+        timer.start();
+        delete pty;
+        QVERIFY2(timer.elapsed() < 200, "the window must not wait for the program");
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 5000);
+    }
+
+    void deletedSessionEmitsNothingMore()
+    {
+        int afterDelete = 0;
+        bool deleted = false;
+        auto *pty = new ConPty;
+        connect(pty, &ConPty::dataReceived, this, [&] {
+            if (deleted)
+                ++afterDelete;
+        });
+        QVERIFY(pty->start(QStringLiteral("yes orvelle"), QString(), 80, 24));
+        QSignalSpy first(pty, &ConPty::dataReceived);
+        QVERIFY(first.wait(10000));
+        deleted = true;
+        delete pty;
+        QTest::qWait(300);
+        QCOMPARE(afterDelete, 0);
+    }
+
+    void largeOutputArrivesWhole()
+    {
+        // More than the 4 MiB the reader buffers, while the GUI thread is held up.
+        ConPty pty;
+        qint64 total = 0;
+        int finished = 0;
+        connect(&pty, &ConPty::dataReceived, this, [&](const QByteArray &b) {
+            QVERIFY(b.size() <= 65536);
+            total += b.size();
+        });
+        connect(&pty, &ConPty::finished, this, [&] { ++finished; });
+        QVERIFY(pty.start(
+            QStringLiteral("bash --noprofile --norc -c \"head -c 6000000 /dev/zero | tr '\\0' a\""),
+            QString(),
+            80,
+            24));
+        QThread::msleep(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 30000);
+        QCOMPARE(total, qint64(6000000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConPty)
+#include "tst_conpty.moc"

@@ -1,0 +1,419 @@
+// The terminal widget with a real shell: start when shown, output, keys, paste, painting,
+// hibernation and the find bar.
+#include "app/config/appconfig.h"
+#include "terminal/widget/terminalwidget.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString bash = QStringLiteral("bash --noprofile --norc");
+
+QString screenText(const TerminalWidget &w)
+{
+    QStringList out;
+    for (qint64 i = 0; i < w.lineCount(); ++i)
+        out << w.lineText(i, false).trimmed();
+    return out.join(QLatin1Char('\n'));
+}
+
+bool hasLine(const TerminalWidget &w, const QString &text)
+{
+    for (qint64 i = 0; i < w.lineCount(); ++i)
+        if (w.lineText(i, false).trimmed() == text)
+            return true;
+    return false;
+}
+
+// Output fed straight to the parser, with the view on the live screen as after a session's
+// repaint.
+void feedLive(TerminalWidget &w, const QByteArray &bytes)
+{
+    w.feed(bytes);
+    w.updateScrollRange();
+    w.verticalScrollBar()->setValue(w.verticalScrollBar()->maximum());
+}
+
+// A shell terminal shown on screen with a plain prompt.
+struct ShownTerminal
+{
+    TerminalWidget w;
+    ShownTerminal()
+    {
+        w.environment.insert(QStringLiteral("PS1"), QStringLiteral("$ "));
+        w.resize(640, 360);
+        w.show();
+    }
+};
+
+} // namespace
+
+class TestTerminalWidget : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_profile;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_profile.isValid());
+        qputenv("ORVELLE_PROFILE_DIR", m_profile.path().toLocal8Bit());
+        AppConfig::instance();
+    }
+
+    void startsOnlyWhenShown()
+    {
+        TerminalWidget w;
+        w.environment.insert(QStringLiteral("PS1"), QStringLiteral("$ "));
+        w.resize(640, 360);
+        QVERIFY(w.start(bash, QDir::tempPath()));
+        QVERIFY(!w.start(bash, QDir::tempPath()));
+        QVERIFY(!w.isRunning());
+        w.sendText(QStringLiteral("echo queued-$((40+2))\r"));
+        QSignalSpy produced(&w, &TerminalWidget::producedOutput);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, QStringLiteral("queued-42")), 10000);
+        QCOMPARE(produced.count(), 1);
+        QVERIFY(w.lastOutputMs > 0);
+    }
+
+    void keysReachTheShell()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(w.start(bash, QString()));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY_WITH_TIMEOUT(screenText(w).contains(QLatin1String("$")), 10000);
+        w.setFocus();
+        QTest::keyClicks(&w, QStringLiteral("echo typed-$((2*3))"));
+        QTest::keyClick(&w, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, QStringLiteral("typed-6")), 10000);
+        // Ctrl+C abandons a half-typed line.
+        QTest::keyClicks(&w, QStringLiteral("echo never"));
+        QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            screenText(w).contains(QLatin1String("^C")), qPrintable(screenText(w)), 10000);
+        QTest::keyClicks(&w, QStringLiteral("echo after"));
+        QTest::keyClick(&w, Qt::Key_Return);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            hasLine(w, QStringLiteral("after")), qPrintable(screenText(w)), 10000);
+        QVERIFY(!hasLine(w, QStringLiteral("never")));
+        // The shell sees the widget's size.
+        w.sendText(QStringLiteral("stty size\r"));
+        const QString size = QStringLiteral("%1 %2").arg(w.rows).arg(w.cols);
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, size), 10000);
+        w.resize(800, 500);
+        QTest::qWait(200);
+        const QString bigger = QStringLiteral("%1 %2").arg(w.rows).arg(w.cols);
+        QVERIFY(bigger != size);
+        w.sendText(QStringLiteral("stty size\r"));
+        QTRY_VERIFY2_WITH_TIMEOUT(hasLine(w, bigger), qPrintable(screenText(w)), 10000);
+        QSignalSpy finished(&w, &TerminalWidget::finished);
+        w.sendText(QStringLiteral("exit\r"));
+        QVERIFY(finished.wait(10000));
+        QVERIFY(w.isRunning());
+    }
+
+    void paintsTheScreen()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.feed("\x1b[41m  RED  \x1b[0m plain");
+        w.updateScrollRange();
+        w.verticalScrollBar()->setValue(w.verticalScrollBar()->maximum());
+        const QImage image = w.viewport()->grab().toImage();
+        const QColor red = QColor::fromRgba(TerminalWidget::paletteColor(1));
+        QCOMPARE(image.pixelColor(w.cellWidth / 2, w.cellHeight / 2), red);
+        QCOMPARE(image.pixelColor(w.cellWidth * 20, w.cellHeight * 5),
+                 QColor::fromRgba(TerminalCell::defaultBg));
+        bool glyph = false;
+        for (int x = w.cellWidth * 10; x < w.cellWidth * 14 && !glyph; ++x)
+            for (int y = 0; y < w.cellHeight && !glyph; ++y)
+                glyph = image.pixelColor(x, y) != QColor::fromRgba(TerminalCell::defaultBg);
+        QVERIFY(glyph);
+    }
+
+    void startFailureShowsRedLine()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QSignalSpy finished(&w, &TerminalWidget::finished);
+        QVERIFY(w.start(QStringLiteral("no-such-shell-orvelle"), QString()));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.isRunning());
+        QVERIFY(screenText(w).contains(
+            QStringLiteral("[Orvelle] Não foi possível iniciar: no-such-shell-orvelle")));
+        qint64 row = 0;
+        while (row < w.lineCount()
+               && !w.lineText(row, false).startsWith(QLatin1String("[Orvelle]")))
+            ++row;
+        QVERIFY(row < w.lineCount());
+        const TerminalCell &c = w.lines[static_cast<size_t>(row)][0];
+        QVERIFY(!(c.attrs & TerminalCell::DefaultFg));
+        QCOMPARE(c.fg, TerminalWidget::paletteColor(1));
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void hibernateKeepsScreenAndResumes()
+    {
+        QTemporaryDir dir;
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QSignalSpy produced(&w, &TerminalWidget::producedOutput);
+        QSignalSpy finished(&w, &TerminalWidget::finished);
+        QVERIFY(w.start(bash, dir.path()));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.sendText(QStringLiteral("echo before-sleep\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, QStringLiteral("before-sleep")), 10000);
+        w.hibernate(QString());
+        QVERIFY(w.isRunning());
+        w.hide();
+        w.hibernate(bash);
+        QVERIFY(w.isHibernated());
+        QVERIFY(!w.isRunning());
+        QVERIFY(screenText(w).contains(QStringLiteral("Sessão hibernada")));
+        QVERIFY(hasLine(w, QStringLiteral("before-sleep")));
+        // Sending text resumes it while hidden, without the focus.
+        w.sendText(QStringLiteral("echo resumed-in-$PWD\r"));
+        QVERIFY(w.isRunning());
+        const QString expected = QStringLiteral("resumed-in-") + QDir(dir.path()).canonicalPath();
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, expected), 10000);
+        QVERIFY(hasLine(w, QStringLiteral("before-sleep")));
+        QCOMPARE(produced.count(), 1);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void typeCommandAndPasteBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bracketed");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("fenced block")
+            << "Run this:\n```bash\nls -la\n```\nthen more\n```\nsecond\n```" << false
+            << QByteArray("ls -la");
+        QTest::newRow("two lines unbracketed") << "echo a\r\necho b\n"
+                                               << false << QByteArray("echo a echo b");
+        QTest::newRow("two lines bracketed")
+            << "echo a\necho b" << true << QByteArray("\x1b[200~echo a\recho b\x1b[201~");
+        QTest::newRow("controls dropped") << "a\tb\x01\x7f" << false << QByteArray("a b");
+    }
+    void typeCommandAndPasteBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bracketed);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(TerminalWidget::commandForTerminal(text, bracketed), bytes);
+    }
+
+    void pasteHelpers()
+    {
+        QCOMPARE(TerminalWidget::pasteLineCount(QStringLiteral("a\r\nb\nc")), 3);
+        QCOMPARE(TerminalWidget::pasteLineCount(QStringLiteral("word\n")), 1);
+        QCOMPARE(TerminalWidget::pasteLineCount(QStringLiteral("\n\n")), 0);
+        QCOMPARE(TerminalWidget::pasteBytes(QStringLiteral("a\r\nb\nc"), false),
+                 QByteArray("a\rb\rc"));
+        QCOMPARE(TerminalWidget::pasteBytes(QStringLiteral("x\x1by"), true),
+                 QByteArray("\x1b[200~xy\x1b[201~"));
+        QCOMPARE(TerminalWidget::stripControls(QStringLiteral("a\tb\rc\nd\x1b\x7f\u0085e")),
+                 QStringLiteral("a\tb\rcde"));
+    }
+
+    void multiLinePasteAsksFirst()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(w.start(bash, QString()));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY_WITH_TIMEOUT(screenText(w).contains(QLatin1String("$")), 10000);
+        w.sendText(QStringLiteral("bind 'set enable-bracketed-paste off'\r"));
+        QTest::qWait(300);
+        QVERIFY(!w.bracketedPaste);
+        auto answer = [](const QString &button) {
+            QTimer::singleShot(50, [button] {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    auto *box = qobject_cast<QMessageBox *>(top);
+                    if (!box || !box->isVisible())
+                        continue;
+                    for (QAbstractButton *b : box->buttons())
+                        if (b->text() == button
+                            || (button.isEmpty() && box->buttonRole(b) == QMessageBox::RejectRole))
+                            b->click();
+                }
+            });
+        };
+        answer(QString());
+        QVERIFY(!w.pasteText(QStringLiteral("echo no1\necho no2\n")));
+        answer(QStringLiteral("Colar"));
+        QVERIFY(w.pasteText(QStringLiteral("echo p1\r\necho p2\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, QStringLiteral("p1")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, QStringLiteral("p2")), 10000);
+        QVERIFY(!hasLine(w, QStringLiteral("no1")));
+    }
+
+    void selectionAndCopy()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        feedLive(w, "first line\r\nsrc/app.ts:12:5 here\r\n");
+        QApplication::clipboard()->setText(QStringLiteral("keep"));
+        QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep"));
+        const int y1 = w.cellHeight + w.cellHeight / 2;
+        QTest::mouseDClick(w.viewport(), Qt::LeftButton, {}, QPoint(w.cellWidth * 3 + 1, y1));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("src/app.ts:12:5"));
+        // A drag from bottom right to top left copies what the reverse drag copies.
+        const QPoint a(w.cellWidth * 6 + 1, w.cellHeight / 2);
+        const QPoint b(w.cellWidth * 2 + 1, y1);
+        QTest::mousePress(w.viewport(), Qt::LeftButton, {}, b);
+        QMouseEvent move(QEvent::MouseMove,
+                         a,
+                         w.viewport()->mapToGlobal(a),
+                         Qt::NoButton,
+                         Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w.viewport(), &move);
+        QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, a);
+        QCOMPARE(w.selectedText(), QStringLiteral("line\nsrc"));
+        w.copySelection();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line\nsrc"));
+        // Double-clicking a blank cell does nothing.
+        QTest::mouseDClick(
+            w.viewport(), Qt::LeftButton, {}, QPoint(w.cellWidth * 40 + 1, w.cellHeight * 4));
+        QCOMPARE(w.selectedText(), QStringLiteral("line\nsrc"));
+    }
+
+    void ctrlClickOpensLinks()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("main.c")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        w.fileResolver = [&dir](const QString &name) {
+            const QString p = QDir(dir.path()).filePath(name);
+            return QFileInfo(p).isFile() ? p : QString();
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        feedLive(w, "see https://example.org/x). and main.c:12:5: warning\r\n");
+        QSignalSpy urls(&w, &TerminalWidget::urlClicked);
+        QSignalSpy files(&w, &TerminalWidget::fileClicked);
+        const int y = w.cellHeight / 2;
+        QTest::mouseClick(
+            w.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(w.cellWidth * 8 + 1, y));
+        QCOMPARE(urls.count(), 1);
+        QCOMPARE(urls.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/x")));
+        const int col = QStringLiteral("see https://example.org/x). and ").size();
+        QTest::mouseClick(w.viewport(),
+                          Qt::LeftButton,
+                          Qt::ControlModifier,
+                          QPoint(w.cellWidth * (col + 2) + 1, y));
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(files.at(0).at(0).toString(), QStringLiteral("main.c"));
+        QCOMPARE(files.at(0).at(1).toInt(), 12);
+        QCOMPARE(files.at(0).at(2).toInt(), 5);
+        // Plain text under Ctrl falls through to the selection.
+        QTest::mouseClick(
+            w.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(w.cellWidth * 1 + 1, y));
+        QCOMPARE(urls.count(), 1);
+        QCOMPARE(files.count(), 1);
+    }
+
+    void mouseReports()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(w.start(QStringLiteral("cat -v"), QString()));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.isRunning());
+        w.feed("\x1b[?1000h\x1b[?1006h");
+        QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, QPoint(w.cellWidth * 3 + 1, 1));
+        QVERIFY(!w.hasSelection());
+        w.sendText(QStringLiteral("\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(screenText(w).contains(QLatin1String("^[[<0;4;1M^[[<3;4;1m")),
+                                 10000);
+        // With Shift the drag selects locally.
+        QTest::mousePress(w.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(1, 1));
+        const QPoint to(w.cellWidth * 4 + 1, 1);
+        QMouseEvent move(QEvent::MouseMove,
+                         to,
+                         w.viewport()->mapToGlobal(to),
+                         Qt::NoButton,
+                         Qt::LeftButton,
+                         Qt::ShiftModifier);
+        QApplication::sendEvent(w.viewport(), &move);
+        QTest::mouseRelease(w.viewport(), Qt::LeftButton, Qt::ShiftModifier, to);
+        QVERIFY(w.hasSelection());
+    }
+
+    void findBar()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        feedLive(w, "ERROR one\r\nfine\r\nError two err\r\n");
+        w.setFocus();
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+        auto *edit = w.findChild<QLineEdit *>(QStringLiteral("terminalFindEdit"));
+        auto *label = w.findChild<QLabel *>(QStringLiteral("terminalFindLabel"));
+        QVERIFY(edit && label);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("err"));
+        QCOMPARE(w.searchMatches.size(), 3);
+        QCOMPARE(label->text(), QStringLiteral("1/3"));
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(label->text(), QStringLiteral("3/3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(label->text(), QStringLiteral("1/3"));
+        QTest::keyClicks(edit, QStringLiteral("zzz"));
+        QCOMPARE(label->text(), QStringLiteral("0 resultados"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(w.searchMatches.isEmpty());
+        QCOMPARE(w.searchQuery, QStringLiteral("errzzz"));
+    }
+
+    void contextMenuEntries()
+    {
+        TerminalWidget w;
+        QMenu *menu = w.makeContextMenu();
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        QCOMPARE(
+            texts,
+            QStringList(
+                {QStringLiteral("Copiar"), QStringLiteral("Colar"), QStringLiteral("Pesquisar")}));
+        delete menu;
+        connect(&w, &TerminalWidget::scheduleRequested, this, [] {});
+        connect(&w, &TerminalWidget::askAiRequested, this, [] {});
+        w.scheduledSendCount = 3;
+        w.feed("\x1b]133;C\x07oops\r\n\x1b]133;D;1\x07");
+        menu = w.makeContextMenu();
+        QVERIFY(menu->findChild<QAction *>(QStringLiteral("termAskAi")));
+        auto *schedule = menu->findChild<QAction *>(QStringLiteral("termSchedule"));
+        QVERIFY(schedule);
+        QCOMPARE(schedule->text(), QStringLiteral("Envios agendados (3)…"));
+        delete menu;
+    }
+};
+
+QTEST_MAIN(TestTerminalWidget)
+#include "tst_terminalwidget.moc"
