@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terminal/run/outputlinks.h"
+#include "terminal/links/outputlinks.h"
 
 #include <QElapsedTimer>
 #include <QHash>
