@@ -7,6 +7,7 @@
 #include "window/mainwindow.h"
 #include "window/tabs/tesseltabwidget.h"
 #include "window/terminal/terminalcontroller.h"
+#include "window/tree/filetreemenu.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -222,6 +223,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shell->isRunning(), 15000);
         shell->sendText(QStringLiteral("exit\r"));
         QTRY_COMPARE_WITH_TIMEOUT(terminals(w).size(), 0, 15000);
+    }
+
+    void treeRootOpensAShellThere()
+    {
+        const QString marker = m_tmp.filePath(QStringLiteral("cwd-marker.txt"));
+        MainWindow w(m_root);
+        prepare(w);
+        QMenu menu;
+        w.findChild<FileTreeMenu *>()->fillRootRowMenu(&menu);
+        QAction *open = menu.findChild<QAction *>(QStringLiteral("rootOpenTerminal"));
+        QVERIFY(open);
+        QCOMPARE(open->text(), QStringLiteral("Abrir no terminal"));
+        open->trigger();
+        QCOMPARE(terminals(w).size(), 1);
+        TerminalWidget *shell = terminals(w).first();
+        QTRY_VERIFY_WITH_TIMEOUT(shell->isRunning(), 15000);
+        shell->sendText(QStringLiteral("pwd > '%1'\r").arg(marker));
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(marker).trimmed(), w.rootPath().toUtf8(), 15000);
     }
 
     void shellMenuAndSessionTerminals()
