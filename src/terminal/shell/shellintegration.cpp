@@ -1,6 +1,11 @@
 #include "terminal/shell/shellintegration.h"
 
+#include "app/store/apppaths.h"
 #include "terminal/session/cmdline.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 namespace shellintegration {
 
@@ -29,6 +34,27 @@ const char kFishHook[]
       "if set -q __zu_r; printf '\\e]133;D;%s\\a' $s; end; set -g __zu_r 1; "
       "printf '\\e]9;9;%s\\a' $PWD; printf '\\e]133;A\\a'; end; "
       "function __zu_preexec --on-event fish_preexec; printf '\\e]133;C\\a'; end";
+
+const char kZshRc[]
+    = "# Gerado pelo Orvelle: carrega o .zshrc do usuario e soma os marcadores.\n"
+      "ZDOTDIR=\"${ZU_USER_ZDOTDIR:-$HOME}\"\n"
+      "[ -f \"$ZDOTDIR/.zshrc\" ] && source \"$ZDOTDIR/.zshrc\"\n"
+      "__zu_precmd() { local c=$?; "
+      "if [ -n \"$__zu_r\" ]; then printf '\\033]133;D;%s\\007' \"$c\"; fi; __zu_r=1; "
+      "printf '\\033]9;9;%s\\007' \"$PWD\"; printf '\\033]133;A\\007'; }\n"
+      "__zu_preexec() { printf '\\033]133;C\\007'; }\n"
+      "autoload -Uz add-zsh-hook\n"
+      "add-zsh-hook precmd __zu_precmd\n"
+      "add-zsh-hook preexec __zu_preexec\n";
+
+// The user's file of the same name runs with the user's ZDOTDIR; zsh then goes on with the
+// next generated file.
+QByteArray zshChainFile(const char *name)
+{
+    return QByteArrayLiteral("__zu_zd=\"$ZDOTDIR\"; ZDOTDIR=\"${ZU_USER_ZDOTDIR:-$HOME}\"\n")
+           + "[ -f \"$ZDOTDIR/" + name + "\" ] && source \"$ZDOTDIR/" + name + "\"\n"
+           + "ZDOTDIR=\"$__zu_zd\"\n";
+}
 
 } // namespace
 
@@ -95,11 +121,51 @@ Injection prepare(const QString &commandLine)
                           + QLatin1String(kFishHook) + QLatin1Char('"');
         out.injected = true;
         return out;
-    case ShellKind::Zsh:
+    case ShellKind::Zsh: {
+        if (hasAny({"-c"}))
+            return out;
+        const QString folder = ensureZshFolder();
+        if (folder.isEmpty())
+            return out;
+        const QString userFolder = qEnvironmentVariable("ZDOTDIR");
+        if (!userFolder.isEmpty())
+            out.environment.insert(QStringLiteral("ZU_USER_ZDOTDIR"), userFolder);
+        out.environment.insert(QStringLiteral("ZDOTDIR"), folder);
+        out.injected = true;
+        return out;
+    }
     case ShellKind::Other:
         break;
     }
     return out;
+}
+
+bool writeIfChanged(const QString &path, const QByteArray &bytes)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return true;
+    current.close();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString ensureZshFolder()
+{
+    const QString folder = apppaths::cacheDir() + QStringLiteral("/shell-integration/zsh");
+    if (!QDir().mkpath(folder))
+        return QString();
+    bool ok = writeIfChanged(folder + QStringLiteral("/.zshrc"), QByteArray(kZshRc));
+    for (const char *name : {".zshenv", ".zprofile", ".zlogin"})
+        ok = writeIfChanged(folder + QLatin1Char('/') + QLatin1String(name), zshChainFile(name))
+             && ok;
+    return ok ? folder : QString();
 }
 
 } // namespace shellintegration

@@ -24,4 +24,10 @@ bool hasArgument(const QString &commandLine, const QString &word);
 // The hooks for the line's shell; a shell started to run one command is left alone.
 Injection prepare(const QString &commandLine);
 
+// Writes the bytes through a save file unless the file already holds them.
+bool writeIfChanged(const QString &path, const QByteArray &bytes);
+// The folder of start-up files that zsh reads through ZDOTDIR: they run the user's own files
+// and add the hooks. Empty when it cannot be written.
+QString ensureZshFolder();
+
 } // namespace shellintegration

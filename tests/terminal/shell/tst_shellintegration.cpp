@@ -1,5 +1,6 @@
 #include "terminal/shell/shellintegration.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using shellintegration::ShellKind;
@@ -8,7 +9,16 @@ class TestShellIntegration : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_tmp;
+
 private slots:
+    void initTestCase()
+    {
+        // The generated zsh files go to the cache folder of a profile of this test's own.
+        qputenv("ORVELLE_PROFILE_DIR", m_tmp.filePath(QStringLiteral("profile")).toUtf8());
+        qunsetenv("ZDOTDIR");
+    }
+
     void kinds_data()
     {
         QTest::addColumn<QString>("line");
@@ -61,6 +71,8 @@ private slots:
             QVERIFY(out.environment.isEmpty());
     }
 
+    void zshReadsGeneratedStartupFiles();
+
     void bashGetsPromptHooks()
     {
         const shellintegration::Injection out
@@ -74,6 +86,33 @@ private slots:
         QCOMPARE(ps.commandLine.count(QLatin1Char('"')), 2);
     }
 };
+
+void TestShellIntegration::zshReadsGeneratedStartupFiles()
+{
+    QVERIFY(shellintegration::prepare(QStringLiteral("zsh -c ls")).environment.isEmpty());
+    const shellintegration::Injection out = shellintegration::prepare(QStringLiteral("zsh -l"));
+    QVERIFY(out.injected);
+    QCOMPARE(out.commandLine, QStringLiteral("zsh -l"));
+    const QString folder = out.environment.value(QStringLiteral("ZDOTDIR"));
+    QVERIFY(folder.endsWith(QStringLiteral("-cache/shell-integration/zsh")));
+    QVERIFY(!out.environment.contains(QStringLiteral("ZU_USER_ZDOTDIR")));
+    for (const char *name : {".zshrc", ".zshenv", ".zprofile", ".zlogin"})
+        QVERIFY2(QFile::exists(folder + QLatin1Char('/') + QLatin1String(name)), name);
+    QFile rc(folder + QStringLiteral("/.zshrc"));
+    QVERIFY(rc.open(QIODevice::ReadOnly));
+    QVERIFY(rc.readAll().contains("add-zsh-hook precmd __zu_precmd"));
+
+    // Unchanged files are not written again.
+    const QDateTime before = QFileInfo(folder + QStringLiteral("/.zlogin")).lastModified();
+    QTest::qWait(20);
+    qputenv("ZDOTDIR", m_tmp.path().toUtf8());
+    const shellintegration::Injection again = shellintegration::prepare(QStringLiteral("zsh"));
+    qunsetenv("ZDOTDIR");
+    QCOMPARE(again.environment.value(QStringLiteral("ZU_USER_ZDOTDIR")), m_tmp.path());
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/.zlogin")).lastModified(), before);
+    QVERIFY(shellintegration::writeIfChanged(folder + QStringLiteral("/.zlogin"), "x\n"));
+    QVERIFY(QFileInfo(folder + QStringLiteral("/.zlogin")).size() == 2);
+}
 
 QTEST_GUILESS_MAIN(TestShellIntegration)
 #include "tst_shellintegration.moc"

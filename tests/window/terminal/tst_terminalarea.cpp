@@ -241,6 +241,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shell->isRunning(), 15000);
         shell->sendText(QStringLiteral("pwd > '%1'\r").arg(marker));
         QTRY_COMPARE_WITH_TIMEOUT(readAll(marker).trimmed(), w.rootPath().toUtf8(), 15000);
+        // The prompt hooks report the shell's folder.
+        QTRY_COMPARE_WITH_TIMEOUT(shell->reportedFolder(), w.rootPath(), 15000);
+        shell->sendText(QStringLiteral("cd '%1'\r").arg(m_tmp.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(shell->reportedFolder(), m_tmp.path(), 15000);
     }
 
     void shellMenuAndSessionTerminals()
