@@ -102,16 +102,6 @@ private slots:
         QTest::keyClicks(&w, QStringLiteral("echo typed-$((2*3))"));
         QTest::keyClick(&w, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(hasLine(w, QStringLiteral("typed-6")), 10000);
-        // Ctrl+C abandons a half-typed line.
-        QTest::keyClicks(&w, QStringLiteral("echo never"));
-        QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            screenText(w).contains(QLatin1String("^C")), qPrintable(screenText(w)), 10000);
-        QTest::keyClicks(&w, QStringLiteral("echo after"));
-        QTest::keyClick(&w, Qt::Key_Return);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            hasLine(w, QStringLiteral("after")), qPrintable(screenText(w)), 10000);
-        QVERIFY(!hasLine(w, QStringLiteral("never")));
         // The shell sees the widget's size.
         w.sendText(QStringLiteral("stty size\r"));
         const QString size = QStringLiteral("%1 %2").arg(w.rows).arg(w.cols);
@@ -126,6 +116,40 @@ private slots:
         w.sendText(QStringLiteral("exit\r"));
         QVERIFY(finished.wait(10000));
         QVERIFY(w.isRunning());
+    }
+
+    void keysAreEncoded()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(w.start(QStringLiteral("bash --noprofile --norc -c \"stty -echo; exec cat -v\""),
+                        QString()));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.isRunning());
+        QTest::qWait(300);
+        w.setFocus();
+        QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(&w, Qt::Key_Up);
+        QTest::keyClick(&w, Qt::Key_Left, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(&w, Qt::Key_Delete);
+        QTest::keyClick(&w, Qt::Key_PageUp);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("é"));
+        QApplication::sendEvent(&w, &accented);
+        QTest::keyClick(&w, Qt::Key_Return);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasLine(w, QStringLiteral("^A^F^[[A^[[D^[[Z^[[3~^[[5~^[M-CM-)")),
+                                  qPrintable(screenText(w)),
+                                  10000);
+        // Application cursor keys send SS3; Page Up does not change.
+        w.feed("\x1b[?1h");
+        QTest::keyClick(&w, Qt::Key_Up);
+        QTest::keyClick(&w, Qt::Key_Home);
+        QTest::keyClick(&w, Qt::Key_PageUp);
+        QTest::keyClick(&w, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            hasLine(w, QStringLiteral("^[OA^[OH^[[5~")), qPrintable(screenText(w)), 10000);
     }
 
     void paintsTheScreen()
