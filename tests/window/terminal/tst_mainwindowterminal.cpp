@@ -1,4 +1,5 @@
 #include "app/config/appconfig.h"
+#include "app/config/features.h"
 #include "app/core/subsystemregistry.h"
 #include "codeintel/problems/problemspanel.h"
 #include "editors/code/codeeditor.h"
@@ -128,6 +129,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(panel->outputText().contains(QStringLiteral("✔ código 0")), 10000);
         QVERIFY(panel->outputText().contains(QStringLiteral("new text")));
         QVERIFY(!editor->isModified());
+    }
+
+    void terminalFeatureOffRunsInThePanel()
+    {
+        const QString script = write(QStringLiteral("off.py"), "print('no terminal')\n");
+        MainWindow w(m_root);
+        prepare(w);
+        w.openInTab(script, false);
+        const int terminal = static_cast<int>(Feature::Terminal);
+        AppConfig::instance().features[terminal] = false;
+        w.runCommand(WindowCommand::RunCurrentFile);
+        AppConfig::instance().features[terminal] = true;
+        RunOutputPanel *panel = outputPanel(w);
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->outputText().contains(QStringLiteral("✔ código 0")),
+                                 10000);
+        QVERIFY(panel->outputText().contains(QStringLiteral("no terminal")));
     }
 
     void snippetRunsUpToTheCaret()
