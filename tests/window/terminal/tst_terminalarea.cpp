@@ -5,10 +5,13 @@
 #include "support/realwindowprofile.h"
 #include "terminal/widget/terminalwidget.h"
 #include "window/mainwindow.h"
+#include "window/session/sessioncontroller.h"
 #include "window/tabs/tesseltabwidget.h"
 #include "window/terminal/terminalcontroller.h"
 #include "window/tree/filetreemenu.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
@@ -245,6 +248,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shell->reportedFolder(), w.rootPath(), 15000);
         shell->sendText(QStringLiteral("cd '%1'\r").arg(m_tmp.path()));
         QTRY_COMPARE_WITH_TIMEOUT(shell->reportedFolder(), m_tmp.path(), 15000);
+    }
+
+    void sessionReopensTheShells()
+    {
+        const QString root = m_tmp.filePath(QStringLiteral("sessionws"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/sub")));
+        {
+            MainWindow w(root);
+            prepare(w);
+            TerminalWidget *shell = w.terminalController()->newTerminalTab(
+                QStringLiteral("bash --norc --noprofile -i"),
+                QStringLiteral("meu shell"),
+                false,
+                root + QStringLiteral("/sub"),
+                true);
+            QVERIFY(shell);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shell->reportedFolder(), root + QStringLiteral("/sub"), 15000);
+            const QJsonArray saved
+                = w.session()->sessionRecord().value(QStringLiteral("terminals")).toArray();
+            QCOMPARE(saved.size(), 1);
+            QCOMPARE(saved.first().toObject().value(QStringLiteral("label")).toString(),
+                     QStringLiteral("meu shell"));
+            QCOMPARE(saved.first().toObject().value(QStringLiteral("cwd")).toString(),
+                     root + QStringLiteral("/sub"));
+            w.session()->saveSession();
+        }
+        deleteMainWindows();
+        MainWindow again(root);
+        prepare(again);
+        QTRY_COMPARE(terminals(again).size(), 1);
+        QCOMPARE(again.terminalTabWidget()->tabText(0), QStringLiteral("meu shell"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            terminals(again).first()->reportedFolder(), root + QStringLiteral("/sub"), 15000);
     }
 
     void shellMenuAndSessionTerminals()
