@@ -131,6 +131,33 @@ private slots:
         QVERIFY(!editor->isModified());
     }
 
+    void errorLocationOpensTheFileAtItsLine()
+    {
+        const QString script
+            = write(QStringLiteral("err.py"), "a = 1\nb = 2\nraise ValueError('x')\n");
+        const QString other = write(QStringLiteral("other.txt"), "texto\n");
+        MainWindow w(m_root);
+        prepare(w);
+        w.openInTab(script, false);
+        w.runCurrentFileInPanel();
+        RunOutputPanel *panel = outputPanel(w);
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->outputText().contains(QStringLiteral("✘ código 1")), 10000);
+        QCOMPARE(panel->locations().size(), 1);
+        QCOMPARE(panel->locations().first().filePath, script);
+        w.openInTab(other, false);
+        QCOMPARE(w.currentFilePath(), other);
+        panel->goToNextError();
+        QCOMPARE(w.currentFilePath(), script);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        int line = -1;
+        int column = -1;
+        editor->caretLineColumn(&line, &column);
+        QCOMPARE(line, 2);
+        QCOMPARE(column, 0);
+    }
+
     void terminalFeatureOffRunsInThePanel()
     {
         const QString script = write(QStringLiteral("off.py"), "print('no terminal')\n");
@@ -143,8 +170,7 @@ private slots:
         AppConfig::instance().features[terminal] = true;
         RunOutputPanel *panel = outputPanel(w);
         QVERIFY(panel);
-        QTRY_VERIFY_WITH_TIMEOUT(panel->outputText().contains(QStringLiteral("✔ código 0")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->outputText().contains(QStringLiteral("✔ código 0")), 10000);
         QVERIFY(panel->outputText().contains(QStringLiteral("no terminal")));
     }
 
