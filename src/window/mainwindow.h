@@ -524,6 +524,8 @@ public:
                                   QAction *format,
                                   QAction *lint);
     void fillTerminalMenu(QMenu *menu) override;
+    // Replaces the AI command-line tool entries it put in the menu before.
+    void refreshAiCliEntries(QMenu *menu, QAction *before) override;
     void fillShellMenu();
     void sendTextToTerminal(const QString &command, int flag);
     void showProblems(const QString &path, const QList<lint::Diagnostic> &diagnostics);
@@ -824,6 +826,7 @@ private:
     EdgeDropZone *m_terminalSideDropZone = nullptr;
     TerminalController *m_terminalController = nullptr;
     QMenu *m_editorRunMenu = nullptr;
+    QList<QPointer<QAction>> m_aiCliActions;
     EdgeDropZone *m_mainPaneDropZone = nullptr;
     QPointer<QMenu> m_recentFilesMenu;
     QPointer<QMenu> m_convertMenu;

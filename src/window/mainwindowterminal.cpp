@@ -123,6 +123,15 @@ void MainWindow::fillTerminalMenu(QMenu *menu)
     terminalController()->fillShellMenu(menu);
 }
 
+void MainWindow::refreshAiCliEntries(QMenu *menu, QAction *before)
+{
+    for (const QPointer<QAction> &action : std::as_const(m_aiCliActions))
+        delete action.data();
+    m_aiCliActions.clear();
+    for (QAction *action : terminalController()->populateAiCliActions(menu, before))
+        m_aiCliActions.append(action);
+}
+
 void MainWindow::toggleTerminal()
 {
     terminalController()->toggleTerminal();
@@ -150,6 +159,7 @@ bool MainWindow::hasTerminalCommand(WindowCommand command) const
     case WindowCommand::SendFileToTerminal:
     case WindowCommand::ToggleTerminal:
     case WindowCommand::TerminalMenu:
+    case WindowCommand::AiCliEntries:
         return true;
     default:
         return false;

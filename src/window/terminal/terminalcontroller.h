@@ -17,6 +17,7 @@ class MainWindow;
 class QTabWidget;
 class QWidget;
 class RunOutputPanel;
+class QAction;
 class QMenu;
 class QUrl;
 class TerminalWidget;
@@ -68,6 +69,21 @@ public:
     void openUrlLink(const QUrl &url);
     // Turns a file name printed in a terminal into the path of an existing file, or empty.
     QString resolveLinkPath(TerminalWidget *terminal, const QString &text);
+
+    // ---- AI agents in terminal tabs (terminalcontrolleragents.cpp)
+    // One action per configured AI command-line tool whose program is installed, inserted
+    // before `before`; one disabled explanation when there is none.
+    QList<QAction *> populateAiCliActions(QMenu *menu, QAction *before);
+    TerminalWidget *openTerminalCli(const QString &command,
+                                    const QString &label,
+                                    const std::function<void(TerminalWidget *)> &callback = {});
+    TerminalWidget *
+    launchAiCliTab(const QString &command, const QString &label, const QString &repository);
+    void offerContextFile(const QString &root);
+    // The repository that holds the folder (its top folder), or empty.
+    static QString repositoryOf(const QString &folder);
+    // Asks whether to generate the context file; tests replace it. The answer is "generate".
+    std::function<bool(bool *dontAskAgain)> askContextFile;
 
     // ---- sending text (terminalcontrollersend.cpp)
     TerminalWidget *targetTerminal() const;

@@ -108,6 +108,31 @@ TerminalWidget *TerminalController::newTerminalTab(const QString &command,
     m_lastTerminal = terminal;
 
     QPointer<TerminalWidget> guarded(terminal);
+    if (aiTab) {
+        // Until the agent prints, its tab turns a spinner in front of its label.
+        terminal->showBusyOverlay(tr("Iniciando %1...").arg(title));
+        auto *spinner = new QTimer(terminal);
+        spinner->setInterval(280);
+        auto frame = std::make_shared<int>(0);
+        connect(spinner, &QTimer::timeout, terminal, [this, guarded, frame, title] {
+            static const char16_t frames[] = u"⠋⠙⠹⠸⠼⠴⠦⠧";
+            QTabWidget *tabs = nullptr;
+            int at = -1;
+            if (!findTerminalTab(guarded, &tabs, &at))
+                return;
+            const int value = (*frame)++;
+            tabs->setTabText(at, QString(QChar(frames[value % 8])) + QLatin1Char(' ') + title);
+        });
+        spinner->start();
+        connect(
+            terminal, &TerminalWidget::producedOutput, terminal, [this, guarded, spinner, title] {
+                spinner->stop();
+                QTabWidget *tabs = nullptr;
+                int at = -1;
+                if (findTerminalTab(guarded, &tabs, &at))
+                    tabs->setTabText(at, title);
+            });
+    }
     connect(terminal, &TerminalWidget::titleChanged, this, [this, guarded](const QString &text) {
         if (!guarded || guarded->aiTab || text.isEmpty())
             return;

@@ -284,6 +284,64 @@ private slots:
             terminals(again).first()->reportedFolder(), root + QStringLiteral("/sub"), 15000);
     }
 
+    void aiToolsOpenAgentTabs()
+    {
+        AppConfig &config = AppConfig::instance();
+        const QList<AiCliEntry> before = config.aiClis;
+        AiCliEntry installed;
+        installed.id = QStringLiteral("agente");
+        installed.label = QStringLiteral("Agente");
+        installed.exe = QStringLiteral("bash");
+        installed.command = QStringLiteral("bash --norc --noprofile -i");
+        AiCliEntry missing = installed;
+        missing.id = QStringLiteral("ausente");
+        missing.exe = QStringLiteral("zu-no-such-agent");
+        config.aiClis = {missing, installed};
+        config.agentContextPref = 0;
+
+        MainWindow w(m_root);
+        prepare(w);
+        int asked = 0;
+        w.terminalController()->askContextFile = [&asked](bool *dontAsk) {
+            ++asked;
+            *dontAsk = false;
+            return false;
+        };
+        QMenu menu;
+        QAction *end = menu.addAction(QStringLiteral("fim"));
+        w.refreshAiCliEntries(&menu, end);
+        w.refreshAiCliEntries(&menu, end);
+        QCOMPARE(menu.actions().size(), 2);
+        QAction *agent = menu.actions().first();
+        QCOMPARE(agent->objectName(), QStringLiteral("aiCli:agente"));
+        QCOMPARE(agent->text(), QStringLiteral("Agente"));
+
+        agent->trigger();
+        QCOMPARE(terminals(w).size(), 1);
+        TerminalWidget *tab = terminals(w).first();
+        QVERIFY(tab->aiTab);
+        QCOMPARE(tab->property("aiCliLabel").toString(), QStringLiteral("Agente"));
+        QCOMPARE(tab->property("aiCliWorkspaceRoot").toString(), w.rootPath());
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Sessão de IA sem Git nesta pasta — sem checkpoint nem revisão "
+                                "de mudanças."));
+        QTRY_COMPARE(asked, 1);
+        // Agent tabs are never targets of sends.
+        QTRY_VERIFY_WITH_TIMEOUT(tab->isRunning(), 15000);
+        QVERIFY(w.terminalController()->sendableTerminals().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            w.terminalTabWidget()->tabText(0), QStringLiteral("Agente"), 15000);
+
+        // Without any installed tool the menu explains why it is empty.
+        config.aiClis = {missing};
+        w.refreshAiCliEntries(&menu, end);
+        QCOMPARE(menu.actions().size(), 2);
+        QVERIFY(!menu.actions().first()->isEnabled());
+        QCOMPARE(menu.actions().first()->text(),
+                 QStringLiteral("(nenhuma CLI de IA detectada — configure em Provedores de IA)"));
+        config.aiClis = before;
+    }
+
     void shellMenuAndSessionTerminals()
     {
         AppConfig::instance().terminalShells
