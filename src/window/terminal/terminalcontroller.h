@@ -82,6 +82,9 @@ public:
     void offerContextFile(const QString &root);
     // The repository that holds the folder (its top folder), or empty.
     static QString repositoryOf(const QString &folder);
+    // Tells that a terminal's program is missing; true when the user chose to configure it.
+    // Tests replace it.
+    std::function<bool(const QString &program, const QString &hint)> reportMissingProgram;
     // Asks whether to generate the context file; tests replace it. The answer is "generate".
     std::function<bool(bool *dontAskAgain)> askContextFile;
 

@@ -71,19 +71,25 @@ TerminalWidget *TerminalController::newTerminalTab(const QString &command,
     if (scriptrun::findExecutable(program).isEmpty()) {
         const QString bash = bashName ? scriptrun::findBash() : QString();
         if (bash.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning,
-                            tr("Terminal"),
-                            tr("O programa \"%1\" não foi encontrado.").arg(program),
-                            QMessageBox::Close,
-                            m_window);
-            box.setInformativeText(
-                bashName ? tr("Instale o Git para Windows ou ajuste o comando do shell em "
-                              "Configurações → Terminal.")
-                         : tr("Ajuste o comando do shell em Configurações → Terminal."));
-            QPushButton *configure = box.addButton(tr("Configurar..."), QMessageBox::ActionRole);
-            box.exec();
-            if (box.clickedButton() == configure
-                && m_window->hasCommand(WindowCommand::ShowSettingsDialog))
+            const QString hint
+                = bashName ? tr("Instale o Git para Windows ou ajuste o comando do shell em "
+                                "Configurações → Terminal.")
+                           : tr("Ajuste o comando do shell em Configurações → Terminal.");
+            bool configure = false;
+            if (reportMissingProgram) {
+                configure = reportMissingProgram(program, hint);
+            } else {
+                QMessageBox box(QMessageBox::Warning,
+                                tr("Terminal"),
+                                tr("O programa \"%1\" não foi encontrado.").arg(program),
+                                QMessageBox::Close,
+                                m_window);
+                box.setInformativeText(hint);
+                QPushButton *button = box.addButton(tr("Configurar..."), QMessageBox::ActionRole);
+                box.exec();
+                configure = box.clickedButton() == button;
+            }
+            if (configure && m_window->hasCommand(WindowCommand::ShowSettingsDialog))
                 m_window->runCommand(WindowCommand::ShowSettingsDialog);
             return nullptr;
         }

@@ -1,5 +1,6 @@
 #include "app/config/appconfig.h"
 #include "app/core/subsystemregistry.h"
+#include "app/files/scriptrun.h"
 #include "editors/code/codeeditor.h"
 #include "support/mainwindows.h"
 #include "support/realwindowprofile.h"
@@ -340,6 +341,43 @@ private slots:
         QCOMPARE(menu.actions().first()->text(),
                  QStringLiteral("(nenhuma CLI de IA detectada — configure em Provedores de IA)"));
         config.aiClis = before;
+    }
+
+    void missingProgramOpensNoTab()
+    {
+        MainWindow w(m_root);
+        prepare(w);
+        QStringList reported;
+        w.terminalController()->reportMissingProgram
+            = [&reported](const QString &program, const QString &hint) {
+                  reported << program << hint;
+                  return false;
+              };
+        QVERIFY(!w.terminalController()->newTerminalTab(
+            QStringLiteral("zu-pwsh.exe -NoLogo"), QStringLiteral("PS"), false, QString(), true));
+        QCOMPARE(reported,
+                 QStringList({QStringLiteral("zu-pwsh.exe"),
+                              QStringLiteral("Ajuste o comando do shell em Configurações → "
+                                             "Terminal.")}));
+        QVERIFY(!w.terminalArea() || w.terminalArea()->isHidden());
+
+        // A bash that is not on the search path gives way to the installed one, quotes and all.
+        const QString bash = scriptrun::findBash();
+        if (bash.isEmpty())
+            return;
+        TerminalWidget *shell
+            = w.terminalController()->newTerminalTab(QStringLiteral("\"zu-old bash\" --norc -i"),
+                                                     QStringLiteral("b"),
+                                                     false,
+                                                     QString(),
+                                                     true);
+        QVERIFY(shell);
+        QVERIFY(reported.size() == 2);
+        QCOMPARE(shell->property("shellCommand").toString(),
+                 QLatin1Char('"') + QDir::toNativeSeparators(bash)
+                     + QStringLiteral("\" --norc -i"));
+        QCOMPARE(shell->property("shellKind").toInt(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->isRunning(), 15000);
     }
 
     void shellMenuAndSessionTerminals()
