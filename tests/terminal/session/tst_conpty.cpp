@@ -176,6 +176,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 5000);
     }
 
+    void programIgnoringHangUpIsKilled()
+    {
+        auto *pty = new ConPty;
+        Collector c;
+        c.attach(pty);
+        QVERIFY(pty->start(QStringLiteral("bash --noprofile --norc -c \"trap '' HUP; echo PID=$$; "
+                                          "exec sleep 100\""),
+                           QString(),
+                           80,
+                           24));
+        QTRY_VERIFY_WITH_TIMEOUT(c.text.contains("\r\n"), 10000);
+        const pid_t pid = c.text.mid(c.text.indexOf("PID=") + 4).trimmed().toInt();
+        QVERIFY(pid > 1);
+        delete pty;
+        QTest::qWait(250);
+        QCOMPARE(::kill(pid, 0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 5000);
+    }
+
     void deletedSessionEmitsNothingMore()
     {
         int afterDelete = 0;

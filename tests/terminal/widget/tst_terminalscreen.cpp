@@ -324,6 +324,41 @@ private slots:
         QCOMPARE(w.droppedLines + qint64(w.lines.size()), total);
     }
 
+    void droppedLinesMoveSelectionAndHits()
+    {
+        TerminalWidget w;
+        w.scrollbackLimit = 10;
+        for (int i = 0; i < 34; ++i)
+            w.feed(QByteArray("hit ") + QByteArray::number(i) + "\r\n");
+        QCOMPARE(w.lines.size(), size_t(34));
+        const qint64 dropped = w.droppedLines;
+        w.searchQuery = QStringLiteral("hit");
+        w.openFind();
+        const int before = w.searchMatches.size();
+        QCOMPARE(before, 33);
+        w.currentMatch = 5;
+        const int currentLine = w.searchMatches[5].line;
+        w.selStartLine = 2;
+        w.selStartCol = 1;
+        w.selEndLine = 12;
+        w.selEndCol = 3;
+        for (int i = 0; i < 4; ++i)
+            w.feed("\r\n");
+        QCOMPARE(w.droppedLines, dropped + 4);
+        QCOMPARE(w.searchMatches.size(), before - 4);
+        QCOMPARE(w.searchMatches[w.currentMatch].line, currentLine - 4);
+        QCOMPARE(w.selStartLine, 0);
+        QCOMPARE(w.selStartCol, 0);
+        QCOMPARE(w.selEndLine, 8);
+        // A selection wholly above the store is cleared; a lost current hit becomes the first.
+        w.currentMatch = 0;
+        for (int i = 0; i < 9; ++i)
+            w.feed("\r\n");
+        QVERIFY(!w.hasSelection());
+        QCOMPARE(w.currentMatch, 0);
+        QCOMPARE(w.searchMatches.front().line, 0);
+    }
+
     void eraseDisplay3ClearsScrollback()
     {
         TerminalWidget w;

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -385,6 +386,14 @@ private slots:
         QApplication::sendEvent(w.viewport(), &move);
         QTest::mouseRelease(w.viewport(), Qt::LeftButton, Qt::ShiftModifier, to);
         QVERIFY(w.hasSelection());
+        // The byte form caps coordinates past 223 at 255.
+        w.resize(w.cellWidth * 260, 200);
+        QTRY_VERIFY(w.cols >= 251);
+        w.feed("\x1b[?1006l");
+        QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, QPoint(w.cellWidth * 250 + 1, 1));
+        w.sendText(QStringLiteral("\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(screenText(w).contains(QLatin1String("^[[M M-^?!^[[M#M-^?!")),
+                                 10000);
     }
 
     void findBar()
@@ -411,6 +420,96 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(w.searchMatches.isEmpty());
         QCOMPARE(w.searchQuery, QStringLiteral("errzzz"));
+    }
+
+    void markToolTips_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("999 ms") << qint64(999) << true << 0 << "Sucesso (código de saída 0)"
+                                << "Duração: 999 ms";
+        QTest::newRow("seconds") << qint64(59999) << true << 2 << "Erro (código de saída 2)"
+                                 << "Duração: 60,0 s";
+        QTest::newRow("minutes") << qint64(60000) << true << 0 << "Sucesso (código de saída 0)"
+                                 << "Duração: 1 min 0 s";
+        QTest::newRow("running") << qint64(0) << false << -1 << "Comando em execução…"
+                                 << "";
+    }
+    void markToolTips()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(bool, done);
+        QFETCH(int, exitCode);
+        QFETCH(QString, first);
+        QFETCH(QString, duration);
+        QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        feedLive(w, "\x1b]133;A\x07$ x\r\n");
+        QVERIFY(w.markGutter);
+        QCOMPARE(w.gutterWidth(), 14);
+        CommandMark mark;
+        mark.line = w.droppedLines + qint64(w.lines.size()) - w.rows + 2;
+        mark.started = QDateTime::currentDateTime();
+        mark.ended = mark.started.addMSecs(ms);
+        mark.done = done;
+        mark.exitCode = exitCode;
+        mark.hasExitCode = done;
+        w.commandMarks.push_back(mark);
+        const int top = w.verticalScrollBar()->value();
+        const int row = int(mark.line - w.droppedLines - top);
+        const QPoint pos(5, row * w.cellHeight + 2);
+        QHelpEvent help(QEvent::ToolTip, pos, w.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(w.viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QStringList lines = QToolTip::text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), first);
+        QVERIFY(lines.value(1).startsWith(QStringLiteral("Início: ")));
+        QCOMPARE(lines.value(2), duration);
+        QToolTip::hideText();
+    }
+
+    void headerStripTakesItsHeight()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int rowsBefore = w.rows;
+        auto *banner = new QLabel(QStringLiteral("banner"));
+        banner->setMinimumHeight(w.cellHeight * 3);
+        w.setHeaderWidget(banner);
+        QCOMPARE(banner->parentWidget(), &w);
+        QVERIFY(w.viewport()->geometry().top() >= w.cellHeight * 3);
+        QVERIFY(w.rows < rowsBefore);
+        banner->hide();
+        QTRY_COMPARE(w.rows, rowsBefore);
+        w.setHeaderWidget(nullptr);
+        QVERIFY(!w.headerWidget());
+    }
+
+    void busyOverlayUntilFirstOutput()
+    {
+        ShownTerminal t;
+        TerminalWidget &w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QSignalSpy produced(&w, &TerminalWidget::producedOutput);
+        w.showBusyOverlay(QStringLiteral("Iniciando agente"));
+        auto *overlay = w.viewport()->findChild<QLabel *>();
+        QVERIFY(overlay && overlay->isVisible());
+        QVERIFY(overlay->text().endsWith(QStringLiteral(" Iniciando agente")));
+        w.feed("\x1b[31m \r\n");
+        QVERIFY(overlay->isVisible());
+        w.feed("x");
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(produced.count(), 1);
+        w.feed("y");
+        w.showBusyOverlay(QStringLiteral("again"));
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(produced.count(), 1);
     }
 
     void contextMenuEntries()
