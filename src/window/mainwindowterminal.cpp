@@ -148,7 +148,8 @@ TerminalWidget *MainWindow::lastTerminal() const
     return m_terminalController ? m_terminalController->lastTerminal() : nullptr;
 }
 
-// The terminal commands the menus offer; the terminal ones only while the feature is on.
+// The run and terminal commands are always offered; the menus hide the terminal ones while
+// the terminal feature is off.
 bool MainWindow::hasTerminalCommand(WindowCommand command) const
 {
     switch (command) {

@@ -218,6 +218,13 @@ private slots:
         w.runCommand(WindowCommand::ToggleTerminal);
         QVERIFY(w.terminalArea()->isHidden());
         QCOMPARE(w.activeTabWidget(), w.mainTabWidget());
+        // The last terminal comes back with the area.
+        w.focusLastTerminal();
+        QVERIFY(!w.terminalArea()->isHidden());
+        QCOMPARE(w.lastTerminal(), terminals(w).first());
+        QTRY_VERIFY(terminals(w).first()->hasFocus());
+        w.runCommand(WindowCommand::ToggleTerminal);
+        QVERIFY(w.terminalArea()->isHidden());
         w.runCommand(WindowCommand::ToggleTerminal);
         QVERIFY(!w.terminalArea()->isHidden());
         QCOMPARE(terminals(w).size(), 1);
