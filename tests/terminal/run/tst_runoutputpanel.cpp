@@ -123,6 +123,17 @@ private slots:
         QCOMPARE(activated.last().at(2).toInt(), 2);
         QCOMPARE(panel.outputView()->textCursor().selectedText(), QStringLiteral("other.py:1:2"));
 
+        // F8 and Shift+F8 walk the locations while the focus is in the panel.
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.activateWindow();
+        panel.outputView()->setFocus();
+        QTRY_VERIFY(panel.outputView()->hasFocus());
+        QTest::keyClick(panel.outputView(), Qt::Key_F8);
+        QCOMPARE(panel.currentLocation(), 1);
+        QTest::keyClick(panel.outputView(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(panel.currentLocation(), 0);
+
         const RunOutputPanel::Question q = panel.question();
         QCOMPARE(q.context, QStringLiteral("other.py:1"));
         QVERIFY(q.code.startsWith(QStringLiteral("1: pass")));
