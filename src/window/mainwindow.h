@@ -79,6 +79,8 @@ class StatusBarController;
 class TabContextMenu;
 class TesselTabBar;
 class TabMruSwitcher;
+class TerminalController;
+class TerminalWidget;
 class TesselTabWidget;
 class ViewFactory;
 class WindowChrome;
@@ -559,6 +561,30 @@ public:
                                              const SearchPanel::Transform &transform);
     // The code editor's find usages: a whole-word search of the symbol in the workspace.
     void findUsagesOf(const QString &symbol);
+    // ---- terminal area and runs (mainwindowterminal.cpp)
+    // The window's terminal controller, made on first use.
+    TerminalController *terminalController();
+    QMenu *editorRunMenu() override;
+    void fillRunMenu(QMenu *menu);
+    void refreshEditorToolActions(CodeEditor *editor,
+                                  QAction *run,
+                                  QAction *runInPanel,
+                                  QAction *format,
+                                  QAction *lint);
+    void fillTerminalMenu(QMenu *menu) override;
+    // Replaces the AI command-line tool entries it put in the menu before.
+    void refreshAiCliEntries(QMenu *menu, QAction *before) override;
+    void fillShellMenu();
+    void sendTextToTerminal(const QString &command, int flag);
+    void showProblems(const QString &path, const QList<lint::Diagnostic> &diagnostics);
+    void focusLastTerminal();
+    TerminalWidget *lastTerminal() const;
+    bool hasTerminalCommand(WindowCommand command) const;
+    bool hasTerminalController() const override { return m_terminalController != nullptr; }
+    QString sessionTerminalsJson() override;
+    void restoreSessionTerminals(const QString &json) override;
+    // False when the command is not one of the terminal area's.
+    bool runTerminalCommand(WindowCommand command);
 
     // ---- palette and code intelligence
     CommandPaletteController *commandPalette();
@@ -673,6 +699,12 @@ public slots:
     void generateAgentContextFileTo(const QString &path);
     void rebuildRecentFilesMenu();
     void rebuildRecentWorkspacesMenu();
+    void runCurrentFile();
+    void runCurrentFileInPanel();
+    void runSelectionInPanel();
+    void sendFileToTerminal();
+    void sendSelectionToTerminal();
+    void toggleTerminal();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -857,6 +889,9 @@ private:
     TesselTabWidget *m_terminalTabs = nullptr;
     EdgeDropZone *m_terminalDropZone = nullptr;
     EdgeDropZone *m_terminalSideDropZone = nullptr;
+    TerminalController *m_terminalController = nullptr;
+    QMenu *m_editorRunMenu = nullptr;
+    QList<QPointer<QAction>> m_aiCliActions;
     EdgeDropZone *m_mainPaneDropZone = nullptr;
     QPointer<QMenu> m_recentFilesMenu;
     QPointer<QMenu> m_convertMenu;

@@ -35,6 +35,8 @@
 // The window's own operations; the subsystems add theirs through the seams.
 bool MainWindow::hasCommand(WindowCommand command) const
 {
+    if (hasTerminalCommand(command))
+        return true;
     switch (command) {
     case WindowCommand::NewWindow:
     case WindowCommand::NewNote:
@@ -86,7 +88,7 @@ bool MainWindow::hasCommand(WindowCommand command) const
 
 void MainWindow::runCommand(WindowCommand command)
 {
-    if (m_closing || !hasCommand(command))
+    if (m_closing || !hasCommand(command) || runTerminalCommand(command))
         return;
     switch (command) {
     case WindowCommand::NewWindow:

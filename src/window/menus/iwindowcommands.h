@@ -84,6 +84,8 @@ public:
     // Markdown headings and emphasis for the current note or Markdown code file.
     virtual QMenu *markdownMenu() { return nullptr; }
     virtual QMenu *projectTasksMenu() { return nullptr; }
+    // The run menu that the code tabs' run buttons open.
+    virtual QMenu *editorRunMenu() { return nullptr; }
     virtual void fillExportNoteMenu(QMenu *menu) { (void)menu; }
     virtual void fillLanguageServerMenu(QMenu *menu) { (void)menu; }
     virtual void fillTerminalMenu(QMenu *menu) { (void)menu; }

@@ -2,6 +2,7 @@
 
 #include "app/text/formatter/formatter.h"
 #include "codeintel/lint/externaltools.h"
+#include "codeintel/runners/scriptrunners.h"
 #include "editors/code/codeeditor.h"
 #include "window/icons/icons.h"
 #include "window/menus/iwindowcommands.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr char kFormatName[] = "editorFormatAct";
 constexpr char kLintName[] = "editorLintAct";
+constexpr char kRunName[] = "editorRunAct";
+constexpr char kRunPanelName[] = "editorRunPanelAct";
 
 QString windowText(const char *text)
 {
@@ -114,6 +117,54 @@ ToolState toolState(const QString &language, bool known, const QString &suffix)
     return s;
 }
 
+RunState runState(bool hasPath, const QString &suffix)
+{
+    RunState s;
+    s.run = hasPath
+            && (scriptrun::hasRunner(suffix)
+                || !CodeEditor::languageDisplayName(suffix.toLower()).isEmpty());
+    if (s.run) {
+        s.runTip = windowText("Executar arquivo (F5)");
+        s.runInPanelTip = windowText("Executar no painel de saída (captura código de saída e "
+                                     "duração; permite parar/reiniciar)");
+    } else if (!hasPath) {
+        s.runTip = s.runInPanelTip = windowText("Salve o arquivo para executar");
+    } else {
+        s.runTip = s.runInPanelTip
+            = windowText("Tipo \".%1\" sem interpretador — cadastre em Configurações → "
+                         "Ferramentas de código")
+                  .arg(suffix);
+    }
+    return s;
+}
+
+void refresh(CodeEditor *editor, QAction *run, QAction *runInPanel, QAction *format, QAction *lint)
+{
+    if (!editor)
+        return;
+    const QString language = editor->languageKey();
+    const bool known = !CodeEditor::languageDisplayName(language).isEmpty();
+    const QString suffix = QFileInfo(editor->filePath()).suffix().toLower();
+    const ToolState s = toolState(language, known, suffix);
+    if (format) {
+        format->setEnabled(s.format);
+        format->setToolTip(s.formatTip);
+    }
+    if (lint) {
+        lint->setEnabled(s.lint);
+        lint->setToolTip(s.lintTip);
+    }
+    const RunState r = runState(!editor->filePath().isEmpty(), suffix);
+    if (run) {
+        run->setEnabled(r.run);
+        run->setToolTip(r.runTip);
+    }
+    if (runInPanel) {
+        runInPanel->setEnabled(r.run);
+        runInPanel->setToolTip(r.runInPanelTip);
+    }
+}
+
 void fill(QToolBar *bar, MainWindowMenus *menus, IWindowCommands *commands)
 {
     if (!bar || !menus || !commands)
@@ -168,6 +219,33 @@ void fill(QToolBar *bar, MainWindowMenus *menus, IWindowCommands *commands)
                   windowText("Dobrar"),
                   {a.foldAllAction, a.unfoldAllAction});
     at.separator();
+
+    QAction *run = commandAction(bar,
+                                 commands,
+                                 WindowCommand::RunCurrentFile,
+                                 QStringLiteral("control"),
+                                 windowText("Executar arquivo"),
+                                 windowText("Executar arquivo (F5)"));
+    run->setObjectName(QLatin1String(kRunName));
+    at.action(run);
+    // The button opens the window's run menu: the file, and the terminal that receives it.
+    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(run))) {
+        if (QMenu *runMenu = commands->editorRunMenu()) {
+            button->setAutoRaise(true);
+            button->setMenu(runMenu);
+            button->setPopupMode(QToolButton::InstantPopup);
+        }
+    }
+    QAction *runInPanel = commandAction(bar,
+                                        commands,
+                                        WindowCommand::RunCurrentFileInPanel,
+                                        QStringLiteral("application-terminal"),
+                                        windowText("Executar no painel de saída"),
+                                        windowText("Executar no painel de saída (captura código "
+                                                   "de saída e duração; permite "
+                                                   "parar/reiniciar)"));
+    runInPanel->setObjectName(QLatin1String(kRunPanelName));
+    at.action(runInPanel);
 
     QAction *format = commandAction(bar,
                                     commands,
@@ -232,25 +310,17 @@ void follow(QToolBar *bar, CodeEditor *editor)
         return;
     QPointer<QAction> format = bar->findChild<QAction *>(QLatin1String(kFormatName));
     QPointer<QAction> lint = bar->findChild<QAction *>(QLatin1String(kLintName));
+    QPointer<QAction> run = bar->findChild<QAction *>(QLatin1String(kRunName));
+    QPointer<QAction> runInPanel = bar->findChild<QAction *>(QLatin1String(kRunPanelName));
     QPointer<CodeEditor> guarded(editor);
-    auto refresh = [guarded, format, lint] {
-        if (!guarded)
-            return;
-        const QString language = guarded->languageKey();
-        const bool known = !CodeEditor::languageDisplayName(language).isEmpty();
-        const QString suffix = QFileInfo(guarded->filePath()).suffix().toLower();
-        const ToolState s = toolState(language, known, suffix);
-        if (format) {
-            format->setEnabled(s.format);
-            format->setToolTip(s.formatTip);
-        }
-        if (lint) {
-            lint->setEnabled(s.lint);
-            lint->setToolTip(s.lintTip);
-        }
+    auto update = [guarded, format, lint, run, runInPanel] {
+        if (guarded)
+            refresh(guarded, run, runInPanel, format, lint);
     };
-    QObject::connect(editor, &CodeEditor::languageChanged, bar, refresh);
-    refresh();
+    QObject::connect(editor, &CodeEditor::languageChanged, bar, update);
+    // A save-as gives the editor its path and suffix.
+    QObject::connect(editor, &CodeEditor::modificationChanged, bar, update);
+    update();
 }
 
 } // namespace editortoolbar

@@ -1,5 +1,6 @@
 #include "window/tree/filetreemenu.h"
 
+#include "app/config/appconfig.h"
 #include "app/config/features.h"
 #include "app/files/pathutil.h"
 #include "git/ui/gituicontroller.h"
@@ -10,6 +11,7 @@
 #include "window/mainwindow.h"
 #include "window/menus/mainwindowmenus.h"
 #include "window/menus/tabcontextmenu.h"
+#include "window/terminal/terminalcontroller.h"
 #include "window/tree/filelist.h"
 #include "window/tree/filetreecontroller.h"
 
@@ -182,6 +184,17 @@ void FileTreeMenu::fillRootRowMenu(QMenu *menu)
     })->setObjectName(QStringLiteral("rootRefresh"));
     if (!root.isEmpty()) {
         filelist::addRevealInExplorer(menu, root);
+        if (features::isEnabled(Feature::Terminal)) {
+            QAction *terminal = menu->addAction(named("application-terminal"),
+                                                windowText("Abrir no terminal"));
+            terminal->setObjectName(QStringLiteral("rootOpenTerminal"));
+            QObject::connect(terminal, &QAction::triggered, w, [guarded, root] {
+                const QList<TerminalShell> &shells = AppConfig::instance().terminalShells;
+                if (guarded && !shells.isEmpty())
+                    guarded->terminalController()->newTerminalTab(
+                        shells.first().command, shells.first().label, false, root, true);
+            });
+        }
         filelist::fillCopyPathMenu(
             filelist::addCopyPathMenu(menu), root, QStringList{root}, w->rootPath());
     }
