@@ -8,7 +8,11 @@ class TestPaintCache : public QObject
 {
     Q_OBJECT
 
+    static constexpr int kDelay = 400;
+
 private slots:
+    void initTestCase() { paintcache::setReleaseDelay(kDelay); }
+
     void cachesGoAfterTheLastViewOnly()
     {
         int dropped = 0;
@@ -17,17 +21,34 @@ private slots:
         paintcache::releaseUser();
         QCOMPARE(paintcache::userCount(), 0);
         // A view opened within the delay keeps the caches.
-        QTest::qWait(100);
+        QTest::qWait(kDelay / 4);
         paintcache::retainUser();
-        QTest::qWait(paintcache::kReleaseDelayMs + 500);
+        QTest::qWait(kDelay * 2);
         QCOMPARE(dropped, 0);
         paintcache::releaseUser();
-        QTest::qWait(paintcache::kReleaseDelayMs - 1000);
-        QCOMPARE(dropped, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(dropped, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(dropped, 1, kDelay * 10);
         paintstyle::removeListener(id);
         paintstyle::notifyAll();
         QCOMPARE(dropped, 1);
+    }
+
+    void theWaitCountsFromTheLastViewThatWent()
+    {
+        int dropped = 0;
+        const int id = paintstyle::addListener([&dropped] { ++dropped; });
+        QElapsedTimer clock;
+        paintcache::retainUser();
+        paintcache::releaseUser();
+        QTest::qWait(kDelay / 2);
+        paintcache::retainUser();
+        paintcache::releaseUser();
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(dropped, 1, kDelay * 10);
+        // Not the first release's timer, which would have fired half a delay earlier.
+        QVERIFY(clock.elapsed() >= kDelay - 50);
+        QTest::qWait(kDelay * 2);
+        QCOMPARE(dropped, 1);
+        paintstyle::removeListener(id);
     }
 };
 
