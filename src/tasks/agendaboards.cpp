@@ -1,9 +1,7 @@
 #include "tasks/agendaboards.h"
 
-#include "app/store/ndjson.h"
 #include "app/store/records.h"
 #include "database/connections/buildfolders.h"
-#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,32 +13,6 @@ namespace agenda {
 namespace {
 
 // A record file larger than this is no task board the program wrote.
-constexpr qint64 kMaxRecordFileBytes = 64 * 1024 * 1024;
-
-// One record per distinct non-empty id, in order of first appearance: the one that wins by the
-// merge rule of record bundles.
-QList<QJsonObject> readRecords(const QString &path)
-{
-    QByteArray bytes;
-    if (!QFileInfo::exists(path) || !regularfile::read(path, kMaxRecordFileBytes, &bytes))
-        return {};
-    const ndjson::Records parsed = ndjson::parseRecords(bytes);
-    QList<QJsonObject> out;
-    QHash<QString, qsizetype> indexOf;
-    for (const QJsonObject &object : parsed.objects) {
-        const QString id = object.value(QLatin1String("id")).toString();
-        if (id.isEmpty())
-            continue;
-        const auto it = indexOf.constFind(id);
-        if (it == indexOf.constEnd()) {
-            indexOf.insert(id, out.size());
-            out << object;
-        } else if (records::isNewer(object, out.at(*it))) {
-            out[*it] = object;
-        }
-    }
-    return out;
-}
 
 bool isDeleted(const QJsonObject &object)
 {
@@ -95,7 +67,8 @@ Board readBoard(const QString &boardPath,
     QString doneStatus;
     QString doneRank;
     bool haveDone = false;
-    for (const QJsonObject &object : readRecords(dir.filePath(QStringLiteral("statuses.ndjson")))) {
+    for (const QJsonObject &object :
+         records::readWinning(dir.filePath(QStringLiteral("statuses.ndjson")))) {
         const QString id = text(object, "id");
         if (isDeleted(object) || id.isEmpty())
             continue;
@@ -109,7 +82,8 @@ Board readBoard(const QString &boardPath,
         }
     }
 
-    for (const QJsonObject &object : readRecords(dir.filePath(QStringLiteral("tasks.ndjson")))) {
+    for (const QJsonObject &object :
+         records::readWinning(dir.filePath(QStringLiteral("tasks.ndjson")))) {
         if (isDeleted(object))
             continue;
         Task task;

@@ -1,8 +1,6 @@
 #include "tasks/taskindexrecords.h"
 
-#include "app/store/ndjson.h"
 #include "app/store/records.h"
-#include "platform/regularfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,30 +15,6 @@ namespace taskstore {
 namespace {
 
 // A record file larger than this is no task board the program wrote.
-constexpr qint64 kMaxRecordFileBytes = 64 * 1024 * 1024;
-
-// The winning record of every identifier, in order of first appearance.
-QList<QJsonObject> winningRecords(const QString &path)
-{
-    QByteArray bytes;
-    if (!QFileInfo::exists(path) || !regularfile::read(path, kMaxRecordFileBytes, &bytes))
-        return {};
-    QList<QJsonObject> out;
-    QHash<QString, qsizetype> indexOf;
-    for (const QJsonObject &object : ndjson::parseRecords(bytes).objects) {
-        const QString id = object.value(QLatin1String("id")).toString();
-        if (id.isEmpty())
-            continue;
-        const auto it = indexOf.constFind(id);
-        if (it == indexOf.constEnd()) {
-            indexOf.insert(id, out.size());
-            out << object;
-        } else if (records::isNewer(object, out.at(*it))) {
-            out[*it] = object;
-        }
-    }
-    return out;
-}
 
 bool isDeleted(const QJsonObject &o)
 {
@@ -76,7 +50,8 @@ QHash<QString, QMap<QString, QString>> indexRecords(const QString &bundlePath)
         return out;
 
     QList<QJsonObject> statuses;
-    for (const QJsonObject &o : winningRecords(dir.filePath(QStringLiteral("statuses.ndjson")))) {
+    for (const QJsonObject &o :
+         records::readWinning(dir.filePath(QStringLiteral("statuses.ndjson")))) {
         if (!isDeleted(o))
             statuses << o;
     }
@@ -96,19 +71,19 @@ QHash<QString, QMap<QString, QString>> indexRecords(const QString &bundlePath)
     const QString doneStatus = statuses.isEmpty() ? QString() : text(statuses.last(), "id");
 
     QHash<QString, QString> tagName;
-    for (const QJsonObject &o : winningRecords(dir.filePath(QStringLiteral("tags.ndjson")))) {
+    for (const QJsonObject &o : records::readWinning(dir.filePath(QStringLiteral("tags.ndjson")))) {
         if (!isDeleted(o))
             tagName.insert(text(o, "id"), text(o, "name"));
     }
     const QString board = QFileInfo(dir.absolutePath()).completeBaseName();
-    const QList<QJsonObject> tasks = winningRecords(tasksFile);
+    const QList<QJsonObject> tasks = records::readWinning(tasksFile);
     QHash<QString, QString> taskTitle;
     for (const QJsonObject &o : tasks) {
         if (!isDeleted(o))
             taskTitle.insert(text(o, "id"), text(o, "title"));
     }
     QHash<QString, QJsonObject> plan;
-    for (const QJsonObject &o : winningRecords(dir.filePath(QStringLiteral("plan.ndjson"))))
+    for (const QJsonObject &o : records::readWinning(dir.filePath(QStringLiteral("plan.ndjson"))))
         plan.insert(text(o, "id"), o);
 
     for (const QJsonObject &task : tasks) {

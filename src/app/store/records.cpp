@@ -1,8 +1,12 @@
 #include "app/store/records.h"
 
+#include "app/store/ndjson.h"
 #include "app/text/textutil.h"
+#include "platform/regularfile.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
@@ -145,6 +149,29 @@ QString findRecordJson(const QByteArray &ndjson, const QString &id)
             return QString::fromUtf8(doc.toJson(QJsonDocument::Indented));
     }
     return QString();
+}
+
+QList<QJsonObject> readWinning(const QString &path)
+{
+    constexpr qint64 kMaxRecordFileBytes = 64 * 1024 * 1024;
+    QByteArray bytes;
+    if (!QFileInfo::exists(path) || !regularfile::read(path, kMaxRecordFileBytes, &bytes))
+        return {};
+    QList<QJsonObject> out;
+    QHash<QString, qsizetype> indexOf;
+    for (const QJsonObject &object : ndjson::parseRecords(bytes).objects) {
+        const QString id = object.value(QLatin1String("id")).toString();
+        if (id.isEmpty())
+            continue;
+        const auto it = indexOf.constFind(id);
+        if (it == indexOf.constEnd()) {
+            indexOf.insert(id, out.size());
+            out << object;
+        } else if (isNewer(object, out.at(*it))) {
+            out[*it] = object;
+        }
+    }
+    return out;
 }
 
 } // namespace records

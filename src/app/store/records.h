@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 // Identity, time stamps and the merge rule shared by every record bundle (NDJSON files that
@@ -19,5 +20,8 @@ bool isNewer(const QJsonObject &candidate, const QJsonObject &current);
 QByteArray mergeConflicted(const QByteArray &ours, const QByteArray &theirs);
 // The record with the given id as indented JSON, empty when there is none.
 QString findRecordJson(const QByteArray &ndjson, const QString &id);
+// One record per distinct non-empty "id", in order of first appearance: the one that wins by
+// the merge rule. Reads only a regular file of at most 64 MiB; anything else gives none.
+QList<QJsonObject> readWinning(const QString &path);
 
 } // namespace records
