@@ -4,9 +4,9 @@
 #include "app/runtime/askaction.h"
 #include "app/runtime/inflight.h"
 #include "app/text/textcodec.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -100,13 +100,12 @@ void SearchPanel::replaceOnDisk(const ReplaceSpec &spec,
             ++report->tooLarge;
             continue;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Never opened as a plain file: a path that became a FIFO would block the pass.
+        QByteArray bytes;
+        if (!regularfile::read(path, kLargestRewrite, &bytes)) {
             ++report->notChanged;
             continue;
         }
-        const QByteArray bytes = file.readAll();
-        file.close();
         const bool bom = textcodec::hasBom(bytes);
         if (!bom && bytes.contains('\0')) {
             ++report->binary;
@@ -122,6 +121,13 @@ void SearchPanel::replaceOnDisk(const ReplaceSpec &spec,
         format.encoding = encoding;
         format.bom = bom;
         format.lineEnding = textcodec::Lf; // no conversion: the text keeps its own breaks
+        // Text that does not encode back into the bytes it was read from (a sequence cut off
+        // at the end, a byte the code page does not map) would change outside the matches.
+        QByteArray same;
+        if (!textcodec::encode(before, format, &same) || same != bytes) {
+            ++report->notChanged;
+            continue;
+        }
         QByteArray out;
         if (!textcodec::encode(after, format, &out)
             || QString(textcodec::makeDecoder(encoding).decode(out)) != after) {
