@@ -278,6 +278,14 @@ void SearchPanel::clearResults()
 void SearchPanel::runSearch()
 {
     clearResults();
+    // The list was just emptied: nothing of a run still going belongs in it, even when the new
+    // search does not start.
+    if (m_searching) {
+        m_search->stop();
+        m_searching = false;
+        m_stop->hide();
+        busybar::setBusy(m_busy, false);
+    }
     if (m_query->text().isEmpty() || m_root.isEmpty())
         return;
     if (RipgrepSearch::program().isEmpty()) {

@@ -160,6 +160,28 @@ private slots:
         QCOMPARE(groupTexts(panel), QStringList({"a.md  (1)"}));
     }
 
+    // A new search that cannot start still ends the one before: its matches do not fill the
+    // emptied list under the new message.
+    void searchThatCannotStartEndsTheRunningOne()
+    {
+        const QString root = folder();
+        write(root + "/a.md", "gato\n");
+        SearchPanel panel;
+        panel.setRoot(root);
+        panel.findChild<QLineEdit *>("searchQuery")->setText("gato");
+        panel.runSearch();
+        QVERIFY(panel.isSearching());
+        toggle(panel, "searchRegexToggle", true);
+        panel.findChild<QLineEdit *>("searchQuery")->setText("(gato");
+        panel.runSearch();
+        QVERIFY(!panel.isSearching());
+        QVERIFY(!panel.findChild<QToolButton *>("searchStop")->isVisibleTo(&panel));
+        QTest::qWait(500);
+        QCOMPARE(tree(panel)->topLevelItemCount(), 0);
+        QVERIFY(status(panel).startsWith(QStringLiteral("Regex inválida: ")));
+        QVERIFY(panel.matchedFiles().isEmpty());
+    }
+
     void referencesShowAsResults_andSpacesAreSearched()
     {
         const QString root = folder();
