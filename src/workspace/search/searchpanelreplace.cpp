@@ -27,7 +27,8 @@ bool SearchPanel::buildReplaceSpec(ReplaceSpec *spec)
     if (m_regexToggle->isChecked()) {
         const QString pattern
             = m_wordToggle->isChecked() ? QStringLiteral("\\b(?:%1)\\b").arg(out.find) : out.find;
-        out.regex = QRegularExpression(pattern, options);
+        // ripgrep matches line by line, so ^ and $ of the listed matches are line anchors.
+        out.regex = QRegularExpression(pattern, options | QRegularExpression::MultilineOption);
         if (!out.regex.isValid()) {
             setStatus(tr("Regex inválida: %1").arg(out.regex.errorString()));
             return false;

@@ -363,6 +363,10 @@ private slots:
         QTest::newRow("regex word") << "ga|ca" << false << true << true << "-"
                                     << "ga gato ca"
                                     << "- gato -";
+        // ripgrep anchors at every line: so does the replacement.
+        QTest::newRow("regex line anchors") << "^ga|to$" << false << false << true << "-"
+                                            << "gato\ngato x\n"
+                                            << "--\n-to x\n";
         QTest::newRow("empty replacement deletes") << "x" << false << false << false << ""
                                                    << "axbxc"
                                                    << "abc";
