@@ -525,11 +525,21 @@ private slots:
         const QString cut = root + "/cut.txt";
         const QByteArray cutBytes("gato\nfim \xc3", 10);
         write(cut, cutBytes);
+        // Files that do read back whole are rewritten: a UTF-8 mark, CR LF and the bytes that
+        // Windows-1252 leaves undefined.
+        const QString marked = root + "/marked.txt";
+        write(marked, "\xef\xbb\xbfgato\r\nfim\r\n");
+        const QString ansi = root + "/ansi.txt";
+        write(ansi, "\x81\x8d\x8f\x90\x9d gato \xe9\n");
         SearchPanel::ReplaceReport report;
-        SearchPanel::replaceOnDisk(spec, {cut}, &report);
+        SearchPanel::replaceOnDisk(spec, {cut, marked, ansi}, &report);
         QCOMPARE(read(cut), cutBytes);
+        QCOMPARE(read(marked),
+                 QByteArray("\xef\xbb\xbf"
+                            "c\xc3\xa3o\r\nfim\r\n"));
+        QCOMPARE(read(ansi), QByteArray("\x81\x8d\x8f\x90\x9d c\xe3o \xe9\n"));
         QCOMPARE(report.notChanged, 1);
-        QCOMPARE(report.changed, 0);
+        QCOMPARE(report.changed, 2);
     }
 
     // The panel may go (its window closed) while the files are rewritten: the pass ends and
