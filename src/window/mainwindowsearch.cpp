@@ -79,7 +79,8 @@ SearchPanel::BufferEdit MainWindow::searchBufferEdit(const QString &path,
         return SearchPanel::Edited;
     }
     auto *note = qobject_cast<MarkdownView *>(page);
-    if (note && !note->isReadOnlyLocked()) {
+    // Reading an open block bar's note would close the bar and apply what is typed in it.
+    if (note && !note->isReadOnlyLocked() && !note->isEditingBlock()) {
         const QString before = note->markdownText();
         const QString after = transform(before);
         if (after == before)

@@ -1,7 +1,10 @@
 #include "app/core/subsystemregistry.h"
 #include "editors/code/codeeditor.h"
 #include "editors/code/sci.h"
+#include "editors/markdown/calendar/calendartable.h"
 #include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/formatted/wysiwygeditor.h"
+#include "editors/markdown/notetab/blockeditbar.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "support/realwindowprofile.h"
 #include "window/mainwindow.h"
@@ -19,6 +22,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextTable>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -216,6 +221,37 @@ private slots:
         QCOMPARE(note->markdownText(), QStringLiteral("x\n"));
         QCOMPARE(note->sourceEditor()->textCursor().position(), 2);
         QCOMPARE(read(root + "/note.md"), QByteArray("# Gato\n\num gato aqui\n"));
+    }
+
+    // A note whose drawn block is open in the block bar is busy: Replace all leaves it, and the
+    // block the user is editing, as they are.
+    void busyNoteIsRefused()
+    {
+        const QString root = workspace();
+        const QString path = root + "/cal.md";
+        write(path, "# Gato\n\n```calendar\n2026-09\n15: gato\n```\n");
+        MainWindow w(root);
+        prepare(w);
+        w.openInTab(path, false);
+        MarkdownView *note = w.currentMarkdownView();
+        QVERIFY(note);
+        note->setMode(MarkdownView::FormattedMode);
+        QTextTable *table = nullptr;
+        QTextDocument *doc = note->formattedEditor()->document();
+        for (QTextBlock b = doc->begin(); b.isValid() && !table; b = b.next()) {
+            QTextTable *t = QTextCursor(b).currentTable();
+            if (t && calendartable::isCalendarTable(t))
+                table = t;
+        }
+        QVERIFY(table);
+        note->openBlockEdit(table->cellAt(2, 3).firstPosition());
+        QVERIFY(note->isEditingBlock());
+        const QString opened = note->blockEditBar()->blockText();
+
+        QCOMPARE(w.searchBufferEdit(path, &TestMainWindowSearch::upper), SearchPanel::Refused);
+        QVERIFY(note->isEditingBlock());
+        QCOMPARE(note->blockEditBar()->blockText(), opened);
+        QVERIFY(!note->isModified());
     }
 
     void replaceAllGoesThroughTheOpenTabs()

@@ -152,8 +152,8 @@ void CodeIntelController::goToDefinitionLexical(const QString &word)
     menu->addSeparator();
     const QPointer<CodeIntelController> guard(this);
     for (const ProjectSymbolIndex::Hit &hit : definitions) {
-        QAction *entry
-            = menu->addAction(QStringLiteral("%1:%2").arg(hit.relPath).arg(hit.line + 1));
+        QAction *entry = menu->addAction(
+            QStringLiteral("%1:%2").arg(hit.relPath, QString::number(hit.line + 1)));
         connect(entry, &QAction::triggered, m_window, [guard, hit] {
             if (guard)
                 guard->openSymbol(hit);

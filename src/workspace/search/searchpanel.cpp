@@ -278,6 +278,14 @@ void SearchPanel::clearResults()
 void SearchPanel::runSearch()
 {
     clearResults();
+    // The list was just emptied: nothing of a run still going belongs in it, even when the new
+    // search does not start.
+    if (m_searching) {
+        m_search->stop();
+        m_searching = false;
+        m_stop->hide();
+        busybar::setBusy(m_busy, false);
+    }
     if (m_query->text().isEmpty() || m_root.isEmpty())
         return;
     if (RipgrepSearch::program().isEmpty()) {
@@ -376,10 +384,11 @@ void SearchPanel::relabelGroups()
 {
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_tree->topLevelItem(i);
-        item->setText(0,
-                      QStringLiteral("%1  (%2)")
-                          .arg(item->data(0, kLabelRole).toString())
-                          .arg(item->childCount()));
+        // One arg() call: a name such as "a%2Cb.md" must not take the count.
+        item->setText(
+            0,
+            QStringLiteral("%1  (%2)")
+                .arg(item->data(0, kLabelRole).toString(), QString::number(item->childCount())));
     }
 }
 
@@ -445,8 +454,7 @@ void SearchPanel::showReferences(const QString &word, const QList<SearchMatch> &
         onMatch(match);
     onFinished(int(matches.size()));
     setStatus(tr("%n referência(s) a \"%1\" em %2 arquivo(s)", nullptr, int(matches.size()))
-                  .arg(word)
-                  .arg(m_matchedFiles.size()));
+                  .arg(word, QString::number(m_matchedFiles.size())));
 }
 
 // ---- results

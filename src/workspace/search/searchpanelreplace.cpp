@@ -4,9 +4,9 @@
 #include "app/runtime/askaction.h"
 #include "app/runtime/inflight.h"
 #include "app/text/textcodec.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,7 +27,8 @@ bool SearchPanel::buildReplaceSpec(ReplaceSpec *spec)
     if (m_regexToggle->isChecked()) {
         const QString pattern
             = m_wordToggle->isChecked() ? QStringLiteral("\\b(?:%1)\\b").arg(out.find) : out.find;
-        out.regex = QRegularExpression(pattern, options);
+        // ripgrep matches line by line, so ^ and $ of the listed matches are line anchors.
+        out.regex = QRegularExpression(pattern, options | QRegularExpression::MultilineOption);
         if (!out.regex.isValid()) {
             setStatus(tr("Regex inválida: %1").arg(out.regex.errorString()));
             return false;
@@ -100,13 +101,12 @@ void SearchPanel::replaceOnDisk(const ReplaceSpec &spec,
             ++report->tooLarge;
             continue;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Never opened as a plain file: a path that became a FIFO would block the pass.
+        QByteArray bytes;
+        if (!regularfile::read(path, kLargestRewrite, &bytes)) {
             ++report->notChanged;
             continue;
         }
-        const QByteArray bytes = file.readAll();
-        file.close();
         const bool bom = textcodec::hasBom(bytes);
         if (!bom && bytes.contains('\0')) {
             ++report->binary;
@@ -122,6 +122,13 @@ void SearchPanel::replaceOnDisk(const ReplaceSpec &spec,
         format.encoding = encoding;
         format.bom = bom;
         format.lineEnding = textcodec::Lf; // no conversion: the text keeps its own breaks
+        // Text that does not encode back into the bytes it was read from (a sequence cut off
+        // at the end, a byte the code page does not map) would change outside the matches.
+        QByteArray same;
+        if (!textcodec::encode(before, format, &same) || same != bytes) {
+            ++report->notChanged;
+            continue;
+        }
         QByteArray out;
         if (!textcodec::encode(after, format, &out)
             || QString(textcodec::makeDecoder(encoding).decode(out)) != after) {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -123,6 +124,35 @@ private slots:
         QVERIFY(w.menus()->menus.navForwardAction->isEnabled());
         w.menus()->menus.navForwardAction->trigger();
         QCOMPARE(currentEditor(w)->filePath(), root + QStringLiteral("/pkg/util.py"));
+    }
+
+    // Several definitions open a menu of "path:line" entries; a percent sign in a file name
+    // stays as it is.
+    void severalDefinitionsOfferAMenu()
+    {
+        const QString root = workspace();
+        write(root + QStringLiteral("/pkg/a%2b.py"), "x = 1\ndef multi():\n    pass\n");
+        write(root + QStringLiteral("/pkg/c.py"), "def multi():\n    pass\n");
+        MainWindow w(root);
+        prepare(w);
+        w.openInTab(root + QStringLiteral("/pkg/main.py"), false);
+        CodeEditor *editor = currentEditor(w);
+        QVERIFY(editor);
+        emit editor->goToDefinitionRequested(QStringLiteral("multi"), 0);
+        QMenu *menu = nullptr;
+        for (QMenu *candidate : w.findChildren<QMenu *>()) {
+            const QList<QAction *> actions = candidate->actions();
+            if (!actions.isEmpty()
+                && actions.first()->text() == QStringLiteral("Ir à definição de \"multi\""))
+                menu = candidate;
+        }
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction *action : menu->actions().mid(2))
+            entries << action->text();
+        entries.sort();
+        QCOMPARE(entries, QStringList({"pkg/a%2b.py:2", "pkg/c.py:1"}));
+        menu->close();
     }
 
     void definitionHint()

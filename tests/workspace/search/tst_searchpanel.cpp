@@ -1,5 +1,7 @@
 #include "workspace/search/searchpanel.h"
 
+#include "app/runtime/inflight.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +11,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/stat.h>
 
 // The search panel with the real ripgrep over files made in a temporary folder.
 class TestSearchPanel : public QObject
@@ -151,6 +158,28 @@ private slots:
         toggle(panel, "searchRegexToggle", false);
         search(panel, "(x");
         QCOMPARE(groupTexts(panel), QStringList({"a.md  (1)"}));
+    }
+
+    // A new search that cannot start still ends the one before: its matches do not fill the
+    // emptied list under the new message.
+    void searchThatCannotStartEndsTheRunningOne()
+    {
+        const QString root = folder();
+        write(root + "/a.md", "gato\n");
+        SearchPanel panel;
+        panel.setRoot(root);
+        panel.findChild<QLineEdit *>("searchQuery")->setText("gato");
+        panel.runSearch();
+        QVERIFY(panel.isSearching());
+        toggle(panel, "searchRegexToggle", true);
+        panel.findChild<QLineEdit *>("searchQuery")->setText("(gato");
+        panel.runSearch();
+        QVERIFY(!panel.isSearching());
+        QVERIFY(!panel.findChild<QToolButton *>("searchStop")->isVisibleTo(&panel));
+        QTest::qWait(500);
+        QCOMPARE(tree(panel)->topLevelItemCount(), 0);
+        QVERIFY(status(panel).startsWith(QStringLiteral("Regex inválida: ")));
+        QVERIFY(panel.matchedFiles().isEmpty());
     }
 
     void referencesShowAsResults_andSpacesAreSearched()
@@ -334,6 +363,10 @@ private slots:
         QTest::newRow("regex word") << "ga|ca" << false << true << true << "-"
                                     << "ga gato ca"
                                     << "- gato -";
+        // ripgrep anchors at every line: so does the replacement.
+        QTest::newRow("regex line anchors") << "^ga|to$" << false << false << true << "-"
+                                            << "gato\ngato x\n"
+                                            << "--\n-to x\n";
         QTest::newRow("empty replacement deletes") << "x" << false << false << false << ""
                                                    << "axbxc"
                                                    << "abc";
@@ -433,6 +466,104 @@ private slots:
         QCOMPARE(report.tooLarge, 1);
         QVERIFY(read(root + "/exact.txt").startsWith("rato"));
         QVERIFY(read(root + "/over.txt").startsWith("gato"));
+    }
+
+    // A file name with a percent sign and a digit is shown as it is, count and all.
+    void groupLabelsKeepPercentSigns()
+    {
+        const QString root = folder();
+        write(root + "/a%2Cb.md", "gato\n");
+        write(root + "/c%1.zut/tasks.ndjson", "{\"title\":\"gato\"}\n");
+        SearchPanel panel;
+        panel.setRoot(root);
+        search(panel, "gato");
+        QCOMPARE(groupTexts(panel), QStringList({"a%2Cb.md  (1)", "c%1  ·  Tarefas  (1)"}));
+        panel.showReferences(QStringLiteral("x%2y"), {{root + "/a%2Cb.md", 1, 1, "x%2y"}});
+        QCOMPARE(status(panel), QStringLiteral("1 referência(s) a \"x%2y\" em 1 arquivo(s)"));
+    }
+
+    // A path that became a FIFO after the search is not opened: reading it would wait for a
+    // writer for ever.
+    void diskPassLeavesFifosAlone()
+    {
+        const QString root = folder();
+        const QString fifo = root + "/pipe.txt";
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        SearchPanel::ReplaceSpec spec;
+        spec.find = QStringLiteral("gato");
+        spec.replacement = QStringLiteral("cão");
+        SearchPanel::ReplaceReport report;
+        std::atomic<bool> done{false};
+        std::thread pass([&] {
+            SearchPanel::replaceOnDisk(spec, {fifo}, &report);
+            done = true;
+        });
+        QDeadlineTimer deadline(5000);
+        while (!done && !deadline.hasExpired())
+            QTest::qWait(20);
+        const bool blocked = !done;
+        if (blocked) {
+            // Let the blocked pass end so that the test can.
+            QFile writer(fifo);
+            if (writer.open(QIODevice::WriteOnly))
+                writer.close();
+        }
+        pass.join();
+        QVERIFY(!blocked);
+        QCOMPARE(report.notChanged, 1);
+        QCOMPARE(report.changed, 0);
+    }
+
+    // Text that does not read back into the very same bytes is not rewritten: the bytes
+    // outside the matches would change.
+    void diskPassKeepsBytesItCannotRoundTrip()
+    {
+        const QString root = folder();
+        SearchPanel::ReplaceSpec spec;
+        spec.find = QStringLiteral("gato");
+        spec.replacement = QStringLiteral("cão");
+        const QString cut = root + "/cut.txt";
+        const QByteArray cutBytes("gato\nfim \xc3", 10);
+        write(cut, cutBytes);
+        // Files that do read back whole are rewritten: a UTF-8 mark, CR LF and the bytes that
+        // Windows-1252 leaves undefined.
+        const QString marked = root + "/marked.txt";
+        write(marked, "\xef\xbb\xbfgato\r\nfim\r\n");
+        const QString ansi = root + "/ansi.txt";
+        write(ansi, "\x81\x8d\x8f\x90\x9d gato \xe9\n");
+        SearchPanel::ReplaceReport report;
+        SearchPanel::replaceOnDisk(spec, {cut, marked, ansi}, &report);
+        QCOMPARE(read(cut), cutBytes);
+        QCOMPARE(read(marked),
+                 QByteArray("\xef\xbb\xbf"
+                            "c\xc3\xa3o\r\nfim\r\n"));
+        QCOMPARE(read(ansi), QByteArray("\x81\x8d\x8f\x90\x9d c\xe3o \xe9\n"));
+        QCOMPARE(report.notChanged, 1);
+        QCOMPARE(report.changed, 2);
+    }
+
+    // The panel may go (its window closed) while the files are rewritten: the pass ends and
+    // its completion finds nobody.
+    void panelGoneDuringTheDiskPass()
+    {
+        const QString root = folder();
+        for (int i = 0; i < 100; ++i)
+            write(root + QStringLiteral("/f%1.txt").arg(i), "gato\n");
+        auto *panel = new SearchPanel;
+        panel->setRoot(root);
+        search(*panel, "gato");
+        QCOMPARE(panel->matchedFiles().size(), 100);
+        panel->findChild<QLineEdit *>("searchReplace")->setText("cão");
+        panel->confirmReplace = [](int) {
+            return true;
+        };
+        panel->replaceAll();
+        QVERIFY(panel->isReplacing());
+        delete panel;
+        QTRY_COMPARE_WITH_TIMEOUT(inflight::running(), 0, 20000);
+        QTest::qWait(50);
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(read(root + QStringLiteral("/f%1.txt").arg(i)), QByteArray("c\xc3\xa3o\n"));
     }
 
     void summaryParts()
