@@ -5,6 +5,7 @@
 #include "codeintel/runners/scriptrunners.h"
 #include "editors/code/codeeditor.h"
 #include "terminal/run/runoutputpanel.h"
+#include "terminal/shell/shellintegration.h"
 #include "terminal/widget/terminalwidget.h"
 #include "window/mainwindow.h"
 #include "window/tabs/codehostededitor.h"
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -131,7 +135,29 @@ void TerminalController::runCurrentFile()
         status(tr("Falha ao salvar antes de executar"));
         return;
     }
-    sendToTerminal(scriptrun::commandLineForFile(path), true);
+    TerminalWidget *terminal = terminalForSend();
+    if (!terminal) {
+        status(tr("Nenhum shell configurado para executar"));
+        return;
+    }
+    typeInto(terminal, runLineFor(path, terminal->property("shellKind").toInt()), true);
+}
+
+QString TerminalController::runLineFor(const QString &path, int shellKind)
+{
+    switch (shellintegration::ShellKind(shellKind)) {
+    case shellintegration::ShellKind::PowerShell:
+        // A quoted program is only a string to PowerShell; the call operator runs it.
+        return QStringLiteral("& ")
+               + scriptrun::commandLineForFile(path, shellquote::Syntax::PowerShell);
+    case shellintegration::ShellKind::Bash:
+    case shellintegration::ShellKind::Zsh:
+    case shellintegration::ShellKind::Fish:
+        return scriptrun::commandLineForFile(path, shellquote::Syntax::Posix);
+    case shellintegration::ShellKind::Other:
+        break;
+    }
+    return scriptrun::commandLineForFile(path);
 }
 
 void TerminalController::runCurrentFileInPanel()
@@ -164,6 +190,27 @@ void TerminalController::runCurrentFileInPanel()
                      QFileInfo(path).fileName(),
                      command.environment,
                      QString());
+}
+
+// The shared temporary folder may hold anything under the snippet's name: a link to a
+// file of the user, a pipe, another user's file. The snippet goes to a new owner-only file
+// that then takes the name's place; the move replaces a link itself, never what it points
+// to, and the system refuses to replace another user's file there.
+bool TerminalController::writeSnippet(const QString &file, const QByteArray &bytes)
+{
+    QTemporaryFile temp(QFileInfo(file).absolutePath()
+                        + QLatin1String("/orvelle-run-selection-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+        return false;
+    temp.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
+                            std::filesystem::path(file.toStdU16String()),
+                            error);
+    if (error)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
 }
 
 QString TerminalController::snippetPath(const QString &suffix)
@@ -201,13 +248,10 @@ void TerminalController::runSelectionInPanel()
         return;
     }
     const QString file = snippetPath(suffix);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!writeSnippet(file, snippet.toUtf8())) {
         status(tr("Falha ao preparar o trecho para execução"));
         return;
     }
-    out.write(snippet.toUtf8());
-    out.close();
     const scriptrun::RunCommand command = scriptrun::commandForFile(file);
     if (command.program.isEmpty()) {
         status(tr("Interpretador \"%1\" não encontrado no PATH")
