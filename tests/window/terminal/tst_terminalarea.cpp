@@ -1,6 +1,8 @@
 #include "app/config/appconfig.h"
 #include "app/core/subsystemregistry.h"
 #include "app/files/scriptrun.h"
+#include "app/text/shellquote.h"
+#include "codeintel/runners/scriptrunners.h"
 #include "editors/code/codeeditor.h"
 #include "support/mainwindows.h"
 #include "support/realwindowprofile.h"
@@ -11,6 +13,7 @@
 #include "window/terminal/terminalcontroller.h"
 #include "window/tree/filetreemenu.h"
 
+#include <QActionGroup>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
@@ -153,6 +156,8 @@ private slots:
         pickSecond->trigger();
         QCOMPARE(controller->targetTerminal(), second);
         w.fillRunMenu(menu);
+        // Each showing refills the menu without leaving the old entries' group behind.
+        QCOMPARE(menu->findChildren<QActionGroup *>().size(), 1);
         for (QAction *a : menu->actions()) {
             if (a->text() == QLatin1String("dois"))
                 QVERIFY(a->isChecked());
@@ -186,6 +191,25 @@ private slots:
         QFETCH(bool, enter);
         QFETCH(QString, typed);
         QCOMPARE(TerminalController::textForTerminal(text, enter), typed);
+    }
+
+    void runLineIsQuotedForTheShell()
+    {
+        const QString script = write(QStringLiteral("it's $x.py"), "print(1)\n");
+        QString posixPath = script;
+        posixPath.replace(QLatin1String("'"), QLatin1String("'\\''"));
+        QString psPath = script;
+        psPath.replace(QLatin1String("'"), QLatin1String("''"));
+        const QString program = scriptrun::commandForFile(script).program;
+        QVERIFY(!program.isEmpty());
+        // PowerShell takes a quoted first word as a string: the call operator must run it.
+        QCOMPARE(TerminalController::runLineFor(script, 1),
+                 QStringLiteral("& ") + shellquote::quote(program, shellquote::Syntax::PowerShell)
+                     + QStringLiteral(" '") + psPath + QLatin1Char('\''));
+        for (int kind : {2, 3, 4})
+            QCOMPARE(TerminalController::runLineFor(script, kind),
+                     shellquote::posix(program) + QStringLiteral(" '") + posixPath
+                         + QLatin1Char('\''));
     }
 
     void shortTitle_data()
@@ -290,6 +314,34 @@ private slots:
         QCOMPARE(again.terminalTabWidget()->tabText(0), QStringLiteral("meu shell"));
         QTRY_COMPARE_WITH_TIMEOUT(
             terminals(again).first()->reportedFolder(), root + QStringLiteral("/sub"), 15000);
+    }
+
+    void backgroundShellLeavesTheFocus()
+    {
+        const QString file = write(QStringLiteral("focus.txt"), "texto\n");
+        MainWindow w(m_root);
+        prepare(w);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.openInTab(file, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        editor->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused == editor || editor->isAncestorOf(focused));
+        // As the session restore opens its shells: in the background.
+        TerminalWidget *shell
+            = w.terminalController()->newTerminalTab(QStringLiteral("bash --norc --noprofile -i"),
+                                                     QStringLiteral("fundo"),
+                                                     false,
+                                                     QString(),
+                                                     false);
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->isRunning(), 15000);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QVERIFY(!shell->hasFocus());
     }
 
     void aiToolsOpenAgentTabs()
