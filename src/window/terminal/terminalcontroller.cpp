@@ -1,6 +1,7 @@
 #include "window/terminal/terminalcontroller.h"
 
 #include "app/config/features.h"
+#include "app/files/pathutil.h"
 #include "codeintel/problems/problemspanel.h"
 #include "codeintel/runners/scriptrunners.h"
 #include "editors/code/codeeditor.h"
@@ -84,7 +85,8 @@ void TerminalController::openLocation(const QString &path, int line, int column)
     QTabWidget *pane = m_window->activeTabWidget();
     auto *editor = pane ? qobject_cast<CodeEditor *>(m_window->codeEditorOf(pane->currentWidget()))
                         : nullptr;
-    if (!editor)
+    // When the file could not be opened, the editor in front is another file's.
+    if (!editor || !pathutil::samePath(editor->filePath(), path))
         return;
     const int row = line < 2 ? 0 : line - 1;
     editor->goToLineColumn(row, column < 2 ? 0 : column - 1);

@@ -231,6 +231,24 @@ private slots:
                  1);
     }
 
+    void goneLocationLeavesTheCurrentEditorAlone()
+    {
+        const QString open = write(QStringLiteral("aberto.py"), "a = 1\nb = 2\nc = 3\nd = 4\n");
+        MainWindow w(m_root);
+        prepare(w);
+        w.openInTab(open, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        editor->goToLineColumn(0, 0);
+        // A link found while its file existed, followed after the file went away.
+        w.terminalController()->openLocation(m_root + QStringLiteral("/apagado.py"), 3, 2);
+        int line = -1;
+        int column = -1;
+        editor->caretLineColumn(&line, &column);
+        QCOMPARE(line, 0);
+        QCOMPARE(column, 0);
+    }
+
     void commandsSayWhyTheyCannotRun()
     {
         const QString odd = write(QStringLiteral("data.xyz"), "texto\n");
