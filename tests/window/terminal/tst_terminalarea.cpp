@@ -344,6 +344,38 @@ private slots:
         QVERIFY(!shell->hasFocus());
     }
 
+    void closingTheWindowEndsTheShellsJobs()
+    {
+        const QString pidFile = m_tmp.filePath(QStringLiteral("job-pid.txt"));
+        QString pid;
+        {
+            MainWindow w(m_root);
+            prepare(w);
+            TerminalWidget *shell = w.terminalController()->newTerminalTab(
+                QStringLiteral("bash --norc --noprofile -i"),
+                QStringLiteral("jobs"),
+                false,
+                QString(),
+                true);
+            QVERIFY(shell);
+            shell->sendText(QStringLiteral("sleep 300 & echo $! > '%1'\r").arg(pidFile));
+            QTRY_VERIFY_WITH_TIMEOUT(!readAll(pidFile).trimmed().isEmpty(), 15000);
+            pid = QString::fromUtf8(readAll(pidFile).trimmed());
+            QVERIFY(QFileInfo::exists(QStringLiteral("/proc/") + pid));
+        }
+        deleteMainWindows();
+        // Gone, or only a zombie waiting for its reaper.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&pid] {
+                QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+                if (!stat.open(QIODevice::ReadOnly))
+                    return true;
+                const QByteArray line = stat.readAll();
+                return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+            }(),
+            10000);
+    }
+
     void aiToolsOpenAgentTabs()
     {
         AppConfig &config = AppConfig::instance();
