@@ -154,8 +154,25 @@ QString TerminalController::runLineFor(const QString &path, int shellKind)
                + scriptrun::commandLineForFile(path, shellquote::Syntax::PowerShell);
     case shellintegration::ShellKind::Bash:
     case shellintegration::ShellKind::Zsh:
-    case shellintegration::ShellKind::Fish:
         return scriptrun::commandLineForFile(path, shellquote::Syntax::Posix);
+    case shellintegration::ShellKind::Fish: {
+        // Inside fish's single quotes a backslash escapes a quote or a backslash.
+        const scriptrun::RunCommand command = scriptrun::commandForFile(path);
+        if (command.program.isEmpty())
+            return QString();
+        QStringList words;
+        for (const QString &word : QStringList(command.program) + command.arguments) {
+            if (!word.isEmpty() && shellquote::posix(word) == word) {
+                words << word;
+                continue;
+            }
+            QString inner = word;
+            inner.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+            inner.replace(QLatin1String("'"), QLatin1String("\\'"));
+            words << QLatin1Char('\'') + inner + QLatin1Char('\'');
+        }
+        return words.join(QLatin1Char(' '));
+    }
     case shellintegration::ShellKind::Other:
         break;
     }

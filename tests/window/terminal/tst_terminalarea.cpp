@@ -206,10 +206,17 @@ private slots:
         QCOMPARE(TerminalController::runLineFor(script, 1),
                  QStringLiteral("& ") + shellquote::quote(program, shellquote::Syntax::PowerShell)
                      + QStringLiteral(" '") + psPath + QLatin1Char('\''));
-        for (int kind : {2, 3, 4})
+        for (int kind : {2, 3})
             QCOMPARE(TerminalController::runLineFor(script, kind),
                      shellquote::posix(program) + QStringLiteral(" '") + posixPath
                          + QLatin1Char('\''));
+        // fish reads \\ and \' inside single quotes as escapes.
+        const QString slashed = write(QStringLiteral("a\\\\b'c\\.py"), "print(1)\n");
+        QString fishPath = slashed;
+        fishPath.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+        fishPath.replace(QLatin1String("'"), QLatin1String("\\'"));
+        QCOMPARE(TerminalController::runLineFor(slashed, 4),
+                 shellquote::posix(program) + QStringLiteral(" '") + fishPath + QLatin1Char('\''));
     }
 
     void shortTitle_data()
