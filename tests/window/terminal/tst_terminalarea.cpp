@@ -115,6 +115,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 20000);
     }
 
+    void oddNamesRunInTheShell_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dollar, backticks, double quotes") << QStringLiteral("$HOME `id` \"q\".py");
+        QTest::newRow("leading dash and a line break") << QStringLiteral("-x\nquebra.py");
+    }
+    void oddNamesRunInTheShell()
+    {
+        QFETCH(QString, name);
+        const QString marker = m_tmp.filePath(QStringLiteral("odd-marker.txt"));
+        QFile::remove(marker);
+        const QString script = write(name,
+                                     QStringLiteral("import sys\nopen(%1, 'w').write("
+                                                    "'ran ' + sys.argv[0])\n")
+                                         .arg(QStringLiteral("'") + marker + QStringLiteral("'"))
+                                         .toUtf8());
+        QVERIFY(!script.isEmpty());
+        MainWindow w(m_root);
+        prepare(w);
+        w.openInTab(script, false);
+        QVERIFY(w.currentCodeEditor());
+        w.runCurrentFile();
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(marker), QByteArray("ran ") + script.toUtf8(), 20000);
+    }
+
     void runMenuListsOpenTerminals()
     {
         MainWindow w(m_root);
