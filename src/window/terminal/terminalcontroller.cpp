@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -145,6 +146,72 @@ void TerminalController::runCurrentFile()
     typeInto(terminal, runLineFor(path, terminal->property("shellKind").toInt()), true);
 }
 
+namespace {
+
+// Characters that a line typed into a terminal cannot carry literally: they are dropped
+// before typing, or act as keys (Enter, completion) on the shell's command line.
+bool isTypedControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F);
+}
+
+bool hasTypedControl(const QString &word)
+{
+    return std::any_of(word.begin(), word.end(), isTypedControl);
+}
+
+// bash and zsh: $'...' spells every control character as escaped bytes.
+QString ansiCQuoted(const QString &word)
+{
+    QString out = QStringLiteral("$'");
+    for (const QChar c : word) {
+        if (c == u'\\' || c == u'\'') {
+            out += u'\\';
+            out += c;
+        } else if (isTypedControl(c)) {
+            for (const char byte : QString(c).toUtf8())
+                out += QStringLiteral("\\x%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out + u'\'';
+}
+
+// fish: inside single quotes a backslash escapes a quote or a backslash; a control character
+// is spelled as a Unicode escape between quoted parts.
+QString fishQuoted(const QString &word)
+{
+    if (!word.isEmpty() && shellquote::posix(word) == word)
+        return word;
+    QString out = QStringLiteral("'");
+    for (const QChar c : word) {
+        if (c == u'\\' || c == u'\'') {
+            out += u'\\';
+            out += c;
+        } else if (isTypedControl(c)) {
+            out += QStringLiteral("'\\u%1'").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out + u'\'';
+}
+
+QString quotedLine(const QString &path, const std::function<QString(const QString &)> &quote)
+{
+    const scriptrun::RunCommand command = scriptrun::commandForFile(path);
+    if (command.program.isEmpty())
+        return QString();
+    QStringList words;
+    for (const QString &word : QStringList(command.program) + command.arguments)
+        words << quote(word);
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 QString TerminalController::runLineFor(const QString &path, int shellKind)
 {
     switch (shellintegration::ShellKind(shellKind)) {
@@ -154,25 +221,11 @@ QString TerminalController::runLineFor(const QString &path, int shellKind)
                + scriptrun::commandLineForFile(path, shellquote::Syntax::PowerShell);
     case shellintegration::ShellKind::Bash:
     case shellintegration::ShellKind::Zsh:
-        return scriptrun::commandLineForFile(path, shellquote::Syntax::Posix);
-    case shellintegration::ShellKind::Fish: {
-        // Inside fish's single quotes a backslash escapes a quote or a backslash.
-        const scriptrun::RunCommand command = scriptrun::commandForFile(path);
-        if (command.program.isEmpty())
-            return QString();
-        QStringList words;
-        for (const QString &word : QStringList(command.program) + command.arguments) {
-            if (!word.isEmpty() && shellquote::posix(word) == word) {
-                words << word;
-                continue;
-            }
-            QString inner = word;
-            inner.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-            inner.replace(QLatin1String("'"), QLatin1String("\\'"));
-            words << QLatin1Char('\'') + inner + QLatin1Char('\'');
-        }
-        return words.join(QLatin1Char(' '));
-    }
+        return quotedLine(path, [](const QString &word) {
+            return hasTypedControl(word) ? ansiCQuoted(word) : shellquote::posix(word);
+        });
+    case shellintegration::ShellKind::Fish:
+        return quotedLine(path, fishQuoted);
     case shellintegration::ShellKind::Other:
         break;
     }

@@ -120,6 +120,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("dollar, backticks, double quotes") << QStringLiteral("$HOME `id` \"q\".py");
         QTest::newRow("leading dash and a line break") << QStringLiteral("-x\nquebra.py");
+        QTest::newRow("return and control characters")
+            << QStringLiteral("cr\rctl\x01\x7f\u0085.py");
     }
     void oddNamesRunInTheShell()
     {
@@ -242,6 +244,17 @@ private slots:
         fishPath.replace(QLatin1String("'"), QLatin1String("\\'"));
         QCOMPARE(TerminalController::runLineFor(slashed, 4),
                  shellquote::posix(program) + QStringLiteral(" '") + fishPath + QLatin1Char('\''));
+        // Control characters never travel raw: they would be dropped or act as keys.
+        const QString control = write(QStringLiteral("x\ry.py"), "print(1)\n");
+        QString bashPath = control;
+        bashPath.replace(QLatin1Char('\r'), QLatin1String("\\x0d"));
+        QCOMPARE(TerminalController::runLineFor(control, 2),
+                 shellquote::posix(program) + QStringLiteral(" $'") + bashPath + QLatin1Char('\''));
+        QString fishControl = control;
+        fishControl.replace(QLatin1Char('\r'), QLatin1String("'\\u000d'"));
+        QCOMPARE(TerminalController::runLineFor(control, 4),
+                 shellquote::posix(program) + QStringLiteral(" '") + fishControl
+                     + QLatin1Char('\''));
     }
 
     void shortTitle_data()
