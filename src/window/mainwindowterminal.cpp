@@ -35,6 +35,8 @@ void MainWindow::fillRunMenu(QMenu *menu)
 {
     if (!menu)
         return;
+    // The entries' group of the last showing goes with them.
+    qDeleteAll(menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     menu->clear();
     QAction *run
         = menu->addAction(icons::icon(QStringLiteral("control")), tr("Executar arquivo (F5)"));

@@ -122,9 +122,10 @@ void TerminalWidget::startSession()
             pendingInputTimer->start();
         }
         blinkTimer->start();
-        if (!noFocusOnStart)
+        if (!noFocusOnStart && takeFocusOnStart)
             setFocus(Qt::OtherFocusReason);
         noFocusOnStart = false;
+        takeFocusOnStart = true;
         return;
     }
     delete session;

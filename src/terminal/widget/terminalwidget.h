@@ -101,6 +101,9 @@ public:
     QMap<QString, QString> environment;
     int scheduledSendCount = 0;
     bool aiTab = false;
+    // Whether the next session start takes the keyboard focus; a tab opened in the
+    // background leaves it where it is.
+    bool takeFocusOnStart = true;
     QString sessionCheckpoint;
     // Turns a file name printed in the terminal into an existing file's path, or empty.
     std::function<QString(const QString &)> fileResolver;

@@ -1,10 +1,12 @@
 #include "window/terminal/terminalcontroller.h"
 
 #include "app/config/features.h"
+#include "app/files/pathutil.h"
 #include "codeintel/problems/problemspanel.h"
 #include "codeintel/runners/scriptrunners.h"
 #include "editors/code/codeeditor.h"
 #include "terminal/run/runoutputpanel.h"
+#include "terminal/shell/shellintegration.h"
 #include "terminal/widget/terminalwidget.h"
 #include "window/mainwindow.h"
 #include "window/tabs/codehostededitor.h"
@@ -13,6 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -80,7 +86,8 @@ void TerminalController::openLocation(const QString &path, int line, int column)
     QTabWidget *pane = m_window->activeTabWidget();
     auto *editor = pane ? qobject_cast<CodeEditor *>(m_window->codeEditorOf(pane->currentWidget()))
                         : nullptr;
-    if (!editor)
+    // When the file could not be opened, the editor in front is another file's.
+    if (!editor || !pathutil::samePath(editor->filePath(), path))
         return;
     const int row = line < 2 ? 0 : line - 1;
     editor->goToLineColumn(row, column < 2 ? 0 : column - 1);
@@ -131,7 +138,98 @@ void TerminalController::runCurrentFile()
         status(tr("Falha ao salvar antes de executar"));
         return;
     }
-    sendToTerminal(scriptrun::commandLineForFile(path), true);
+    TerminalWidget *terminal = terminalForSend();
+    if (!terminal) {
+        status(tr("Nenhum shell configurado para executar"));
+        return;
+    }
+    typeInto(terminal, runLineFor(path, terminal->property("shellKind").toInt()), true);
+}
+
+namespace {
+
+// Characters that a line typed into a terminal cannot carry literally: they are dropped
+// before typing, or act as keys (Enter, completion) on the shell's command line.
+bool isTypedControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F);
+}
+
+bool hasTypedControl(const QString &word)
+{
+    return std::any_of(word.begin(), word.end(), isTypedControl);
+}
+
+// bash and zsh: $'...' spells every control character as escaped bytes.
+QString ansiCQuoted(const QString &word)
+{
+    QString out = QStringLiteral("$'");
+    for (const QChar c : word) {
+        if (c == u'\\' || c == u'\'') {
+            out += u'\\';
+            out += c;
+        } else if (isTypedControl(c)) {
+            for (const char byte : QString(c).toUtf8())
+                out += QStringLiteral("\\x%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out + u'\'';
+}
+
+// fish: inside single quotes a backslash escapes a quote or a backslash; a control character
+// is spelled as a Unicode escape between quoted parts.
+QString fishQuoted(const QString &word)
+{
+    if (!word.isEmpty() && shellquote::posix(word) == word)
+        return word;
+    QString out = QStringLiteral("'");
+    for (const QChar c : word) {
+        if (c == u'\\' || c == u'\'') {
+            out += u'\\';
+            out += c;
+        } else if (isTypedControl(c)) {
+            out += QStringLiteral("'\\u%1'").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out + u'\'';
+}
+
+QString quotedLine(const QString &path, const std::function<QString(const QString &)> &quote)
+{
+    const scriptrun::RunCommand command = scriptrun::commandForFile(path);
+    if (command.program.isEmpty())
+        return QString();
+    QStringList words;
+    for (const QString &word : QStringList(command.program) + command.arguments)
+        words << quote(word);
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString TerminalController::runLineFor(const QString &path, int shellKind)
+{
+    switch (shellintegration::ShellKind(shellKind)) {
+    case shellintegration::ShellKind::PowerShell:
+        // A quoted program is only a string to PowerShell; the call operator runs it.
+        return QStringLiteral("& ")
+               + scriptrun::commandLineForFile(path, shellquote::Syntax::PowerShell);
+    case shellintegration::ShellKind::Bash:
+    case shellintegration::ShellKind::Zsh:
+        return quotedLine(path, [](const QString &word) {
+            return hasTypedControl(word) ? ansiCQuoted(word) : shellquote::posix(word);
+        });
+    case shellintegration::ShellKind::Fish:
+        return quotedLine(path, fishQuoted);
+    case shellintegration::ShellKind::Other:
+        break;
+    }
+    return scriptrun::commandLineForFile(path);
 }
 
 void TerminalController::runCurrentFileInPanel()
@@ -164,6 +262,27 @@ void TerminalController::runCurrentFileInPanel()
                      QFileInfo(path).fileName(),
                      command.environment,
                      QString());
+}
+
+// The shared temporary folder may hold anything under the snippet's name: a link to a
+// file of the user, a pipe, another user's file. The snippet goes to a new owner-only file
+// that then takes the name's place; the move replaces a link itself, never what it points
+// to, and the system refuses to replace another user's file there.
+bool TerminalController::writeSnippet(const QString &file, const QByteArray &bytes)
+{
+    QTemporaryFile temp(QFileInfo(file).absolutePath()
+                        + QLatin1String("/orvelle-run-selection-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+        return false;
+    temp.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
+                            std::filesystem::path(file.toStdU16String()),
+                            error);
+    if (error)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
 }
 
 QString TerminalController::snippetPath(const QString &suffix)
@@ -201,13 +320,10 @@ void TerminalController::runSelectionInPanel()
         return;
     }
     const QString file = snippetPath(suffix);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!writeSnippet(file, snippet.toUtf8())) {
         status(tr("Falha ao preparar o trecho para execução"));
         return;
     }
-    out.write(snippet.toUtf8());
-    out.close();
     const scriptrun::RunCommand command = scriptrun::commandForFile(file);
     if (command.program.isEmpty()) {
         status(tr("Interpretador \"%1\" não encontrado no PATH")

@@ -97,6 +97,8 @@ public:
     void sendToTerminal(const QString &text, bool pressEnter);
     void sendFileToTerminal();
     void sendSelectionToTerminal();
+    // Types the text into that terminal and gives it the focus.
+    void typeInto(TerminalWidget *terminal, const QString &text, bool pressEnter);
     // The text as it is typed: CR line ends, no control characters, an Enter when asked.
     static QString textForTerminal(const QString &text, bool pressEnter);
 
@@ -112,11 +114,16 @@ public:
                                      const QString &nativeArguments);
     void showProblems(const QString &path, const QList<lint::Diagnostic> &diagnostics);
 
+    // The line that runs the file, quoted for the shell kind of the terminal it is typed in.
+    static QString runLineFor(const QString &path, int shellKind);
+
     // The code editor that the run and send commands work on, or null.
     CodeEditor *activeCodeEditor() const;
 
     // The temporary file a snippet of the suffix runs from.
     static QString snippetPath(const QString &suffix);
+    // Puts the bytes under the snippet's name in a new file only its owner can read.
+    static bool writeSnippet(const QString &file, const QByteArray &bytes);
 
 private:
     void offerRunSetup(const QString &suffix, std::function<void()> rerun);

@@ -83,6 +83,11 @@ void TerminalController::sendToTerminal(const QString &text, bool pressEnter)
         m_window->showStatusMessage(tr("Nenhum shell configurado para executar"), 4000);
         return;
     }
+    typeInto(terminal, text, pressEnter);
+}
+
+void TerminalController::typeInto(TerminalWidget *terminal, const QString &text, bool pressEnter)
+{
     terminal->sendText(textForTerminal(text, pressEnter));
     terminal->setFocus(Qt::OtherFocusReason);
     m_lastTerminal = terminal;

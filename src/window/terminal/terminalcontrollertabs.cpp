@@ -189,6 +189,7 @@ TerminalWidget *TerminalController::newTerminalTab(const QString &command,
         }
     }
     const QString folder = workingFolder.isEmpty() ? m_window->rootPath() : workingFolder;
+    terminal->takeFocusOnStart = focus;
     terminal->start(startLine, folder);
     if (focus)
         terminal->setFocus(Qt::OtherFocusReason);

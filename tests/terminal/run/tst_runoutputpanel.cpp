@@ -1,6 +1,7 @@
 #include "terminal/run/runoutputpanel.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -185,6 +186,46 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), 0);
         QVERIFY(!panel.outputText().contains(QStringLiteral("interrompido")));
+    }
+
+    void stopAndCloseEndTheWholeTree_data()
+    {
+        QTest::addColumn<bool>("closePanel");
+        QTest::newRow("stop") << false;
+        QTest::newRow("panel closed") << true;
+    }
+    void stopAndCloseEndTheWholeTree()
+    {
+        QFETCH(bool, closePanel);
+        auto *panel = new RunOutputPanel;
+        panel->run(QStringLiteral("bash"),
+                   {QStringLiteral("-c"), QStringLiteral("sleep 60 & echo kid=$!; wait")},
+                   QString(),
+                   QStringLiteral("arvore"),
+                   {},
+                   QString());
+        QTRY_VERIFY(panel->outputText().contains(QStringLiteral("kid=")));
+        const QString text = panel->outputText();
+        const qsizetype at = text.indexOf(QStringLiteral("kid=")) + 4;
+        const QString pid = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at).trimmed();
+        QVERIFY2(QFileInfo::exists(QStringLiteral("/proc/") + pid), qPrintable(text));
+        if (closePanel) {
+            delete panel;
+            panel = nullptr;
+        } else {
+            panel->stop();
+        }
+        // Gone, or only a zombie waiting for its reaper.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&pid] {
+                QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+                if (!stat.open(QIODevice::ReadOnly))
+                    return true;
+                const QByteArray line = stat.readAll();
+                return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+            }(),
+            10000);
+        delete panel;
     }
 
     void missingProgramReportsFailedStart()

@@ -73,6 +73,11 @@ private slots:
         subsystemregistry::registerAll();
         m_root = m_tmp.filePath(QStringLiteral("ws"));
         QVERIFY(QDir().mkpath(m_root));
+        // Snippet files of this run stay apart from other test programs running at once.
+        const QString temp = m_tmp.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temp));
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        QCOMPARE(QDir::tempPath(), temp);
         if (QStandardPaths::findExecutable(QStringLiteral("python")).isEmpty())
             QSKIP("python is needed");
     }
@@ -193,6 +198,55 @@ private slots:
         QFile snippet(TerminalController::snippetPath(QStringLiteral("py")));
         QVERIFY(snippet.open(QIODevice::ReadOnly));
         QCOMPARE(snippet.readAll(), QByteArray("print('one')\nprint('two')"));
+    }
+
+    void snippetNeverWritesThroughALink()
+    {
+        const QString script = write(QStringLiteral("linked.py"), "print('snippet ran')\n");
+        const QString victim = write(QStringLiteral("victim.txt"), "keep me\n");
+        const QString snippetFile = TerminalController::snippetPath(QStringLiteral("py"));
+        QFile::remove(snippetFile);
+        QVERIFY(QFile::link(victim, snippetFile));
+        MainWindow w(m_root);
+        prepare(w);
+        w.openInTab(script, false);
+        w.runCommand(WindowCommand::RunSelectionInPanel);
+        RunOutputPanel *panel = outputPanel(w);
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->outputText().contains(QStringLiteral("✔ código 0")), 10000);
+        QVERIFY(panel->outputText().contains(QStringLiteral("snippet ran")));
+        QFile kept(victim);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me\n"));
+        const QFileInfo info(snippetFile);
+        QVERIFY(!info.isSymLink());
+        QVERIFY(info.isFile());
+        QCOMPARE(
+            info.permissions()
+                & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+            QFile::Permissions());
+        QCOMPARE(QDir(QDir::tempPath())
+                     .entryList({QStringLiteral("orvelle-run-selection*")}, QDir::Files)
+                     .size(),
+                 1);
+    }
+
+    void goneLocationLeavesTheCurrentEditorAlone()
+    {
+        const QString open = write(QStringLiteral("aberto.py"), "a = 1\nb = 2\nc = 3\nd = 4\n");
+        MainWindow w(m_root);
+        prepare(w);
+        w.openInTab(open, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        editor->goToLineColumn(0, 0);
+        // A link found while its file existed, followed after the file went away.
+        w.terminalController()->openLocation(m_root + QStringLiteral("/apagado.py"), 3, 2);
+        int line = -1;
+        int column = -1;
+        editor->caretLineColumn(&line, &column);
+        QCOMPARE(line, 0);
+        QCOMPARE(column, 0);
     }
 
     void commandsSayWhyTheyCannotRun()

@@ -1,6 +1,8 @@
 #include "app/config/appconfig.h"
 #include "app/core/subsystemregistry.h"
 #include "app/files/scriptrun.h"
+#include "app/text/shellquote.h"
+#include "codeintel/runners/scriptrunners.h"
 #include "editors/code/codeeditor.h"
 #include "support/mainwindows.h"
 #include "support/realwindowprofile.h"
@@ -11,6 +13,7 @@
 #include "window/terminal/terminalcontroller.h"
 #include "window/tree/filetreemenu.h"
 
+#include <QActionGroup>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
@@ -112,6 +115,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 20000);
     }
 
+    void oddNamesRunInTheShell_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dollar, backticks, double quotes") << QStringLiteral("$HOME `id` \"q\".py");
+        QTest::newRow("leading dash and a line break") << QStringLiteral("-x\nquebra.py");
+        QTest::newRow("return and control characters")
+            << QStringLiteral("cr\rctl\x01\x7f\u0085.py");
+    }
+    void oddNamesRunInTheShell()
+    {
+        QFETCH(QString, name);
+        const QString marker = m_tmp.filePath(QStringLiteral("odd-marker.txt"));
+        QFile::remove(marker);
+        const QString script = write(name,
+                                     QStringLiteral("import sys\nopen(%1, 'w').write("
+                                                    "'ran ' + sys.argv[0])\n")
+                                         .arg(QStringLiteral("'") + marker + QStringLiteral("'"))
+                                         .toUtf8());
+        QVERIFY(!script.isEmpty());
+        MainWindow w(m_root);
+        prepare(w);
+        w.openInTab(script, false);
+        QVERIFY(w.currentCodeEditor());
+        w.runCurrentFile();
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(marker), QByteArray("ran ") + script.toUtf8(), 20000);
+    }
+
     void runMenuListsOpenTerminals()
     {
         MainWindow w(m_root);
@@ -153,6 +183,8 @@ private slots:
         pickSecond->trigger();
         QCOMPARE(controller->targetTerminal(), second);
         w.fillRunMenu(menu);
+        // Each showing refills the menu without leaving the old entries' group behind.
+        QCOMPARE(menu->findChildren<QActionGroup *>().size(), 1);
         for (QAction *a : menu->actions()) {
             if (a->text() == QLatin1String("dois"))
                 QVERIFY(a->isChecked());
@@ -186,6 +218,43 @@ private slots:
         QFETCH(bool, enter);
         QFETCH(QString, typed);
         QCOMPARE(TerminalController::textForTerminal(text, enter), typed);
+    }
+
+    void runLineIsQuotedForTheShell()
+    {
+        const QString script = write(QStringLiteral("it's $x.py"), "print(1)\n");
+        QString posixPath = script;
+        posixPath.replace(QLatin1String("'"), QLatin1String("'\\''"));
+        QString psPath = script;
+        psPath.replace(QLatin1String("'"), QLatin1String("''"));
+        const QString program = scriptrun::commandForFile(script).program;
+        QVERIFY(!program.isEmpty());
+        // PowerShell takes a quoted first word as a string: the call operator must run it.
+        QCOMPARE(TerminalController::runLineFor(script, 1),
+                 QStringLiteral("& ") + shellquote::quote(program, shellquote::Syntax::PowerShell)
+                     + QStringLiteral(" '") + psPath + QLatin1Char('\''));
+        for (int kind : {2, 3})
+            QCOMPARE(TerminalController::runLineFor(script, kind),
+                     shellquote::posix(program) + QStringLiteral(" '") + posixPath
+                         + QLatin1Char('\''));
+        // fish reads \\ and \' inside single quotes as escapes.
+        const QString slashed = write(QStringLiteral("a\\\\b'c\\.py"), "print(1)\n");
+        QString fishPath = slashed;
+        fishPath.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+        fishPath.replace(QLatin1String("'"), QLatin1String("\\'"));
+        QCOMPARE(TerminalController::runLineFor(slashed, 4),
+                 shellquote::posix(program) + QStringLiteral(" '") + fishPath + QLatin1Char('\''));
+        // Control characters never travel raw: they would be dropped or act as keys.
+        const QString control = write(QStringLiteral("x\ry.py"), "print(1)\n");
+        QString bashPath = control;
+        bashPath.replace(QLatin1Char('\r'), QLatin1String("\\x0d"));
+        QCOMPARE(TerminalController::runLineFor(control, 2),
+                 shellquote::posix(program) + QStringLiteral(" $'") + bashPath + QLatin1Char('\''));
+        QString fishControl = control;
+        fishControl.replace(QLatin1Char('\r'), QLatin1String("'\\u000d'"));
+        QCOMPARE(TerminalController::runLineFor(control, 4),
+                 shellquote::posix(program) + QStringLiteral(" '") + fishControl
+                     + QLatin1Char('\''));
     }
 
     void shortTitle_data()
@@ -290,6 +359,66 @@ private slots:
         QCOMPARE(again.terminalTabWidget()->tabText(0), QStringLiteral("meu shell"));
         QTRY_COMPARE_WITH_TIMEOUT(
             terminals(again).first()->reportedFolder(), root + QStringLiteral("/sub"), 15000);
+    }
+
+    void backgroundShellLeavesTheFocus()
+    {
+        const QString file = write(QStringLiteral("focus.txt"), "texto\n");
+        MainWindow w(m_root);
+        prepare(w);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.openInTab(file, false);
+        CodeEditor *editor = w.currentCodeEditor();
+        QVERIFY(editor);
+        editor->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused == editor || editor->isAncestorOf(focused));
+        // As the session restore opens its shells: in the background.
+        TerminalWidget *shell
+            = w.terminalController()->newTerminalTab(QStringLiteral("bash --norc --noprofile -i"),
+                                                     QStringLiteral("fundo"),
+                                                     false,
+                                                     QString(),
+                                                     false);
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->isRunning(), 15000);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QVERIFY(!shell->hasFocus());
+    }
+
+    void closingTheWindowEndsTheShellsJobs()
+    {
+        const QString pidFile = m_tmp.filePath(QStringLiteral("job-pid.txt"));
+        QString pid;
+        {
+            MainWindow w(m_root);
+            prepare(w);
+            TerminalWidget *shell = w.terminalController()->newTerminalTab(
+                QStringLiteral("bash --norc --noprofile -i"),
+                QStringLiteral("jobs"),
+                false,
+                QString(),
+                true);
+            QVERIFY(shell);
+            shell->sendText(QStringLiteral("sleep 300 & echo $! > '%1'\r").arg(pidFile));
+            QTRY_VERIFY_WITH_TIMEOUT(!readAll(pidFile).trimmed().isEmpty(), 15000);
+            pid = QString::fromUtf8(readAll(pidFile).trimmed());
+            QVERIFY(QFileInfo::exists(QStringLiteral("/proc/") + pid));
+        }
+        deleteMainWindows();
+        // Gone, or only a zombie waiting for its reaper.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&pid] {
+                QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+                if (!stat.open(QIODevice::ReadOnly))
+                    return true;
+                const QByteArray line = stat.readAll();
+                return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+            }(),
+            10000);
     }
 
     void aiToolsOpenAgentTabs()
