@@ -7,10 +7,13 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "support/fixturefiles.h"
 #include "window/mainwindow.h"
+#include "workspace/noteindexasync.h"
+#include "workspace/noteindexbuild.h"
 #include "workspace/tags/tagspanel.h"
 
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -227,6 +230,47 @@ private slots:
             QCOMPARE(w.sidebarStack()->currentWidget(), shown);
             QCOMPARE(changed.count(), 1);
         }
+    }
+
+    void panelOrWindowGoneDuringTheRebuildHearsNothing()
+    {
+        const QString root = makeWorkspace();
+        QSemaphore hold;
+        noteindexasync::setBuildForTest(
+            [&hold](const QString &r, QList<noteindex::CanvasEntry> *canvases) {
+                hold.acquire();
+                return noteindex::build(r, canvases);
+            });
+        {
+            MainWindow w(root);
+            quiet(w);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.setPanelReleaseDelay(50);
+            QToolButton *tab = tagsTab(w);
+            tab->click();
+            QPointer<TagsPanel> first = w.tagsPanel();
+            QVERIFY(first);
+            // Released while its index is still being built.
+            w.showExplorerPanel();
+            QTRY_VERIFY(!first);
+            hold.release();
+            QTRY_COMPARE(inflight::running(), 0);
+            QCoreApplication::processEvents();
+
+            // The next visit fills its own panel.
+            hold.release();
+            tab->click();
+            auto *tree = w.tagsPanel()->findChild<QTreeWidget *>(QStringLiteral("tagsTree"));
+            QTRY_VERIFY(find(tree, QStringLiteral("projeto")));
+            settle();
+
+            // The window closes while a rebuild waits.
+            w.refreshTagsPanel();
+        }
+        hold.release(4);
+        settle();
+        noteindexasync::setBuildForTest(nullptr);
     }
 
     void explorerWindowHasNoTagsPage()

@@ -166,7 +166,11 @@ void TagsPanel::rebuildTree()
             return;
         for (QTreeWidgetItem *item : items) {
             if (item->data(0, kKeyRole).toString().compare(remembered, Qt::CaseInsensitive) == 0) {
+                // A new index leaves the view where the user put it instead of following the tag.
+                const bool autoScroll = m_tree->hasAutoScroll();
+                m_tree->setAutoScroll(false);
                 m_tree->setCurrentItem(item);
+                m_tree->setAutoScroll(autoScroll);
                 return;
             }
         }

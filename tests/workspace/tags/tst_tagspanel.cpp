@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -140,6 +141,33 @@ private slots:
         panel.setNotes("/ws", {note("2.md", "Dois", {"novo/sub"})}, {});
         QCOMPARE(tree->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("novo/sub"));
         QCOMPARE(listed(panel.findChild<QListWidget *>("tagsNotes")), QStringList{"Dois"});
+    }
+
+    void rebuildKeepsTheCurrentTagWithoutScrollingToIt()
+    {
+        QList<noteindex::Entry> many;
+        for (int i = 0; i < 80; ++i)
+            many << note(QStringLiteral("%1.md").arg(i),
+                         QString(),
+                         {QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'))});
+        TagsPanel panel;
+        panel.resize(240, 320);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.setNotes("/ws", many, {});
+        QTreeWidget *tree = panel.findChild<QTreeWidget *>("tagsTree");
+        QScrollBar *bar = tree->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+
+        // A tag asked for is scrolled into view.
+        panel.selectTag("t79");
+        QVERIFY(bar->value() > 0);
+
+        // A new index keeps the user's tag current but leaves the view where the user put it.
+        bar->setValue(0);
+        panel.setNotes("/ws", many, {});
+        QCOMPARE(tree->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("t79"));
+        QCOMPARE(bar->value(), 0);
     }
 };
 
