@@ -19,8 +19,17 @@ struct MemoRecord
     AliasIndex index;
 };
 
-QMutex memoMutex;
-std::unique_ptr<QMap<QString, MemoRecord>> memo;
+// Never destroyed: a build still running on a worker when the program ends may reach them.
+QMutex &memoMutex()
+{
+    static auto *mutex = new QMutex;
+    return *mutex;
+}
+std::unique_ptr<QMap<QString, MemoRecord>> &memoSlot()
+{
+    static auto *slot = new std::unique_ptr<QMap<QString, MemoRecord>>;
+    return *slot;
+}
 
 } // namespace
 
@@ -76,7 +85,8 @@ AliasIndex cachedAliases(const QString &workspaceRoot, const QString &cachePath)
     stampOf(cache, &fresh.cacheTime, &fresh.cacheSize);
     stampOf(canvas, &fresh.canvasTime, &fresh.canvasSize);
     {
-        QMutexLocker lock(&memoMutex);
+        QMutexLocker lock(&memoMutex());
+        auto &memo = memoSlot();
         if (memo) {
             const auto it = memo->constFind(cache);
             if (it != memo->constEnd() && it->cacheTime == fresh.cacheTime
@@ -105,7 +115,8 @@ AliasIndex cachedAliases(const QString &workspaceRoot, const QString &cachePath)
     });
     fresh.index = buildAliasIndex(entries);
 
-    QMutexLocker lock(&memoMutex);
+    QMutexLocker lock(&memoMutex());
+    auto &memo = memoSlot();
     if (!memo)
         memo = std::make_unique<QMap<QString, MemoRecord>>();
     memo->insert(cache, fresh);
@@ -114,7 +125,8 @@ AliasIndex cachedAliases(const QString &workspaceRoot, const QString &cachePath)
 
 void clearAliasMemo()
 {
-    QMutexLocker lock(&memoMutex);
+    QMutexLocker lock(&memoMutex());
+    auto &memo = memoSlot();
     memo.reset();
 }
 
