@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using Role = PendingPanel::Role;
 
@@ -464,6 +465,26 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return status(p).contains(QStringLiteral("em\u00A0notas")); },
                                 20000));
         QCOMPARE(read(path), changed);
+    }
+
+    // A pipe put where the note was is never opened: reading it would hang the window.
+    void pipeInPlaceOfTheNoteIsNotRead()
+    {
+        const QString root = makeRoot();
+        const QString path = root + QStringLiteral("/nota.md");
+        write(path, "- [ ] alvo\n");
+        PendingPanel p;
+        QVERIFY(scan(p, root));
+        QTreeWidgetItem *item = taskItem(p, QStringLiteral("alvo"));
+        QVERIFY(item);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        item->setCheckState(0, Qt::Checked);
+        QVERIFY(
+            QTest::qWaitFor([&] { return status(p).contains(QStringLiteral("Buscando")); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return status(p).contains(QStringLiteral("em\u00A0notas")); },
+                                20000));
+        QVERIFY(!QFileInfo(path).isFile());
     }
 
     void failedSaveTakesTheTickBack()
