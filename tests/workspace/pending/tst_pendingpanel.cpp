@@ -387,6 +387,16 @@ private slots:
         QTest::newRow("bom and crlf")
             << QByteArray("\xEF\xBB\xBF# Nota\r\n- [ ] primeira\r\n- [ ] segunda \xC3\xA9\r\nfim")
             << QByteArray("\xEF\xBB\xBF# Nota\r\n- [ ] primeira\r\n- [x] segunda \xC3\xA9\r\nfim");
+        QTest::newRow("bom on the task's line")
+            << QByteArray("\xEF\xBB\xBF- [ ] segunda\r\n- [ ] outra\r\n")
+            << QByteArray("\xEF\xBB\xBF- [x] segunda\r\n- [ ] outra\r\n");
+        const auto utf16 = [](const QString &text) {
+            return QByteArray("\xFF\xFE")
+                   + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        };
+        QTest::newRow("utf-16 with bom")
+            << utf16(QStringLiteral("- [ ] segunda\r\n- [ ] outra\r\n"))
+            << utf16(QStringLiteral("- [x] segunda\r\n- [ ] outra\r\n"));
         QTest::newRow("mixed endings") << QByteArray("a\r\nb\n- [ ] um\n- [ ] segunda\r\n\r\n")
                                        << QByteArray("a\r\nb\n- [ ] um\n- [x] segunda\r\n\r\n");
         QTest::newRow("code page")
