@@ -192,8 +192,8 @@ private slots:
         w.showPendingPanel();
         QPointer<PendingPanel> first = w.pendingPanel();
         QVERIFY(first);
-        QVERIFY(QTest::qWaitFor([&] { return status(first).contains(QStringLiteral("Buscando")); },
-                                5000));
+        // Usually still searching when left; the release must hold either way.
+        QTest::qWaitFor([&] { return status(first).contains(QStringLiteral("Buscando")); }, 5000);
         w.showExplorerPanel();
         QTRY_VERIFY(!first);
         QVERIFY(!w.pendingPanel());

@@ -490,10 +490,9 @@ private slots:
         QVERIFY(QFile::remove(path));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         item->setCheckState(0, Qt::Checked);
-        QVERIFY(
-            QTest::qWaitFor([&] { return status(p).contains(QStringLiteral("Buscando")); }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return status(p).contains(QStringLiteral("em\u00A0notas")); },
-                                20000));
+        // The rescan that follows lists nothing: ripgrep does not read the pipe either.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            childTexts(section(p, 1)), QStringList{QStringLiteral("Nenhuma tarefa aberta")}, 20000);
         QVERIFY(!QFileInfo(path).isFile());
     }
 
