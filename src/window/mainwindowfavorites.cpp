@@ -1,6 +1,5 @@
 #include "window/mainwindow.h"
 
-#include "app/files/pathutil.h"
 #include "platform/shell.h"
 #include "window/favorites/favoritespanel.h"
 #include "window/session/sessioncontroller.h"
@@ -114,8 +113,14 @@ void MainWindow::revealPath(const QString &path)
     const QString absolute = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (!QFileInfo::exists(absolute))
         return;
-    const QString root = QDir::fromNativeSeparators(rootPath());
-    if (root.isEmpty() || !pathutil::isSameOrInside(absolute, root)) {
+    // Compared as written, as the tree shows it: a folder linked into the workspace is inside.
+    QString root = QDir::cleanPath(QDir::fromNativeSeparators(rootPath()));
+    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    const bool inside = !root.isEmpty()
+                        && (absolute.startsWith(root, Qt::CaseInsensitive)
+                            || absolute.compare(root.chopped(1), Qt::CaseInsensitive) == 0);
+    if (!inside) {
         shell::revealInExplorer(absolute);
         return;
     }

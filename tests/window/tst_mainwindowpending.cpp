@@ -2,6 +2,8 @@
 #include "app/core/subsystemregistry.h"
 #include "app/store/store.h"
 #include "editors/code/codeeditor.h"
+#include "editors/markdown/editor/markdowneditor.h"
+#include "editors/markdown/notetab/markdownview.h"
 #include "tasks/agendaservice.h"
 #include "window/mainwindow.h"
 #include "window/tabs/editortab.h"
@@ -132,6 +134,79 @@ private slots:
         delete panel;
         QVERIFY(!w.pendingPanel());
         w.setAgendaService(nullptr);
+    }
+
+    // Ticking a task of a note that is open with unsaved edits: the disk gets the tick, the
+    // tab keeps the edits and takes the tick in, and its next save writes both.
+    void tickedTaskReachesAnOpenEditedNote()
+    {
+        const QString root = m_tmp.filePath(QStringLiteral("ws-open"));
+        const QString path = root + QStringLiteral("/nota.md");
+        write(path, "# Nota\n\n- [ ] alvo\n\nfim\n");
+        MainWindow w(root);
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
+        w.show();
+        w.openInTab(path, false);
+        auto *note = qobject_cast<MarkdownView *>(w.currentTabPage());
+        QVERIFY(note);
+        note->replaceText(QStringLiteral("# Nota editada\n\n- [ ] alvo\n\nfim\n"));
+        QVERIFY(note->sourceEditor()->document()->isModified());
+
+        w.showPendingPanel();
+        PendingPanel *panel = w.pendingPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return status(panel).contains(QStringLiteral("em\u00A0notas")); }, 20000));
+        auto *tree = panel->findChild<QTreeWidget *>(QStringLiteral("pendingTree"));
+        QTreeWidgetItem *task = tree->topLevelItem(2)->child(0)->child(0);
+        QCOMPARE(task->text(0), QStringLiteral("3: - [ ] alvo"));
+        task->setCheckState(0, Qt::Checked);
+
+        QFile disk(path);
+        QVERIFY(disk.open(QIODevice::ReadOnly));
+        QCOMPARE(disk.readAll(), QByteArray("# Nota\n\n- [x] alvo\n\nfim\n"));
+        disk.close();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            note->markdownText(), QStringLiteral("# Nota editada\n\n- [x] alvo\n\nfim\n"), 10000);
+        QVERIFY(note->sourceEditor()->document()->isModified());
+        QVERIFY(w.saveCurrent());
+        QVERIFY(disk.open(QIODevice::ReadOnly));
+        QCOMPARE(disk.readAll(), QByteArray("# Nota editada\n\n- [x] alvo\n\nfim\n"));
+    }
+
+    // Left while its scan runs, the panel goes after the release delay and stops its search;
+    // the next visit builds a new panel that scans again.
+    void panelReleasedDuringItsScan()
+    {
+        const QString root = m_tmp.filePath(QStringLiteral("ws-release"));
+        for (int i = 0; i < 1000; ++i)
+            write(root + QStringLiteral("/n%1.md").arg(i), "- [ ] t\nTODO: c\n");
+        MainWindow w(root);
+        w.askSaveChanges = [](QWidget *, const QString &) {
+            return int(QMessageBox::Discard);
+        };
+        w.show();
+        w.setPanelReleaseDelay(1);
+        w.showPendingPanel();
+        QPointer<PendingPanel> first = w.pendingPanel();
+        QVERIFY(first);
+        // Usually still searching when left; the release must hold either way.
+        QTest::qWaitFor([&] { return status(first).contains(QStringLiteral("Buscando")); }, 5000);
+        w.showExplorerPanel();
+        QTRY_VERIFY(!first);
+        QVERIFY(!w.pendingPanel());
+        QVERIFY(w.sidebarStack()->widget(4)->property("zuSidebarPlaceholder").toBool());
+        QTest::qWait(100);
+
+        w.showPendingPanel();
+        PendingPanel *second = w.pendingPanel();
+        QVERIFY(second);
+        QCOMPARE(w.sidebarStack()->currentWidget(), second);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return status(second).contains(QStringLiteral("em\u00A0notas")); }, 30000));
+        QVERIFY(status(second).startsWith(QStringLiteral("1000\u00A0pend")));
     }
 };
 

@@ -2,14 +2,16 @@
 
 #include "app/files/fileio.h"
 #include "app/text/textcodec.h"
+#include "platform/regularfile.h"
 #include "tasks/agendaservice.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <limits>
 
 // ---- completing a task
 
@@ -46,13 +48,12 @@ void PendingPanel::completeTask(QTreeWidgetItem *item)
     const int n = item->data(0, LineRole).toInt();
     if (path.isEmpty() || n < 1)
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never blocks: a pipe or a device put in the note's place is not read.
+    QByteArray bytes;
+    if (!regularfile::read(path, std::numeric_limits<qint64>::max(), &bytes)) {
         m_scanTimer->start();
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     const bool bom = textcodec::hasBom(bytes);
     if (!bom && bytes.contains('\0')) {
         m_scanTimer->start();

@@ -263,6 +263,23 @@ private slots:
         QVERIFY(w->sidebarStack()->currentIndex() != 0);
     }
 
+    // A folder linked into the workspace is part of its tree: its files show there.
+    void revealPathFollowsTheTreeThroughLinkedFolders()
+    {
+        const QString outside = m_tmp.filePath(QStringLiteral("fora%1").arg(m_counter));
+        QDir().mkpath(outside);
+        QFile f(outside + QStringLiteral("/e.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(QFile::link(outside, file("ligada")));
+        auto w = openWindow(m_root);
+        QVERIFY(w);
+        w->findChild<QButtonGroup *>()->button(MainWindow::kFavoritesPage)->click();
+        w->revealPath(file("ligada/e.txt"));
+        QCOMPARE(w->sidebarStack()->currentIndex(), 0);
+        QTRY_COMPARE(w->fileTree()->currentIndex(), treeIndex(*w, file("ligada/e.txt")));
+    }
+
     void explorerWindowOffersNoPinning()
     {
         auto w = openWindow(m_root, MainWindow::Explorer);

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using Role = PendingPanel::Role;
 
@@ -386,6 +387,16 @@ private slots:
         QTest::newRow("bom and crlf")
             << QByteArray("\xEF\xBB\xBF# Nota\r\n- [ ] primeira\r\n- [ ] segunda \xC3\xA9\r\nfim")
             << QByteArray("\xEF\xBB\xBF# Nota\r\n- [ ] primeira\r\n- [x] segunda \xC3\xA9\r\nfim");
+        QTest::newRow("bom on the task's line")
+            << QByteArray("\xEF\xBB\xBF- [ ] segunda\r\n- [ ] outra\r\n")
+            << QByteArray("\xEF\xBB\xBF- [x] segunda\r\n- [ ] outra\r\n");
+        const auto utf16 = [](const QString &text) {
+            return QByteArray("\xFF\xFE")
+                   + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        };
+        QTest::newRow("utf-16 with bom")
+            << utf16(QStringLiteral("- [ ] segunda\r\n- [ ] outra\r\n"))
+            << utf16(QStringLiteral("- [x] segunda\r\n- [ ] outra\r\n"));
         QTest::newRow("mixed endings") << QByteArray("a\r\nb\n- [ ] um\n- [ ] segunda\r\n\r\n")
                                        << QByteArray("a\r\nb\n- [ ] um\n- [x] segunda\r\n\r\n");
         QTest::newRow("code page")
@@ -464,6 +475,25 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return status(p).contains(QStringLiteral("em\u00A0notas")); },
                                 20000));
         QCOMPARE(read(path), changed);
+    }
+
+    // A pipe put where the note was is never opened: reading it would hang the window.
+    void pipeInPlaceOfTheNoteIsNotRead()
+    {
+        const QString root = makeRoot();
+        const QString path = root + QStringLiteral("/nota.md");
+        write(path, "- [ ] alvo\n");
+        PendingPanel p;
+        QVERIFY(scan(p, root));
+        QTreeWidgetItem *item = taskItem(p, QStringLiteral("alvo"));
+        QVERIFY(item);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        item->setCheckState(0, Qt::Checked);
+        // The rescan that follows lists nothing: ripgrep does not read the pipe either.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            childTexts(section(p, 1)), QStringList{QStringLiteral("Nenhuma tarefa aberta")}, 20000);
+        QVERIFY(!QFileInfo(path).isFile());
     }
 
     void failedSaveTakesTheTickBack()
