@@ -19,7 +19,11 @@ void MainWindow::buildFavoritesPanel(QWidget *sidebar)
     m_favoritesPanel->setRoot(rootPath());
     m_favoritesPanel->hide();
     connect(m_favoritesPanel, &FavoritesPanel::openRequested, this, [this](const QString &path) {
-        if (QFileInfo::exists(path))
+        // A pinned folder is shown in the tree; a file opens in a tab.
+        const QFileInfo info(path);
+        if (info.isDir())
+            revealPath(path);
+        else if (info.exists())
             openInTab(path, false);
     });
     // The pinned list lives in the workspace session; the explorer window keeps none.

@@ -121,9 +121,12 @@ bool find(const QString &root, const QString &name, Profile *out, QString *error
     };
     if (wanted.isEmpty() || norms.isEmpty())
         return notFound();
-    const QString own = QDir(norms).filePath(wanted + QStringLiteral(".json"));
+    // The name comes from a note: only a plain file name may pick a file of the folder.
+    const bool plain = !wanted.contains(QLatin1Char('/')) && !wanted.contains(QLatin1Char('\\'))
+                       && wanted != QLatin1String("..");
+    const QString own = plain ? QDir(norms).filePath(wanted + QStringLiteral(".json")) : QString();
     QStringList candidates;
-    if (QFileInfo(own).isFile())
+    if (plain && QFileInfo(own).isFile())
         candidates << own;
     const QFileInfoList files = QDir(norms).entryInfoList(
         {QStringLiteral("*.json")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);

@@ -117,6 +117,12 @@ private slots:
         found = {};
         QVERIFY(layoutprofile::find(root, QStringLiteral(" ABNT "), &found));
         QCOMPARE(found.paper, QStringLiteral("letter"));
+        // A name from a note never reaches a file outside the norms folder.
+        write(root + "/Modelos/fora.json", R"({"key": "fora", "page": {"paper": "letter"}})");
+        write(root + "/fora.json", R"({"key": "fora2", "page": {"paper": "letter"}})");
+        QVERIFY(!layoutprofile::find(root, QStringLiteral("../fora"), &found));
+        QVERIFY(!layoutprofile::find(root, QStringLiteral("../../fora"), &found));
+        QVERIFY(!layoutprofile::find(root, root + QStringLiteral("/fora"), &found));
         // A broken file named after the norm hides the valid file of that key.
         QVERIFY(!layoutprofile::find(root, QStringLiteral("quebrada"), &found, &error));
         QVERIFY(error.startsWith(QStringLiteral("invalid JSON: ")));

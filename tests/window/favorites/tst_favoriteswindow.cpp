@@ -244,6 +244,20 @@ private slots:
         QCOMPARE(w->mainTabWidget()->count(), 0);
     }
 
+    // A pinned folder opens no tab: the tree shows it.
+    void pinnedFolderIsShownInTheTree()
+    {
+        QDir().mkpath(file("pasta"));
+        auto w = openWindow(m_root);
+        QVERIFY(w);
+        w->toggleFavorite(file("pasta"));
+        w->findChild<QButtonGroup *>()->button(MainWindow::kFavoritesPage)->click();
+        emit w->favoritesPanel()->openRequested(file("pasta"));
+        QCOMPARE(w->sidebarStack()->currentIndex(), 0);
+        QTRY_COMPARE(w->fileTree()->currentIndex(), treeIndex(*w, file("pasta")));
+        QCOMPARE(w->mainTabWidget()->count(), 0);
+    }
+
     void revealPathShowsTheTreeRow()
     {
         auto w = openWindow(m_root);
