@@ -22,8 +22,16 @@ QWidget *MainWindow::createSidebarPanel(int page)
     switch (page) {
     case 1:
         return createSearchPanel();
-    case 4:
-        return createPendingPanel();
+    case 4: {
+        QWidget *panel = createPendingPanel();
+        // A folder opened while the page shows is scanned at once, not on the next visit.
+        if (panel)
+            connect(this, &MainWindow::vaultRootChanged, panel, [this] {
+                if (m_sidebarStack->currentIndex() == 4)
+                    onPendingPageShown();
+            });
+        return panel;
+    }
     case 6: {
         auto *panel = new TagsPanel(m_sidebarStack);
         m_tagsPanel = panel;
@@ -32,6 +40,10 @@ QWidget *MainWindow::createSidebarPanel(int page)
                 openInTab(path, false);
         });
         connect(panel, &TagsPanel::refreshRequested, this, &MainWindow::refreshTagsPanel);
+        connect(this, &MainWindow::vaultRootChanged, panel, [this] {
+            if (m_sidebarStack->currentIndex() == 6)
+                refreshTagsPanel();
+        });
         return panel;
     }
     default:

@@ -7,6 +7,7 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "support/fixturefiles.h"
 #include "window/mainwindow.h"
+#include "window/session/sessioncontroller.h"
 #include "workspace/noteindexasync.h"
 #include "workspace/noteindexbuild.h"
 #include "workspace/tags/tagspanel.h"
@@ -182,6 +183,25 @@ private slots:
         QVERIFY(w.tagsPanel()->root().isEmpty());
         w.refreshTagsPanel();
         QTRY_COMPARE(w.tagsPanel()->root(), QDir::cleanPath(other));
+        settle();
+    }
+
+    // A folder opened while the page shows is indexed at once, not on the next visit.
+    void folderOpenedWhileThePageShowsIsIndexed()
+    {
+        const QString root = makeWorkspace();
+        const QString other = makeWorkspace();
+        QVERIFY(fixture::write(other, "nova.md", "#exclusiva\n"));
+        MainWindow w(root);
+        quiet(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tagsTab(w)->click();
+        auto *tree = w.tagsPanel()->findChild<QTreeWidget *>(QStringLiteral("tagsTree"));
+        QTRY_VERIFY(find(tree, QStringLiteral("projeto")));
+        w.session()->setWorkspaceRoot(other);
+        QTRY_VERIFY(find(tree, QStringLiteral("exclusiva")));
+        QCOMPARE(w.tagsPanel()->root(), QDir::cleanPath(other));
         settle();
     }
 
