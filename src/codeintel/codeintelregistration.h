@@ -1,7 +1,7 @@
 #pragma once
 
 // What code intelligence adds to the window: the format and lint commands through the external
-// formatters and linters, and the problems page of the sidebar.
+// formatters and linters (their findings go to the problems panel of the terminal area).
 namespace codeintelregistration {
 
 void registerAll();

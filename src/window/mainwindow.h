@@ -566,17 +566,14 @@ public:
     TerminalController *terminalController();
     QMenu *editorRunMenu() override;
     void fillRunMenu(QMenu *menu);
-    void refreshEditorToolActions(CodeEditor *editor,
-                                  QAction *run,
-                                  QAction *runInPanel,
-                                  QAction *format,
-                                  QAction *lint);
+    void refreshEditorToolActions(
+        CodeEditor *editor, QAction *run, QAction *runInPanel, QAction *format, QAction *lint);
     void fillTerminalMenu(QMenu *menu) override;
     // Replaces the AI command-line tool entries it put in the menu before.
     void refreshAiCliEntries(QMenu *menu, QAction *before) override;
     void fillShellMenu();
     void sendTextToTerminal(const QString &command, int flag);
-    void showProblems(const QString &path, const QList<lint::Diagnostic> &diagnostics);
+    void showProblems(const QString &path, const QList<lint::Diagnostic> &diagnostics) override;
     void focusLastTerminal();
     TerminalWidget *lastTerminal() const;
     bool hasTerminalCommand(WindowCommand command) const;

@@ -8,7 +8,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-// The format and lint commands and the problems page as the real window offers them.
+// The format and lint commands and the terminal area's problems panel as the real window offers
+// them.
 class TestCodeIntelRegistration : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ private slots:
         subsystemregistry::registerAll();
     }
 
-    void lintFillsTheProblemsPageAndRowsLeadToTheFile()
+    void lintFillsTheProblemsPanelAndRowsLeadToTheFile()
     {
         const QString script = write("check.sh", "#!/bin/sh\necho $1\n");
         MainWindow w(m_tmp.filePath("ws"));

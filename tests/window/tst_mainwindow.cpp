@@ -124,7 +124,7 @@ private slots:
         QVERIFY(w.mainTabWidget()->isVisible());
         QVERIFY(w.statusBar()->isVisible());
         QCOMPARE(w.rootPath(), root);
-        QCOMPARE(w.sidebarStack()->count(), 9);
+        QCOMPARE(w.sidebarStack()->count(), 8);
         QCOMPARE(w.windowTitle(), QStringLiteral("[ %1 ] Orvelle").arg(QFileInfo(root).fileName()));
         auto *header = w.findChild<QLabel *>(QStringLiteral("sidebarHeader"));
         QCOMPARE(header->text(), QStringLiteral("EXPLORADOR"));
@@ -137,7 +137,7 @@ private slots:
         MainWindow w(makeWorkspace(), MainWindow::Explorer);
         const QList<QToolButton *> tabs
             = w.sidebar()->findChildren<QToolButton *>(QStringLiteral("sidebarTab"));
-        QCOMPARE(tabs.size(), 9);
+        QCOMPARE(tabs.size(), 8);
         int hidden = 0;
         for (QToolButton *tab : tabs)
             hidden += tab->isHidden() ? 1 : 0;

@@ -33,7 +33,6 @@ constexpr int kStatusMs = 4000;
 constexpr int kErrorMs = 10000;
 constexpr int kPlayLimit = 1000000;
 const char kObjectName[] = "editorCommands";
-const char kProblemsPage[] = "problems";
 const char kFormatBusy[] = "zuFmtBusy";
 const char kLintBusy[] = "zuLintBusy";
 const char kFormatDiagWatch[] = "zuFmtDiagWatch";
@@ -361,10 +360,13 @@ void EditorCommands::handDiagnostics(const QString &path,
 {
     if (!m_window || path.isEmpty())
         return;
-    // Findings open the page; a clean result only refreshes a page already built.
-    if (!diagnostics.isEmpty() && m_host)
-        m_host->showSidebarPage(QLatin1String(kProblemsPage));
-    if (auto *panel = m_window->findChild<ProblemsPanel *>(QStringLiteral("problemsPanel")))
+    // Findings open the window's problems panel; a clean result only refreshes a panel that
+    // is already there.
+    if (!diagnostics.isEmpty() && m_host) {
+        m_host->showProblems(path, diagnostics);
+        return;
+    }
+    for (ProblemsPanel *panel : m_window->findChildren<ProblemsPanel *>())
         panel->setDiagnostics(path, diagnostics);
 }
 

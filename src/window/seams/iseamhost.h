@@ -9,6 +9,11 @@
 class IEditTarget;
 class QUrl;
 class QWidget;
+namespace lint {
+struct Diagnostic;
+}
+template<typename T>
+class QList;
 
 // What a subsystem that plugs into the window through the seams may ask of that window: the
 // window's operations, its current tab, its status line and the actions on a file that a view
@@ -63,6 +68,13 @@ public:
         (void)suffix;
         (void)after;
         return false;
+    }
+
+    // Shows a file's findings of a linter or formatter in the window's problems panel.
+    virtual void showProblems(const QString &path, const QList<lint::Diagnostic> &diagnostics)
+    {
+        (void)path;
+        (void)diagnostics;
     }
 
     // What a file's view asks the window to do with its file.

@@ -388,6 +388,7 @@ void TerminalController::showProblems(const QString &path,
     }
     if (!panel) {
         panel = new ProblemsPanel(area);
+        panel->setObjectName(QStringLiteral("problemsPanel"));
         connect(
             panel, &ProblemsPanel::diagnosticActivated, this, &TerminalController::openLocation);
         area->setCurrentIndex(area->addTab(panel, tr("Problemas")));
