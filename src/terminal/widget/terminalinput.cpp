@@ -54,19 +54,24 @@ bool TerminalWidget::pasteText(const QString &text)
         return false;
     const int n = pasteLineCount(text);
     if (!bracketedPaste && n > 1) {
+        // The box lives on the heap: a terminal closed while it is open deletes it as a child.
         QPointer<TerminalWidget> guard(this);
-        QMessageBox box(this);
-        box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(tr("Colar no terminal"));
-        box.setText(tr("Colar %n linha(s) no terminal?", nullptr, n));
-        box.setInformativeText(
+        QPointer<QMessageBox> box = new QMessageBox(this);
+        box->setIcon(QMessageBox::Question);
+        box->setWindowTitle(tr("Colar no terminal"));
+        box->setText(tr("Colar %n linha(s) no terminal?", nullptr, n));
+        box->setInformativeText(
             tr("Este terminal não protege a colagem: cada linha será executada como um comando."));
-        QPushButton *paste = box.addButton(tr("Colar"), QMessageBox::AcceptRole);
+        QPushButton *paste = box->addButton(tr("Colar"), QMessageBox::AcceptRole);
         paste->setObjectName(QStringLiteral("terminalPasteConfirm"));
-        QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(cancel);
-        box.exec();
-        if (!guard || box.clickedButton() != paste)
+        QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+        box->setDefaultButton(cancel);
+        box->exec();
+        if (!guard || !box)
+            return false;
+        const bool confirmed = box->clickedButton() == paste;
+        delete box;
+        if (!confirmed)
             return false;
     }
     sendText(QString::fromUtf8(pasteBytes(text, bracketedPaste)));

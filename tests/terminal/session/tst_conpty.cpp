@@ -7,7 +7,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +133,20 @@ private slots:
         QVERIFY(!qEnvironmentVariableIsSet("ORVELLE_TERM_NEW"));
         QCOMPARE(qgetenv("ORVELLE_TERM_HIDDEN"), QByteArray("visible"));
         qunsetenv("ORVELLE_TERM_HIDDEN");
+    }
+
+    void childGetsOnlyItsTerminal()
+    {
+        // Descriptors this program holds, inheritable or not, never reach the child.
+        const int open = ::open("/dev/null", O_RDONLY);
+        QVERIFY(open > 2);
+        ConPty pty;
+        Collector c;
+        c.attach(&pty);
+        QVERIFY(pty.start(QStringLiteral("sh -c \"ls -m /proc/$$/fd; true\""), QString(), 80, 24));
+        QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
+        ::close(open);
+        QVERIFY2(c.text.startsWith("0, 1, 2\r\n"), c.text.constData());
     }
 
     void startFailsCleanly()

@@ -2,6 +2,7 @@
 #include "app/config/appconfig.h"
 #include "terminal/widget/terminalwidget.h"
 
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -493,6 +494,72 @@ private slots:
         w.feed("one\r\n\r\ntwo  \r\nthree");
         QCOMPARE(w.tailText(2), QStringLiteral("two three"));
         QCOMPARE(w.tailText(5), QStringLiteral("one two three"));
+    }
+
+    void hostileInputKeepsTheModelWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("one column") << 12 << 60 << 1u;
+        QTest::newRow("two columns") << 24 << 40 << 2u;
+        QTest::newRow("one row") << 300 << 20 << 3u;
+        QTest::newRow("normal") << 640 << 360 << 4u;
+    }
+
+    void hostileInputKeepsTheModelWhole()
+    {
+        // Random pieces of sequences, split anywhere, with resizes in between: the cursor and
+        // the line store stay inside the grid and nothing grows past its bounds.
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(quint32, seed);
+        TerminalWidget w;
+        w.resize(width, height);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // clang-format off
+        const QList<QByteArray> pieces = {
+            "\x1b[", "\x1b]", "\x1bP", "\x1b(", "\x1b", "\x1b\\", "\x07", ";", ":", "?", ">",
+            "9999", "99999999", "0", "1", "5", "H", "A", "B", "C", "D", "J", "K", "L", "M",
+            "P", "S", "T", "X", "@", "r", "m", "h", "l", "d", "G", "s", "u", "7", "8", "c",
+            "1049", "1047", "2004", "1000", "38;2;1;2;3", "38:5:200", "133;A", "133;C",
+            "133;D;1", "0;title", "7;file:///tmp", "\r", "\n", "\b", "\t", "x", "ab",
+            QStringLiteral("漢字").toUtf8(), "\xCC\x81", "\xEF\xB8\x8F", "\xE2\x9D\xA4",
+            "\xF0\x9F\x98", "\x80", "\xC3", "\xFF", "\x9B", QByteArray(300, 'y'),
+        };
+        // clang-format on
+        QRandomGenerator random(seed);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray chunk;
+            const int count = random.bounded(1, 40);
+            for (int i = 0; i < count; ++i)
+                chunk += pieces[random.bounded(pieces.size())];
+            w.feed(chunk);
+            if (round % 50 == 49)
+                w.resize(width + random.bounded(60), height + random.bounded(60));
+            if (round % 25 == 0)
+                QCoreApplication::processEvents();
+            QVERIFY(w.rows >= 1 && w.cols >= 1);
+            QVERIFY2(w.cursorRow >= 0 && w.cursorRow < w.rows, qPrintable(QString::number(round)));
+            QVERIFY2(w.cursorCol >= 0 && w.cursorCol < w.cols, qPrintable(QString::number(round)));
+            QVERIFY(w.scrollTop >= 0 && w.scrollTop <= w.scrollBottom && w.scrollBottom < w.rows);
+            if (w.altScreen)
+                QCOMPARE(w.altLines.size(), size_t(w.rows));
+            QVERIFY(w.lines.size() >= size_t(w.rows));
+            // A shorter window turns screen rows into scrollback until the next scroll trims it.
+            QVERIFY(w.lines.size() <= size_t(w.scrollbackLimit + w.rows + 60));
+            for (int r = 0; r < w.rows; ++r)
+                QVERIFY(w.screenLine(r).size() <= size_t(qMax(w.cols, 400)));
+        }
+        w.selStartLine = 0;
+        w.selStartCol = 0;
+        w.selEndLine = w.lineCount() + 5;
+        w.selEndCol = 3;
+        w.selectedText();
+        w.searchQuery = QStringLiteral("y");
+        w.openFind();
+        w.grab();
     }
 
     void resizeKeepsLinesUnwrapped()

@@ -291,6 +291,30 @@ private slots:
         QVERIFY(!hasLine(w, QStringLiteral("no1")));
     }
 
+    void terminalClosedDuringPasteQuestion()
+    {
+        // The terminal goes while its paste question is open: nothing is sent, nothing crashes.
+        auto *w = new TerminalWidget;
+        w->resize(640, 360);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QPointer<TerminalWidget> guard(w);
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, &poll, [&poll, w] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMessageBox *>(top) && top->isVisible()) {
+                    poll.stop();
+                    delete w;
+                    return;
+                }
+            }
+        });
+        poll.start();
+        QVERIFY(!w->pasteText(QStringLiteral("echo a\necho b")));
+        QVERIFY(guard.isNull());
+    }
+
     void selectionAndCopy()
     {
         ShownTerminal t;
