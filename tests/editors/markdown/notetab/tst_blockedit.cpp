@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
@@ -313,6 +314,93 @@ private slots:
         QByteArray expected = kNote;
         expected.replace("2026-09\n15: prova", "2026-12");
         QCOMPARE(readFile(path), expected);
+    }
+
+    // Closing the tab or the window while the bar holds text that has not reached the note yet
+    // asks about the unsaved change, and saving then writes the bar's text.
+    void closingWithTheBarOpenKeepsItsText_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("tab") << false;
+        QTest::newRow("window") << true;
+    }
+
+    void closingWithTheBarOpenKeepsItsText()
+    {
+        QFETCH(bool, window);
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        QVERIFY(bar->isVisible());
+        // Closed before the bar's pause has drawn anything: the note itself is unchanged.
+        setSource(bar, QStringLiteral("2026-12"));
+        int asked = 0;
+        w.askSaveChanges = [&asked](QWidget *, const QString &) {
+            ++asked;
+            return int(QMessageBox::Save);
+        };
+        if (window)
+            QVERIFY(w.close());
+        else
+            w.closeCurrentTab();
+        QCOMPARE(asked, 1);
+        QByteArray expected = kNote;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // Ctrl+S while the bar is open saves the note with the block as the bar holds it, as
+    // closing the bar would write it; autosaves still wait for the bar (above).
+    void saveWithTheBarOpenAppliesTheBlock()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        QVERIFY(bar->isVisible());
+        setSource(bar, QStringLiteral("2026-12"));
+        QTest::keyClick(
+            part<QPlainTextEdit>(bar, "blockEditSource"), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!view->isEditingBlock());
+        QVERIFY(editor->hasFocus());
+        QByteArray expected = kNote;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Salvo: %1").arg(path));
+        QVERIFY(!view->isModified());
+        // One undo takes the block back.
+        editor->undo();
+        QVERIFY(w.saveCurrent());
+        QCOMPARE(readFile(path), kNote);
+    }
+
+    // A window that goes while a block is open and already redrawn takes the note with it.
+    void windowGoesWithTheBarOpen()
+    {
+        const QString path = makeNote();
+        auto *w = new MainWindow(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(*w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-10"));
+        QTRY_VERIFY(calendarTable(editor)
+                    && calendarTable(editor)
+                           ->format()
+                           .stringProperty(calendartable::CalendarSource)
+                           .startsWith(QStringLiteral("2026-10")));
+        QVERIFY(bar->isVisible());
+        delete w;
+        QCOMPARE(readFile(path), kNote);
     }
 
     // The context menu over a drawn block offers to edit it.
