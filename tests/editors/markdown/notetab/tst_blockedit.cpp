@@ -403,6 +403,59 @@ private slots:
         QCOMPARE(readFile(path), kNote);
     }
 
+    // Another tab made current applies the open block, and nothing of it is lost.
+    void switchingTabsAppliesTheBlock()
+    {
+        const QString path = makeNote();
+        const QString other = QFileInfo(path).absolutePath() + QStringLiteral("/outra.md");
+        writeFile(other, "# Outra\n");
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        w.openInTab(other, false);
+        QVERIFY(w.currentMarkdownView() != view);
+        QVERIFY(!view->isEditingBlock());
+        // Leaving the tab saves it with the block applied.
+        w.mainTabWidget()->setCurrentWidget(view);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(w.saveCurrent());
+        QByteArray expected = kNote;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // A change on disk while the bar is open waits for the bar; once it is closed the two
+    // changes meet in the note and nothing of either is lost.
+    void diskChangeWhileTheBarIsOpen()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        QByteArray outside = kNote;
+        outside.replace("Texto depois.", "Texto de fora.");
+        QTest::qWait(1100);
+        writeFile(path, outside);
+        QTest::qWait(1500);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+        QTest::keyClick(part<QPlainTextEdit>(bar, "blockEditSource"), Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QByteArray expected = outside;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QTRY_VERIFY_WITH_TIMEOUT(view->markdownText().toUtf8() == expected, 5000);
+        QVERIFY(w.saveCurrent());
+        QCOMPARE(readFile(path), expected);
+    }
+
     // The context menu over a drawn block offers to edit it.
     void contextMenuOpensTheBlock()
     {
