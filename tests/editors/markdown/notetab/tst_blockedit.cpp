@@ -7,6 +7,7 @@
 #include "editors/markdown/notetab/blockeditbar.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/richtext/mdproperty.h"
+#include "window/fileops/fileopscontroller.h"
 #include "window/mainwindow.h"
 #include "window/tabs/tesseltabwidget.h"
 
@@ -453,6 +454,50 @@ private slots:
         expected.replace("2026-09\n15: prova", "2026-12");
         QTRY_VERIFY_WITH_TIMEOUT(view->markdownText().toUtf8() == expected, 5000);
         QVERIFY(w.saveCurrent());
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // A renamed note whose links point from a note with an open block: the note counts as
+    // unsaved, so the rewrite on disk leaves it alone and the bar keeps its text.
+    void linkRenameLeavesANoteWithAnOpenBlock()
+    {
+        QByteArray linked = kNote;
+        linked.replace("Texto depois.", "Veja [[B]].");
+        const QString path = makeNote(linked);
+        const QString root = QFileInfo(path).absolutePath();
+        writeFile(root + QStringLiteral("/B.md"), "# B\n");
+        MainWindow w(root);
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        // Should the question come, it is answered yes.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                for (QAbstractButton *button : box->buttons()) {
+                    if (box->buttonRole(button) == QMessageBox::AcceptRole
+                        || box->buttonRole(button) == QMessageBox::YesRole) {
+                        button->click();
+                        return;
+                    }
+                }
+            }
+        });
+        answer.start(20);
+        QSignalSpy finished(&w, &MainWindow::wikilinksRenameFinished);
+        QVERIFY(QFile::rename(root + QStringLiteral("/B.md"), root + QStringLiteral("/C.md")));
+        w.fileOps()->queueLinkRename(root + QStringLiteral("/B.md"),
+                                     root + QStringLiteral("/C.md"));
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(readFile(path), linked);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+        QVERIFY(w.saveCurrent());
+        QByteArray expected = linked;
+        expected.replace("2026-09\n15: prova", "2026-12");
         QCOMPARE(readFile(path), expected);
     }
 
