@@ -79,7 +79,8 @@ SearchPanel::BufferEdit MainWindow::searchBufferEdit(const QString &path,
         return SearchPanel::Edited;
     }
     auto *note = qobject_cast<MarkdownView *>(page);
-    if (note && !note->isReadOnlyLocked()) {
+    // A note with an open block bar is busy: reading its text would close the bar.
+    if (note && !note->isReadOnlyLocked() && !note->isEditingBlock()) {
         const QString before = note->markdownText();
         const QString after = transform(before);
         if (after == before)

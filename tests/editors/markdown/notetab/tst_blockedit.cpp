@@ -501,6 +501,27 @@ private slots:
         QCOMPARE(readFile(path), expected);
     }
 
+    // Replace all through the open tabs leaves a note with an open block alone: the bar stays
+    // with its text and the note is counted as not changed.
+    void replaceAllLeavesANoteWithAnOpenBlock()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        const auto result = w.searchBufferEdit(path, [](const QString &text) {
+            return QString(text).replace(QStringLiteral("Texto antes"), QStringLiteral("Outro"));
+        });
+        QCOMPARE(result, SearchPanel::Refused);
+        QVERIFY(bar->isVisible());
+        QVERIFY(view->isEditingBlock());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+    }
+
     // The context menu over a drawn block offers to edit it.
     void contextMenuOpensTheBlock()
     {
