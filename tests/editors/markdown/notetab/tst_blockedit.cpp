@@ -1,3 +1,4 @@
+#include "app/config/appconfig.h"
 #include "app/config/configmigrations.h"
 #include "app/store/store.h"
 #include "editors/markdown/calendar/calendarblock.h"
@@ -517,6 +518,28 @@ private slots:
             return QString(text).replace(QStringLiteral("Texto antes"), QStringLiteral("Outro"));
         });
         QCOMPARE(result, SearchPanel::Refused);
+        QVERIFY(bar->isVisible());
+        QVERIFY(view->isEditingBlock());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+    }
+
+    // The window's own refreshes (here the word count after a change of the settings) read
+    // the note without closing the bar under the user's hands.
+    void statusRefreshKeepsTheBarOpen()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        AppConfig &config = AppConfig::instance();
+        config.setStickyScroll(!config.stickyScroll);
+        QTest::qWait(400);
+        config.setStickyScroll(!config.stickyScroll);
+        QTest::qWait(400);
         QVERIFY(bar->isVisible());
         QVERIFY(view->isEditingBlock());
         QCOMPARE(bar->source(), QStringLiteral("2026-12"));
