@@ -1,6 +1,7 @@
 #include "app/config/appconfig.h"
 #include "app/config/configmigrations.h"
 #include "app/store/store.h"
+#include "diagrams/paint/colorutil.h"
 #include "editors/markdown/calendar/calendarblock.h"
 #include "editors/markdown/calendar/calendartable.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -297,6 +299,20 @@ private slots:
         QVERIFY(chips.copy.right() <= chips.edit.left() + 0.5);
         QTest::mouseMove(viewport, chips.edit.center().toPoint());
         QTRY_COMPARE(editor->hoveredDrawnBlock(), first.position());
+        // The chips' panel has the page colour that goes with the text colour.
+        QImage painted(viewport->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            editor->paintDrawnBlockChips(&painter, editor->document(), offset, viewport->width());
+        }
+        const QColor page = colorutil::textColorFor(editor->contentColors().text);
+        const QColor fill = painted.pixelColor(
+            QPointF(chips.remove.left() + 3, chips.remove.center().y()).toPoint());
+        QVERIFY2(std::abs(fill.red() - page.red()) <= 1
+                     && std::abs(fill.green() - page.green()) <= 1
+                     && std::abs(fill.blue() - page.blue()) <= 1,
+                 qPrintable(fill.name() + QLatin1Char(' ') + page.name()));
         QTest::mouseClick(viewport, Qt::LeftButton, {}, chips.edit.center().toPoint());
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->blockText(), kCalendar);
