@@ -10,6 +10,8 @@
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/richtext/mdproperty.h"
 #include "window/fileops/fileopscontroller.h"
+#include "window/fileops/tools/filetools.h"
+#include "window/fileops/tools/renameoccurrencesdialog.h"
 #include "window/mainwindow.h"
 #include "window/tabs/tesseltabwidget.h"
 
@@ -516,6 +518,41 @@ private slots:
         QByteArray expected = linked;
         expected.replace("2026-09\n15: prova", "2026-12");
         QCOMPARE(readFile(path), expected);
+    }
+
+    // Renaming a word in the workspace's files skips a note with an open block, as it skips
+    // notes with unsaved changes: the bar keeps its text and the file stays as it was.
+    void wordRenameSkipsANoteWithAnOpenBlock()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        bool sawDialog = false;
+        QTimer::singleShot(0, this, [&sawDialog] {
+            auto *dialog
+                = qobject_cast<RenameOccurrencesDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            sawDialog = true;
+            QSignalSpy done(dialog, &RenameOccurrencesDialog::searchFinished);
+            if (dialog->isSearching())
+                done.wait(10000);
+            dialog->setNewName(QStringLiteral("Pauta"));
+            dialog->apply();
+            // A skipped file keeps the dialog open with its note.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        filetools::openRenameOccurrences(&w, QStringLiteral("Agenda"));
+        QVERIFY(sawDialog);
+        QCOMPARE(readFile(path), kNote);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
     }
 
     // Replace all through the open tabs leaves a note with an open block alone: the bar stays
