@@ -269,8 +269,13 @@ MainWindow::~MainWindow()
         m_statusProxy->disconnect(this);
     // The panes outlive this part of the window while the base deletes its children; their
     // tab changes must no longer reach the window's handlers.
-    for (QTabWidget *tabs : allTabWidgets())
+    // Their pages, hidden by the base, may still change (a note applies its open block) and
+    // signal handlers of this window that no longer exists.
+    for (QTabWidget *tabs : allTabWidgets()) {
         tabs->blockSignals(true);
+        for (QObject *child : tabs->findChildren<QObject *>())
+            disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 void MainWindow::buildTreeModels()

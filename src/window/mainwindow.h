@@ -418,6 +418,8 @@ public:
                          const QJsonObject &viewState) override;
     PageKind kindOf(QWidget *page) override;
     bool isBlockEditing(QWidget *page) override;
+    // An asked-for save writes the open block with the note, as closing its bar would.
+    void applyOpenBlock(QWidget *page);
     QString filePathOf(QWidget *page) override;
     bool isModified(QWidget *page) override;
     void setModified(QWidget *page, bool modified) override;

@@ -258,7 +258,8 @@ NoteText MainWindow::currentNoteText()
         return out;
     out.isNote = true;
     out.hasSourceEditor = note->mode() != MarkdownView::ReadingMode;
-    out.text = note->markdownText();
+    // Syncing would close an open block bar: its note is read as the source holds it.
+    out.text = note->isEditingBlock() ? note->sourceEditor()->rawText() : note->markdownText();
     out.path = note->filePath();
     MarkdownEditor *source = note->sourceEditor();
     for (const mdoutline::Heading &entry : source->outlineHeadings()) {

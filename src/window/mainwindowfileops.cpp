@@ -44,8 +44,11 @@ FileOpsController *MainWindow::fileOps()
     hooks.hasUnsavedTab = [this](const QString &path) {
         for (QTabWidget *tabs : allTabWidgets()) {
             for (int i = 0; i < tabs->count(); ++i) {
-                IFileTab *tab = fileTabOf(tabs->widget(i));
-                if (tab && tab->isModified() && pathutil::samePath(tab->filePath(), path))
+                QWidget *page = tabs->widget(i);
+                IFileTab *tab = fileTabOf(page);
+                // An open block bar holds text the note has not taken yet.
+                if (tab && (tab->isModified() || isBlockEditing(page))
+                    && pathutil::samePath(tab->filePath(), path))
                     return true;
             }
         }

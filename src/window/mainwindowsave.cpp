@@ -46,6 +46,7 @@ bool MainWindow::saveCurrent()
         return false;
     if (tab->canSaveAs() && tab->filePath().isEmpty())
         return saveCurrentAs();
+    applyOpenBlock(page);
     const QString before = tab->filePath();
     if (isTextPage(page) && !before.isEmpty()) {
         if (!memoryController()->checkFileBeforeWrite(before))

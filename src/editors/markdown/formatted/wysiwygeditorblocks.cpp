@@ -3,6 +3,7 @@
 // which the block bar of the note tab opens, previews and writes back.
 #include "editors/markdown/formatted/wysiwygeditor.h"
 
+#include "diagrams/paint/colorutil.h"
 #include "editors/markdown/calendar/calendarblock.h"
 #include "editors/markdown/calendar/calendartable.h"
 #include "editors/markdown/dialect/mdext.h"
@@ -845,7 +846,7 @@ void WysiwygEditor::paintDrawnBlockChips(QPainter *painter,
     panel.adjust(-4, 0, 4, 0);
     painter->setRenderHint(QPainter::Antialiasing, true);
     // The page colour: the one that stands out against the text.
-    QColor fill = m_colors.text.lightness() >= 128 ? QColor(30, 30, 30) : QColor(Qt::white);
+    QColor fill = colorutil::textColorFor(m_colors.text);
     fill.setAlphaF(0.92f);
     QColor line = m_colors.markupDim;
     line.setAlphaF(0.45f);

@@ -198,7 +198,7 @@ public:
     QString kindLabel() const override;
     QJsonObject fileTabViewState() const override;
     void fileTabApplyViewState(const QJsonObject &state) override;
-    bool prepareClose() override { return true; }
+    bool prepareClose() override;
     bool keepLoaded() const override { return false; }
 
     // IZoomable

@@ -185,6 +185,13 @@ void MarkdownView::deleteEditedBlock()
         m_formatted->restoreCaretAfterBlockEdit();
 }
 
+// The close question must see what the bar holds, or its text would go unasked.
+bool MarkdownView::prepareClose()
+{
+    finishBlockEdit();
+    return true;
+}
+
 void MarkdownView::hideEvent(QHideEvent *event)
 {
     // A tab out of sight keeps no block open: the text must be whole when it moves.

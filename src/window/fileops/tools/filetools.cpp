@@ -31,7 +31,10 @@ void openRenameOccurrences(MainWindow *window, const QString &word)
     RenameOccurrencesDialog dialog(word, window->workspaceRoot(), window);
     dialog.hasUnsavedChanges = [window](const QString &path) {
         bool modified = false;
-        forEachPageOf(window, path, [&](QWidget *page) { modified |= window->isModified(page); });
+        // An open block bar holds text the note has not taken yet.
+        forEachPageOf(window, path, [&](QWidget *page) {
+            modified |= window->isModified(page) || window->isBlockEditing(page);
+        });
         return modified;
     };
     dialog.fileRewritten = [window](const QString &path) {

@@ -1,5 +1,7 @@
+#include "app/config/appconfig.h"
 #include "app/config/configmigrations.h"
 #include "app/store/store.h"
+#include "diagrams/paint/colorutil.h"
 #include "editors/markdown/calendar/calendarblock.h"
 #include "editors/markdown/calendar/calendartable.h"
 #include "editors/markdown/formatted/wysiwygeditor.h"
@@ -7,6 +9,9 @@
 #include "editors/markdown/notetab/blockeditbar.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "editors/markdown/richtext/mdproperty.h"
+#include "window/fileops/fileopscontroller.h"
+#include "window/fileops/tools/filetools.h"
+#include "window/fileops/tools/renameoccurrencesdialog.h"
 #include "window/mainwindow.h"
 #include "window/tabs/tesseltabwidget.h"
 
@@ -14,9 +19,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
@@ -294,6 +301,20 @@ private slots:
         QVERIFY(chips.copy.right() <= chips.edit.left() + 0.5);
         QTest::mouseMove(viewport, chips.edit.center().toPoint());
         QTRY_COMPARE(editor->hoveredDrawnBlock(), first.position());
+        // The chips' panel has the page colour that goes with the text colour.
+        QImage painted(viewport->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            editor->paintDrawnBlockChips(&painter, editor->document(), offset, viewport->width());
+        }
+        const QColor page = colorutil::textColorFor(editor->contentColors().text);
+        const QColor fill = painted.pixelColor(
+            QPointF(chips.remove.left() + 3, chips.remove.center().y()).toPoint());
+        QVERIFY2(std::abs(fill.red() - page.red()) <= 1
+                     && std::abs(fill.green() - page.green()) <= 1
+                     && std::abs(fill.blue() - page.blue()) <= 1,
+                 qPrintable(fill.name() + QLatin1Char(' ') + page.name()));
         QTest::mouseClick(viewport, Qt::LeftButton, {}, chips.edit.center().toPoint());
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->blockText(), kCalendar);
@@ -313,6 +334,268 @@ private slots:
         QByteArray expected = kNote;
         expected.replace("2026-09\n15: prova", "2026-12");
         QCOMPARE(readFile(path), expected);
+    }
+
+    // Closing the tab or the window while the bar holds text that has not reached the note yet
+    // asks about the unsaved change, and saving then writes the bar's text.
+    void closingWithTheBarOpenKeepsItsText_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("tab") << false;
+        QTest::newRow("window") << true;
+    }
+
+    void closingWithTheBarOpenKeepsItsText()
+    {
+        QFETCH(bool, window);
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        QVERIFY(bar->isVisible());
+        // Closed before the bar's pause has drawn anything: the note itself is unchanged.
+        setSource(bar, QStringLiteral("2026-12"));
+        int asked = 0;
+        w.askSaveChanges = [&asked](QWidget *, const QString &) {
+            ++asked;
+            return int(QMessageBox::Save);
+        };
+        if (window)
+            QVERIFY(w.close());
+        else
+            w.closeCurrentTab();
+        QCOMPARE(asked, 1);
+        QByteArray expected = kNote;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // Ctrl+S while the bar is open saves the note with the block as the bar holds it, as
+    // closing the bar would write it; autosaves still wait for the bar (above).
+    void saveWithTheBarOpenAppliesTheBlock()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        QVERIFY(bar->isVisible());
+        setSource(bar, QStringLiteral("2026-12"));
+        QTest::keyClick(
+            part<QPlainTextEdit>(bar, "blockEditSource"), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!view->isEditingBlock());
+        QVERIFY(editor->hasFocus());
+        QByteArray expected = kNote;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Salvo: %1").arg(path));
+        QVERIFY(!view->isModified());
+        // One undo takes the block back.
+        editor->undo();
+        QVERIFY(w.saveCurrent());
+        QCOMPARE(readFile(path), kNote);
+    }
+
+    // A window that goes while a block is open and already redrawn takes the note with it.
+    void windowGoesWithTheBarOpen()
+    {
+        const QString path = makeNote();
+        auto *w = new MainWindow(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(*w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-10"));
+        QTRY_VERIFY(calendarTable(editor)
+                    && calendarTable(editor)
+                           ->format()
+                           .stringProperty(calendartable::CalendarSource)
+                           .startsWith(QStringLiteral("2026-10")));
+        QVERIFY(bar->isVisible());
+        delete w;
+        QCOMPARE(readFile(path), kNote);
+    }
+
+    // Another tab made current applies the open block, and nothing of it is lost.
+    void switchingTabsAppliesTheBlock()
+    {
+        const QString path = makeNote();
+        const QString other = QFileInfo(path).absolutePath() + QStringLiteral("/outra.md");
+        writeFile(other, "# Outra\n");
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        w.openInTab(other, false);
+        QVERIFY(w.currentMarkdownView() != view);
+        QVERIFY(!view->isEditingBlock());
+        // Leaving the tab saves it with the block applied.
+        w.mainTabWidget()->setCurrentWidget(view);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(w.saveCurrent());
+        QByteArray expected = kNote;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // A change on disk while the bar is open waits for the bar; once it is closed the two
+    // changes meet in the note and nothing of either is lost.
+    void diskChangeWhileTheBarIsOpen()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        QByteArray outside = kNote;
+        outside.replace("Texto depois.", "Texto de fora.");
+        QTest::qWait(1100);
+        writeFile(path, outside);
+        QTest::qWait(1500);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+        QTest::keyClick(part<QPlainTextEdit>(bar, "blockEditSource"), Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QByteArray expected = outside;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QTRY_VERIFY_WITH_TIMEOUT(view->markdownText().toUtf8() == expected, 5000);
+        QVERIFY(w.saveCurrent());
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // A renamed note whose links point from a note with an open block: the note counts as
+    // unsaved, so the rewrite on disk leaves it alone and the bar keeps its text.
+    void linkRenameLeavesANoteWithAnOpenBlock()
+    {
+        QByteArray linked = kNote;
+        linked.replace("Texto depois.", "Veja [[B]].");
+        const QString path = makeNote(linked);
+        const QString root = QFileInfo(path).absolutePath();
+        writeFile(root + QStringLiteral("/B.md"), "# B\n");
+        MainWindow w(root);
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        // Should the question come, it is answered yes.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                for (QAbstractButton *button : box->buttons()) {
+                    if (box->buttonRole(button) == QMessageBox::AcceptRole
+                        || box->buttonRole(button) == QMessageBox::YesRole) {
+                        button->click();
+                        return;
+                    }
+                }
+            }
+        });
+        answer.start(20);
+        QSignalSpy finished(&w, &MainWindow::wikilinksRenameFinished);
+        QVERIFY(QFile::rename(root + QStringLiteral("/B.md"), root + QStringLiteral("/C.md")));
+        w.fileOps()->queueLinkRename(root + QStringLiteral("/B.md"),
+                                     root + QStringLiteral("/C.md"));
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(readFile(path), linked);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+        QVERIFY(w.saveCurrent());
+        QByteArray expected = linked;
+        expected.replace("2026-09\n15: prova", "2026-12");
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // Renaming a word in the workspace's files skips a note with an open block, as it skips
+    // notes with unsaved changes: the bar keeps its text and the file stays as it was.
+    void wordRenameSkipsANoteWithAnOpenBlock()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        bool sawDialog = false;
+        QTimer::singleShot(0, this, [&sawDialog] {
+            auto *dialog
+                = qobject_cast<RenameOccurrencesDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            sawDialog = true;
+            QSignalSpy done(dialog, &RenameOccurrencesDialog::searchFinished);
+            if (dialog->isSearching())
+                done.wait(10000);
+            dialog->setNewName(QStringLiteral("Pauta"));
+            dialog->apply();
+            // A skipped file keeps the dialog open with its note.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        filetools::openRenameOccurrences(&w, QStringLiteral("Agenda"));
+        QVERIFY(sawDialog);
+        QCOMPARE(readFile(path), kNote);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+    }
+
+    // Replace all through the open tabs leaves a note with an open block alone: the bar stays
+    // with its text and the note is counted as not changed.
+    void replaceAllLeavesANoteWithAnOpenBlock()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        const auto result = w.searchBufferEdit(path, [](const QString &text) {
+            return QString(text).replace(QStringLiteral("Texto antes"), QStringLiteral("Outro"));
+        });
+        QCOMPARE(result, SearchPanel::Refused);
+        QVERIFY(bar->isVisible());
+        QVERIFY(view->isEditingBlock());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
+    }
+
+    // The window's own refreshes (here the word count after a change of the settings) read
+    // the note without closing the bar under the user's hands.
+    void statusRefreshKeepsTheBarOpen()
+    {
+        const QString path = makeNote();
+        MainWindow w(QFileInfo(path).absolutePath());
+        MarkdownView *view = open(w, path);
+        QVERIFY(view);
+        WysiwygEditor *editor = view->formattedEditor();
+        BlockEditBar *bar = view->blockEditBar();
+        pressCtrlEnterAt(editor, calendarTable(editor)->cellAt(2, 2).firstPosition());
+        setSource(bar, QStringLiteral("2026-12"));
+        AppConfig &config = AppConfig::instance();
+        config.setStickyScroll(!config.stickyScroll);
+        QTest::qWait(400);
+        config.setStickyScroll(!config.stickyScroll);
+        QTest::qWait(400);
+        QVERIFY(bar->isVisible());
+        QVERIFY(view->isEditingBlock());
+        QCOMPARE(bar->source(), QStringLiteral("2026-12"));
     }
 
     // The context menu over a drawn block offers to edit it.
