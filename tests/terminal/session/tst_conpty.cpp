@@ -2,13 +2,19 @@
 #include "terminal/session/conpty.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -45,6 +51,16 @@ pid_t idAfter(const QByteArray &text, const QByteArray &key)
     for (int i = at + key.size(); i < text.size() && std::isdigit(uchar(text[i])); ++i)
         digits += text[i];
     return digits.toInt();
+}
+
+// What a descriptor of this process refers to, or nothing.
+QByteArray fdTarget(int fd)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    char target[256];
+    const ssize_t n = ::readlink(path, target, sizeof target);
+    return n > 0 ? QByteArray(target, int(n)) : QByteArray();
 }
 
 // Ended, also when no one has collected it yet.
@@ -172,6 +188,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
         ::close(open);
         QVERIFY2(c.text.startsWith("0, 1, 2\r\n"), c.text.constData());
+    }
+
+    void terminalIsNeverInheritable()
+    {
+        // Another thread may start a program at any moment: no descriptor of a terminal
+        // being opened may be inheritable, not even for an instant.
+        std::atomic<bool> stop{false};
+        std::atomic<int> inheritable{0};
+        std::atomic<int> seen{0};
+        std::thread watcher([&] {
+            while (!stop.load()) {
+                DIR *dir = ::opendir("/proc/self/fd");
+                if (!dir)
+                    continue;
+                while (dirent *entry = ::readdir(dir)) {
+                    const int fd = std::atoi(entry->d_name);
+                    if (fd <= 2 || fd == ::dirfd(dir))
+                        continue;
+                    const QByteArray before = fdTarget(fd);
+                    if (!before.startsWith("/dev/ptmx") && !before.startsWith("/dev/pts/"))
+                        continue;
+                    ++seen;
+                    const int flags = ::fcntl(fd, F_GETFD);
+                    if (flags >= 0 && !(flags & FD_CLOEXEC) && fdTarget(fd) == before)
+                        ++inheritable;
+                }
+                ::closedir(dir);
+            }
+        });
+        auto joinWatcher = qScopeGuard([&] {
+            stop.store(true);
+            watcher.join();
+        });
+        for (int i = 0; i < 20 && inheritable.load() == 0; ++i) {
+            ConPty pty;
+            Collector c;
+            c.attach(&pty);
+            QVERIFY(pty.start(QStringLiteral("true"), QString(), 80, 24));
+            QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
+        }
+        joinWatcher.dismiss();
+        stop.store(true);
+        watcher.join();
+        QVERIFY(seen.load() > 0);
+        QCOMPARE(inheritable.load(), 0);
     }
 
     void startFailsCleanly()
