@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -42,6 +42,38 @@ std::vector<QByteArray> environmentFor(const QMap<QString, QString> &overlay)
     for (const QString &key : keys)
         out.push_back((key + QLatin1Char('=') + env.value(key)).toLocal8Bit());
     return out;
+}
+
+// Opens both sides of a new terminal of the given size. Each is close-on-exec from its
+// creation, so a program another thread starts in the meantime inherits neither.
+bool openTerminal(const struct winsize &ws, int *master, int *slave, int *code)
+{
+    const int m = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m < 0) {
+        *code = errno;
+        return false;
+    }
+    int s = -1;
+    if (::grantpt(m) == 0 && ::unlockpt(m) == 0) {
+#ifdef TIOCGPTPEER
+        s = ::ioctl(m, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_CLOEXEC);
+#endif
+        if (s < 0) {
+            char name[128];
+            if (::ptsname_r(m, name, sizeof name) == 0)
+                s = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        }
+    }
+    if (s < 0 || ::ioctl(s, TIOCSWINSZ, &ws) != 0) {
+        *code = errno;
+        if (s >= 0)
+            ::close(s);
+        ::close(m);
+        return false;
+    }
+    *master = m;
+    *slave = s;
+    return true;
 }
 
 void writeErrno(int fd, int code)
@@ -96,9 +128,20 @@ bool spawn(const QString &program,
     ws.ws_col = static_cast<unsigned short>(qBound(1, cols, 0xFFFF));
     ws.ws_row = static_cast<unsigned short>(qBound(1, rows, 0xFFFF));
     int master = -1;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    int slave = -1;
+    int openErr = 0;
+    if (!openTerminal(ws, &master, &slave, &openErr)) {
+        ::close(errPipe[0]);
+        ::close(errPipe[1]);
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(openErr));
+        return false;
+    }
+    const pid_t pid = ::fork();
     if (pid < 0) {
         const int code = errno;
+        ::close(master);
+        ::close(slave);
         ::close(errPipe[0]);
         ::close(errPipe[1]);
         if (error)
@@ -106,6 +149,21 @@ bool spawn(const QString &program,
         return false;
     }
     if (pid == 0) {
+        // A new session whose controlling terminal is this one, on 0, 1 and 2.
+        ::close(master);
+        if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) {
+            writeErrno(errPipe[1], errno);
+            _exit(127);
+        }
+        for (int fd = 0; fd <= 2; ++fd) {
+            // dup2 onto itself keeps close-on-exec, so clear it on all three.
+            if (::dup2(slave, fd) < 0 || ::fcntl(fd, F_SETFD, 0) != 0) {
+                writeErrno(errPipe[1], errno);
+                _exit(127);
+            }
+        }
+        if (slave > 2)
+            ::close(slave);
         sigset_t all;
         sigemptyset(&all);
         sigprocmask(SIG_SETMASK, &all, nullptr);
@@ -133,6 +191,7 @@ bool spawn(const QString &program,
         writeErrno(errPipe[1], errno);
         _exit(127);
     }
+    ::close(slave);
     ::close(errPipe[1]);
     int childErr = 0;
     ssize_t got;
@@ -149,7 +208,6 @@ bool spawn(const QString &program,
             *error = QString::fromLocal8Bit(std::strerror(childErr));
         return false;
     }
-    ::fcntl(master, F_SETFD, FD_CLOEXEC);
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     child->masterFd = master;
     child->pid = pid;

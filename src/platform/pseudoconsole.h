@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// A child program on a pseudo terminal of its own (forkpty): the stand-in here for the
+// A child program on a pseudo terminal of its own: the stand-in here for the
 // Windows pseudo console. The child leads a new session and process group, so the whole
 // group can be hung up or killed together.
 namespace pseudoconsole {

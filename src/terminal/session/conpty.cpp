@@ -225,13 +225,21 @@ void ConPty::onProcessExited()
         m_exitPoll->stop();
     if (m_process)
         m_process->tryReap();
-    if (m_queue)
-        m_queue->liftLimit();
+    // The limit stays: ending the session here never waits on the reader, and a child left
+    // behind that keeps printing must not fill memory while the window is busy.
     if (m_consoleOpen) {
         m_consoleOpen = false;
         if (m_reader)
             m_reader->closeConsole();
     }
+}
+
+qint64 ConPty::queuedOutput() const
+{
+    if (!m_queue)
+        return 0;
+    std::lock_guard<std::mutex> lock(m_queue->mutex);
+    return m_queue->unread();
 }
 
 void ConPty::postDelivery(ConPty *pty,

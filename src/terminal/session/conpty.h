@@ -38,6 +38,8 @@ public:
     void write(const QByteArray &bytes);
     void resize(int cols, int rows);
     bool isRunning() const { return m_running; }
+    // Output read from the program and not yet delivered; never much more than 4 MiB.
+    qint64 queuedOutput() const;
 
     // The reader thread's way to hand output to the GUI thread.
     static void postDelivery(ConPty *pty,

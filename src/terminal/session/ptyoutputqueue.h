@@ -3,7 +3,6 @@
 #include <QByteArray>
 
 #include <condition_variable>
-#include <limits>
 #include <mutex>
 
 // Output of one pseudo console on its way from the reader thread to the GUI thread. The
@@ -31,15 +30,6 @@ struct PtyOutputQueue
         closed = true;
         buffer.clear();
         readOffset = 0;
-    }
-
-    void liftLimit()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            limit = std::numeric_limits<qint64>::max();
-        }
-        cond.notify_all();
     }
 
     void close()

@@ -2,11 +2,19 @@
 #include "terminal/session/conpty.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -32,6 +40,39 @@ struct Collector
 };
 
 const QString bash = QStringLiteral("bash --noprofile --norc");
+
+// The number printed after `key` in `text`, or 0.
+pid_t idAfter(const QByteArray &text, const QByteArray &key)
+{
+    const int at = text.indexOf(key);
+    if (at < 0)
+        return 0;
+    QByteArray digits;
+    for (int i = at + key.size(); i < text.size() && std::isdigit(uchar(text[i])); ++i)
+        digits += text[i];
+    return digits.toInt();
+}
+
+// What a descriptor of this process refers to, or nothing.
+QByteArray fdTarget(int fd)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    char target[256];
+    const ssize_t n = ::readlink(path, target, sizeof target);
+    return n > 0 ? QByteArray(target, int(n)) : QByteArray();
+}
+
+// Ended, also when no one has collected it yet.
+bool processGone(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
 
 } // namespace
 
@@ -149,6 +190,51 @@ private slots:
         QVERIFY2(c.text.startsWith("0, 1, 2\r\n"), c.text.constData());
     }
 
+    void terminalIsNeverInheritable()
+    {
+        // Another thread may start a program at any moment: no descriptor of a terminal
+        // being opened may be inheritable, not even for an instant.
+        std::atomic<bool> stop{false};
+        std::atomic<int> inheritable{0};
+        std::atomic<int> seen{0};
+        std::thread watcher([&] {
+            while (!stop.load()) {
+                DIR *dir = ::opendir("/proc/self/fd");
+                if (!dir)
+                    continue;
+                while (dirent *entry = ::readdir(dir)) {
+                    const int fd = std::atoi(entry->d_name);
+                    if (fd <= 2 || fd == ::dirfd(dir))
+                        continue;
+                    const QByteArray before = fdTarget(fd);
+                    if (!before.startsWith("/dev/ptmx") && !before.startsWith("/dev/pts/"))
+                        continue;
+                    ++seen;
+                    const int flags = ::fcntl(fd, F_GETFD);
+                    if (flags >= 0 && !(flags & FD_CLOEXEC) && fdTarget(fd) == before)
+                        ++inheritable;
+                }
+                ::closedir(dir);
+            }
+        });
+        auto joinWatcher = qScopeGuard([&] {
+            stop.store(true);
+            watcher.join();
+        });
+        for (int i = 0; i < 20 && inheritable.load() == 0; ++i) {
+            ConPty pty;
+            Collector c;
+            c.attach(&pty);
+            QVERIFY(pty.start(QStringLiteral("true"), QString(), 80, 24));
+            QTRY_COMPARE_WITH_TIMEOUT(c.finishedCount, 1, 10000);
+        }
+        joinWatcher.dismiss();
+        stop.store(true);
+        watcher.join();
+        QVERIFY(seen.load() > 0);
+        QCOMPARE(inheritable.load(), 0);
+    }
+
     void startFailsCleanly()
     {
         ConPty pty;
@@ -229,9 +315,17 @@ private slots:
         QCOMPARE(afterDelete, 0);
     }
 
+    void largeOutputArrivesWhole_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("6 MB") << qint64(6000000);
+        QTest::newRow("8 MiB, twice the reader's buffer") << qint64(8388608);
+    }
     void largeOutputArrivesWhole()
     {
-        // More than the 4 MiB the reader buffers, while the GUI thread is held up.
+        // More than the 4 MiB the reader buffers, while the GUI thread is held up; the program
+        // ends while most of its output is still waiting.
+        QFETCH(qint64, size);
         ConPty pty;
         qint64 total = 0;
         int finished = 0;
@@ -240,14 +334,49 @@ private slots:
             total += b.size();
         });
         connect(&pty, &ConPty::finished, this, [&] { ++finished; });
-        QVERIFY(pty.start(
-            QStringLiteral("bash --noprofile --norc -c \"head -c 6000000 /dev/zero | tr '\\0' a\""),
-            QString(),
-            80,
-            24));
+        QVERIFY(pty.start(QStringLiteral("bash --noprofile --norc -c \"head -c %1 /dev/zero | tr "
+                                         "'\\0' a\"")
+                              .arg(size),
+                          QString(),
+                          80,
+                          24));
         QThread::msleep(1500);
+        QVERIFY(pty.queuedOutput() <= 4194304 + 8192);
         QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 30000);
-        QCOMPARE(total, qint64(6000000));
+        QCOMPARE(total, size);
+    }
+
+    void leftBehindChildCannotFillMemory()
+    {
+        // The program ends; a child it started ignores the hang-up and prints for ever.
+        // Held so that a failed check still ends the session, and with it the child.
+        auto pty = std::make_unique<ConPty>();
+        QByteArray head;
+        connect(pty.get(), &ConPty::dataReceived, this, [&](const QByteArray &b) {
+            if (head.size() < 4096)
+                head += b;
+        });
+        QVERIFY(pty->start(QStringLiteral("bash --noprofile --norc -c \"echo LEADER=$$; (trap '' "
+                                          "HUP; echo CHILD=$BASHPID; exec yes orvelle) & sleep "
+                                          "0.3\""),
+                           QString(),
+                           80,
+                           24));
+        QTRY_VERIFY_WITH_TIMEOUT(head.contains("orvelle"), 10000);
+        const pid_t leader = idAfter(head, "LEADER=");
+        const pid_t child = idAfter(head, "CHILD=");
+        QVERIFY(leader > 1 && child > 1);
+        // The session has seen the program end once it has collected it.
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(leader, 0) != 0, 10000);
+        QVERIFY(!processGone(child));
+        for (int round = 0; round < 2; ++round) {
+            QThread::msleep(1500);
+            const qint64 queued = pty->queuedOutput();
+            QVERIFY2(queued <= 4194304 + 8192, QByteArray::number(queued).constData());
+            QTest::qWait(100);
+        }
+        pty.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
     }
 };
 
