@@ -54,6 +54,7 @@ private:
         {
             doc.setDefaultFont(editor->document()->defaultFont());
             highlighter.setActiveBlock(editor->textCursor().blockNumber());
+            highlighter.setDimMarkup(editor->highlighter()->dimMarkup());
             highlighter.setDocument(&doc);
             doc.setPlainText(editor->toPlainText());
             highlighter.rehighlight();
@@ -153,6 +154,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!editor.highlighter()->isLazy(), 30000);
         Reference ref(&editor);
         QVERIFY(sameColours(&editor, ref, 0, -1));
+    }
+
+    void recolouringALargeNote_data()
+    {
+        QTest::addColumn<bool>("throughReading");
+        QTest::newRow("markup no longer dimmed") << false;
+        QTest::newRow("back from the reading mode") << true;
+    }
+    void recolouringALargeNote()
+    {
+        QFETCH(bool, throughReading);
+        const QString path = writeFile("recolour.md", bigNote(400 * 1024));
+        MarkdownView view;
+        view.resize(900, 700);
+        QVERIFY(view.loadFile(path));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        MarkdownEditor *editor = view.sourceEditor();
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->highlighter()->isLazy(), 30000);
+
+        const int mode = view.mode();
+        if (throughReading) {
+            view.setMode(MarkdownView::ReadingMode);
+            view.setMode(mode);
+        } else {
+            editor->setDimMarkup(false);
+        }
+        QVERIFY(editor->highlighter()->isLazy());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->highlighter()->isLazy(), 30000);
+        Reference ref(editor);
+        QVERIFY(sameColours(editor, ref, 0, -1));
+        QCOMPARE(view.mode(), mode);
     }
 
     void smallNoteIsColouredWhole()
