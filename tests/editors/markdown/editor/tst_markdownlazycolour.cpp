@@ -136,6 +136,7 @@ private slots:
         editor.resize(800, 600);
         QVERIFY(editor.loadBytes(bigNote(400 * 1024), QString()));
         QVERIFY(editor.highlighter()->isLazy());
+        QVERIFY(MarkdownHighlighter::isPending(editor.document()->lastBlock().previous()));
         if (shown) {
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
