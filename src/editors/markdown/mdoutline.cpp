@@ -181,6 +181,13 @@ QList<Heading> headingsOf(const QString &text, const QStringList &lines)
         const QString &line = lines[i];
         if (mdext::fenceStep(fence, line) != 0)
             continue;
+        // Most lines are neither: a title line holds a '#', an underline starts with '=' or '-'.
+        qsizetype lead = 0;
+        while (lead < line.size() && (line[lead] == u' ' || line[lead] == u'\t'))
+            ++lead;
+        if (!line.contains(u'#')
+            && (lead == line.size() || (line[lead] != u'=' && line[lead] != u'-')))
+            continue;
 
         const QRegularExpressionMatch underline = setextUnderline().match(line);
         // The front matter's closing line is no title.

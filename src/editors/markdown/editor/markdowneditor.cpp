@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -51,6 +52,15 @@ MarkdownEditor::MarkdownEditor(QWidget *parent)
     applyStyle();
 
     m_highlighter = new MarkdownHighlighter(document());
+    // A large note is coloured lazily: what is on screen at each paint, the rest in slices.
+    m_colourTimer = new QTimer(this);
+    m_colourTimer->setInterval(0);
+    connect(m_colourTimer, &QTimer::timeout, this, &MarkdownEditor::colourSlice);
+    connect(m_highlighter, &MarkdownHighlighter::coloursPending, this, [this] {
+        colourVisibleBlocks();
+        m_colourNext = 0;
+        m_colourTimer->start();
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] { m_outlineDirty = true; });
 
     m_gutter = new MdFoldGutter(this);
@@ -278,7 +288,51 @@ bool MarkdownEditor::markupDimmed() const
 void MarkdownEditor::rehighlightDocument()
 {
     if (m_highlighter && m_highlighterAttached)
-        m_highlighter->rehighlight();
+        m_highlighter->rehighlightAll();
+}
+
+void MarkdownEditor::colourVisibleBlocks()
+{
+    if (m_colouring || !m_highlighterAttached || !m_highlighter->isLazy())
+        return;
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return;
+    // A margin either side, so that a short scroll shows coloured lines already.
+    constexpr int margin = 60;
+    const int first = block.blockNumber();
+    int last = first;
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    const int bottom = viewport()->height();
+    while (block.isValid() && top <= bottom) {
+        last = block.blockNumber();
+        top += blockBoundingRect(block).height();
+        block = block.next();
+    }
+    // Colours are no edit of the text: nobody listening to the document needs to hear them.
+    m_colouring = true;
+    const bool blocked = document()->blockSignals(true);
+    m_highlighter->colourWanted(qMax(0, first - margin), last + margin);
+    document()->blockSignals(blocked);
+    m_colouring = false;
+}
+
+void MarkdownEditor::colourSlice()
+{
+    if (!m_highlighterAttached || !m_highlighter->isLazy()) {
+        m_colourTimer->stop();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    m_colouring = true;
+    const bool blocked = document()->blockSignals(true);
+    while (m_colourNext >= 0 && clock.elapsed() < 8)
+        m_colourNext = m_highlighter->colourSome(m_colourNext, 200);
+    document()->blockSignals(blocked);
+    m_colouring = false;
+    if (m_colourNext < 0)
+        m_colourTimer->stop();
 }
 
 namespace {
@@ -365,7 +419,8 @@ void MarkdownEditor::onConfigChanged()
 
 void MarkdownEditor::setTextFromFile(const QString &text)
 {
-    setPlainText(textcodec::convertLineEndings(text, textcodec::Lf));
+    const QString lf = textcodec::convertLineEndings(text, textcodec::Lf);
+    m_highlighter->loadText(lf.size(), [&] { setPlainText(lf); });
 }
 
 bool MarkdownEditor::loadFile(const QString &path)
@@ -545,7 +600,7 @@ void MarkdownEditor::setHighlightingEnabled(bool on)
     const bool wasBlocked = document()->blockSignals(true);
     if (on) {
         m_highlighter->setDocument(document());
-        m_highlighter->rehighlight();
+        m_highlighter->rehighlightAll();
     } else {
         m_highlighter->setDocument(nullptr);
     }
@@ -592,6 +647,12 @@ void MarkdownEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     updateMargins();
+}
+
+void MarkdownEditor::paintEvent(QPaintEvent *event)
+{
+    colourVisibleBlocks();
+    QPlainTextEdit::paintEvent(event);
 }
 
 void MarkdownEditor::onCaretMoved()

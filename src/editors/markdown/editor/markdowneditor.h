@@ -262,6 +262,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
 
 private:
@@ -276,6 +277,8 @@ private:
     void endFieldNavigation();
     void leaveFieldNavigationOnClick();
     void rehighlightDocument();
+    void colourVisibleBlocks();
+    void colourSlice();
     void setTextFromFile(const QString &text);
     bool writeTo(const QString &path);
     int sectionEnd(const QList<mdoutline::Heading> &outline, int entry) const;
@@ -288,6 +291,9 @@ private:
     int m_lineEnding = 0;
     MarkdownHighlighter *m_highlighter = nullptr;
     bool m_highlighterAttached = true;
+    QTimer *m_colourTimer = nullptr;
+    int m_colourNext = 0;
+    bool m_colouring = false;
     QCompleter *m_completer = nullptr;
     bool m_wikilinkCompleting = false;
     bool m_citationCompleting = false;

@@ -30,6 +30,18 @@ bool isFrontMatterDelimiter(const QString &text)
     return re.match(text).hasMatch();
 }
 
+// A line opening or closing a fence: ``` or ~~~ after blanks.
+bool isFence(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size()
+           && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\v' || text[i] == u'\f'
+               || text[i] == u'\r' || text[i] == u'\n'))
+        ++i;
+    const QStringView rest = QStringView(text).mid(i);
+    return rest.startsWith(u"```") || rest.startsWith(u"~~~");
+}
+
 } // namespace
 
 MarkdownHighlighter::MarkdownHighlighter(QTextDocument *document)
@@ -72,7 +84,7 @@ void MarkdownHighlighter::setDimMarkup(bool on)
     if (on == m_dimMarkup)
         return;
     m_dimMarkup = on;
-    rehighlight();
+    rehighlightAll();
 }
 
 void MarkdownHighlighter::setTemplateFields(bool on)
@@ -80,7 +92,7 @@ void MarkdownHighlighter::setTemplateFields(bool on)
     if (on == m_templateFields)
         return;
     m_templateFields = on;
-    rehighlight();
+    rehighlightAll();
 }
 
 void MarkdownHighlighter::setCustomColors(bool use, const MarkdownColors &colors)
@@ -122,23 +134,129 @@ void MarkdownHighlighter::markupFormat(int start, int length, const QTextCharFor
     setFormat(start, length, f);
 }
 
+bool MarkdownHighlighter::isPending(const QTextBlock &block)
+{
+    const int state = block.userState();
+    return state >= 0 && (state & kPending);
+}
+
+int MarkdownHighlighter::stateAfter(const QString &text, int blockNumber, int previous)
+{
+    // The same decisions as highlightBlock() takes, without the colours.
+    if (blockNumber == 0 && isFrontMatterDelimiter(text))
+        return 2;
+    if (previous == 2)
+        return isFrontMatterDelimiter(text) ? 0 : 2;
+    if (isFence(text))
+        return previous == 1 ? 0 : 1;
+    return previous == 1 ? 1 : 0;
+}
+
+void MarkdownHighlighter::rehighlightAll()
+{
+    if (!document())
+        return;
+    if (document()->characterCount() <= kLazyCharacters) {
+        m_lazy = false;
+        rehighlight();
+        return;
+    }
+    m_lazy = true;
+    m_bulk = true;
+    rehighlight();
+    m_bulk = false;
+    emit coloursPending();
+}
+
+void MarkdownHighlighter::loadText(qsizetype characters, const std::function<void()> &load)
+{
+    const bool lazy = document() && characters > kLazyCharacters;
+    m_lazy = lazy;
+    m_bulk = lazy;
+    if (lazy) {
+        // Nothing is on screen yet; the editor names what is once the text is in.
+        m_wantFirst = 0;
+        m_wantLast = -1;
+    }
+    load();
+    m_bulk = false;
+    if (lazy)
+        emit coloursPending();
+}
+
+void MarkdownHighlighter::colourWanted(int first, int last)
+{
+    m_wantFirst = first;
+    m_wantLast = last;
+    if (!m_lazy || !document())
+        return;
+    for (QTextBlock b = document()->findBlockByNumber(first);
+         b.isValid() && b.blockNumber() <= last;
+         b = b.next()) {
+        // The colouring runs on through the pending blocks after this one.
+        if (isPending(b))
+            rehighlightBlock(b);
+    }
+}
+
+int MarkdownHighlighter::colourSome(int from, int count)
+{
+    if (!m_lazy || !document())
+        return -1;
+    const int keepFirst = m_wantFirst;
+    const int keepLast = m_wantLast;
+    QTextBlock b = document()->findBlockByNumber(qMax(0, from));
+    int seen = 0;
+    for (; b.isValid() && seen < count; b = b.next(), ++seen) {
+        if (!isPending(b))
+            continue;
+        const int n = b.blockNumber();
+        m_wantFirst = n;
+        m_wantLast = n + (count - seen) - 1;
+        rehighlightBlock(b);
+    }
+    m_wantFirst = keepFirst;
+    m_wantLast = keepLast;
+    if (b.isValid())
+        return b.blockNumber();
+    // Blocks behind the pass may have gone pending again while it ran.
+    for (QTextBlock p = document()->firstBlock(); p.isValid(); p = p.next()) {
+        if (isPending(p))
+            return p.blockNumber();
+    }
+    m_lazy = false;
+    return -1;
+}
+
 void MarkdownHighlighter::highlightBlock(const QString &text)
 {
-    m_inActiveBlock = currentBlock().blockNumber() == m_activeBlock;
-    if (currentBlock().blockNumber() == 0 && isFrontMatterDelimiter(text)) {
+    const int number = currentBlock().blockNumber();
+    int previous = previousBlockState();
+    if (previous > 0)
+        previous &= kStateMask;
+    if (m_lazy && (number < m_wantFirst || number > m_wantLast)) {
+        const int state = stateAfter(text, number, previous);
+        const int stored = currentBlockState();
+        // A coloured block whose state holds is coloured again rather than dropped to pending;
+        // the rest of the document after it is still right.
+        if (m_bulk || stored < 0 || (stored & kPending) || (stored & kStateMask) != state) {
+            setCurrentBlockState(state | kPending);
+            return;
+        }
+    }
+    m_inActiveBlock = number == m_activeBlock;
+    if (number == 0 && isFrontMatterDelimiter(text)) {
         highlightFrontMatterLine(text, true);
         setCurrentBlockState(2);
         return;
     }
-    const int previous = previousBlockState();
     if (previous == 2) {
         const bool d = isFrontMatterDelimiter(text);
         highlightFrontMatterLine(text, d);
         setCurrentBlockState(d ? 0 : 2);
         return;
     }
-    static const RE fence(QStringLiteral(R"(^\s*(```|~~~))"));
-    if (fence.match(text).hasMatch()) {
+    if (isFence(text)) {
         setFormat(0, int(text.size()), codeFormat());
         setCurrentBlockState(previous == 1 ? 0 : 1);
         return;
