@@ -18,13 +18,6 @@
 
 namespace {
 
-QString plain(QString text)
-{
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 QString simplifiedSelection(const QTextCursor &cursor)
 {
     QString text = cursor.selectedText();
