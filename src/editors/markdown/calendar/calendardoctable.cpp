@@ -1,5 +1,6 @@
 #include "editors/markdown/calendar/calendarlayout.h"
 #include "editors/markdown/calendar/calendartable.h"
+#include "editors/markdown/model/documentimages.h"
 
 #include <QFontInfo>
 #include <QTextBlock>
@@ -432,16 +433,8 @@ int replaceCodeBlocks(QTextDocument *document,
             continue;
         }
         const QString language = bf.stringProperty(QTextFormat::BlockCodeLanguage);
-        QStringList lines{block.text()};
         QTextBlock last = block;
-        for (QTextBlock b = block.next(); b.isValid(); b = b.next()) {
-            const QTextBlockFormat f = b.blockFormat();
-            if (!f.hasProperty(QTextFormat::BlockCodeFence)
-                || f.hasProperty(QTextFormat::BlockCodeLanguage))
-                break;
-            lines.append(b.text());
-            last = b;
-        }
+        const QStringList lines = wysiwyg::fenceLines(block, &last);
         if (!calendarblock::isCalendarFence(language)) {
             block = last.next();
             continue;

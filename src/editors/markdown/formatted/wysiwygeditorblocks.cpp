@@ -161,16 +161,8 @@ void WysiwygEditor::expandGeneratedForEditing(QTextDocument *doc)
             continue;
         }
         if (bf.hasProperty(QTextFormat::BlockCodeFence)) {
-            QStringList lines{block.text()};
             QTextBlock last = block;
-            for (QTextBlock b = block.next(); b.isValid(); b = b.next()) {
-                const QTextBlockFormat f = b.blockFormat();
-                if (!f.hasProperty(QTextFormat::BlockCodeFence)
-                    || f.hasProperty(QTextFormat::BlockCodeLanguage))
-                    break;
-                lines.append(b.text());
-                last = b;
-            }
+            const QStringList lines = wysiwyg::fenceLines(block, &last);
             const QTextBlock after = last.next();
             const QString kind
                 = fenceKind(bf.stringProperty(QTextFormat::BlockCodeLanguage).trimmed());

@@ -16,6 +16,23 @@
 
 namespace wysiwyg {
 
+QStringList fenceLines(const QTextBlock &first, QTextBlock *last)
+{
+    QStringList lines{first.text()};
+    QTextBlock end = first;
+    for (QTextBlock b = first.next(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (!f.hasProperty(QTextFormat::BlockCodeFence)
+            || f.hasProperty(QTextFormat::BlockCodeLanguage))
+            break;
+        lines.append(b.text());
+        end = b;
+    }
+    if (last)
+        *last = end;
+    return lines;
+}
+
 namespace {
 
 const char kBaselineKey[] = "zu-math-baseline";
@@ -358,16 +375,8 @@ int renderFences(QTextDocument *document,
         }
         const QString language
             = block.blockFormat().stringProperty(QTextFormat::BlockCodeLanguage).trimmed();
-        QStringList lines{block.text()};
         QTextBlock last = block;
-        for (QTextBlock b = block.next(); b.isValid(); b = b.next()) {
-            const QTextBlockFormat f = b.blockFormat();
-            if (!f.hasProperty(QTextFormat::BlockCodeFence)
-                || f.hasProperty(QTextFormat::BlockCodeLanguage))
-                break;
-            lines.append(b.text());
-            last = b;
-        }
+        const QStringList lines = wysiwyg::fenceLines(block, &last);
         if (language.startsWith(kind, Qt::CaseInsensitive))
             found.append({block.blockNumber(), last.blockNumber(), lines.join(u'\n'), {}, -1});
         block = last.next();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,6 +21,10 @@ using MathErrorFn = std::function<QString(const QString &formula, bool display)>
 using FenceRenderFn = std::function<QImage(const QString &source)>;
 using FenceErrorFn = std::function<QString(const QString &source)>;
 using FenceRerenderFn = std::function<QImage(const QString &kind, const QString &source)>;
+
+// The lines of the fenced code block that starts at `first` (its language line's block), up to
+// the next fence start or the end of the fence; `last` receives the block of its last line.
+QStringList fenceLines(const QTextBlock &first, QTextBlock *last);
 
 int renderDisplayMath(QTextDocument *document,
                       const MathRenderFn &render,
