@@ -143,6 +143,6 @@ int main(int argc, char **argv)
                     benchtable::ms(i.median),
                     benchtable::ms(w.median) + " (whole-text heading scan)",
                     i.median / w.median,
-                    0.25);
+                    0.1);
     return 0;
 }
