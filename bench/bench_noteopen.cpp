@@ -1,7 +1,11 @@
 // Opening a 5 MB note in the note tab, which takes a note that large in its source editor, until
 // the window has painted it; against a bare QPlainTextEdit taking the same text. What is timed is
 // the time the window is held: the load, the show and the first round of the event loop.
+// Then the cost of bringing the heading outline up to date after an Enter in the middle of that
+// note, against scanning its whole text for headings.
+#include "editors/markdown/editor/markdowneditor.h"
 #include "editors/markdown/markdownhost.h"
+#include "editors/markdown/mdoutline.h"
 #include "editors/markdown/notetab/markdownview.h"
 #include "support/benchtable.h"
 
@@ -9,6 +13,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <cstdio>
 
@@ -64,6 +70,23 @@ double openFloor(const QString &path)
     return benchtable::msSince(t);
 }
 
+// Milliseconds to bring the outline up to date after each of `enters` Enters mid-note.
+double outlineAfterEnter(MarkdownEditor &editor, int enters, bool fullScan)
+{
+    editor.outlineHeadings();
+    QTextCursor cursor(editor.document()->findBlockByNumber(editor.document()->blockCount() / 2));
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < enters; ++i) {
+        cursor.insertText(QStringLiteral("\n"));
+        if (fullScan)
+            mdoutline::headings(editor.rawText());
+        else
+            editor.outlineHeadings();
+    }
+    return benchtable::msSince(t) / enters;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,5 +119,30 @@ int main(int argc, char **argv)
                     benchtable::ms(f.median) + " (bare QPlainTextEdit)",
                     o.median / f.median,
                     2.0);
+
+    std::vector<double> incremental, full;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        MarkdownEditor editor;
+        editor.setPlainText(QString::fromUtf8(f.readAll()));
+        benchtable::alternate(
+            Runs,
+            [&] { return outlineAfterEnter(editor, 20, false); },
+            [&] { return outlineAfterEnter(editor, 20, true); },
+            &incremental,
+            &full);
+    }
+    const auto i = benchtable::figures(incremental);
+    const auto w = benchtable::figures(full);
+    std::printf("outline after an Enter: median %.2f ms; whole-text scan: median %.2f ms\n",
+                i.median,
+                w.median);
+    benchtable::row("Heading outline after an Enter in a 5 MB note",
+                    benchtable::ms(i.median),
+                    benchtable::ms(w.median) + " (whole-text heading scan)",
+                    i.median / w.median,
+                    0.1);
     return 0;
 }

@@ -172,49 +172,58 @@ QString sectionOf(const QStringList &lines, const QList<Heading> &outline, int p
     return lines.mid(start, qMax(end - start, 0)).join(QLatin1Char('\n')).trimmed();
 }
 
+} // namespace
+
+bool scanLine(
+    mdext::FenceState &fence, const QString *previous, const QString &line, int index, Heading &out)
+{
+    if (mdext::fenceStep(fence, line) != 0)
+        return false;
+    // Most lines are neither: a title line holds a '#', an underline starts with '=' or '-'.
+    qsizetype lead = 0;
+    while (lead < line.size() && (line[lead] == u' ' || line[lead] == u'\t'))
+        ++lead;
+    if (!line.contains(u'#') && (lead == line.size() || (line[lead] != u'=' && line[lead] != u'-')))
+        return false;
+
+    // The front matter's closing line is no title.
+    const QRegularExpressionMatch underline
+        = previous ? setextUnderline().match(line) : QRegularExpressionMatch();
+    if (underline.hasMatch() && !previous->trimmed().isEmpty()
+        && !setextBlocker().match(*previous).hasMatch() && !mdext::isFenceLine(*previous)) {
+        const int level = underline.captured(1).startsWith(QLatin1Char('=')) ? 1 : 2;
+        out = {level, previous->trimmed(), index - 1};
+        return true;
+    }
+
+    QString rest = line;
+    for (;;) {
+        const qsizetype before = rest.size();
+        rest.remove(quotePrefix());
+        rest.remove(listMarker());
+        if (rest.size() == before)
+            break;
+    }
+    const QRegularExpressionMatch atx = atxHeading().match(rest);
+    if (!atx.hasMatch())
+        return false;
+    QString title = atx.captured(2);
+    title.remove(closingSequence());
+    out = {int(atx.captured(1).size()), title.trimmed(), index};
+    return true;
+}
+
+namespace {
+
 QList<Heading> headingsOf(const QString &text, const QStringList &lines)
 {
     QList<Heading> out;
     const int first = frontmatter::blockLineCount(text);
     mdext::FenceState fence;
+    Heading heading;
     for (int i = first; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        if (mdext::fenceStep(fence, line) != 0)
-            continue;
-        // Most lines are neither: a title line holds a '#', an underline starts with '=' or '-'.
-        qsizetype lead = 0;
-        while (lead < line.size() && (line[lead] == u' ' || line[lead] == u'\t'))
-            ++lead;
-        if (!line.contains(u'#')
-            && (lead == line.size() || (line[lead] != u'=' && line[lead] != u'-')))
-            continue;
-
-        const QRegularExpressionMatch underline = setextUnderline().match(line);
-        // The front matter's closing line is no title.
-        if (underline.hasMatch() && i > first) {
-            const QString &previous = lines[i - 1];
-            if (!previous.trimmed().isEmpty() && !setextBlocker().match(previous).hasMatch()
-                && !mdext::isFenceLine(previous)) {
-                const int level = underline.captured(1).startsWith(QLatin1Char('=')) ? 1 : 2;
-                out.append({level, previous.trimmed(), i - 1});
-                continue;
-            }
-        }
-
-        QString rest = line;
-        for (;;) {
-            const qsizetype before = rest.size();
-            rest.remove(quotePrefix());
-            rest.remove(listMarker());
-            if (rest.size() == before)
-                break;
-        }
-        const QRegularExpressionMatch atx = atxHeading().match(rest);
-        if (!atx.hasMatch())
-            continue;
-        QString title = atx.captured(2);
-        title.remove(closingSequence());
-        out.append({int(atx.captured(1).size()), title.trimmed(), i});
+        if (scanLine(fence, i > first ? &lines[i - 1] : nullptr, lines[i], i, heading))
+            out.append(heading);
     }
     return out;
 }

@@ -5,6 +5,10 @@
 
 class QTextDocument;
 
+namespace mdext {
+struct FenceState;
+}
+
 // The heading outline of a Markdown note: its headings, the heading a line belongs to, the
 // heading that a reference such as "Chapter#Section" names, and the text of its section.
 // Pure functions, computed on every call; any thread.
@@ -19,6 +23,14 @@ struct Heading
 
 // The headings in line order, outside the leading front matter and fenced code.
 QList<Heading> headings(const QString &text);
+// One line of the heading scan, the lines taken without their "\r": advances the fence state
+// and, when the line completes a heading (its own, or the setext title on the line before),
+// stores it and returns true. `previous` is null on the first line after the front matter.
+bool scanLine(mdext::FenceState &fence,
+              const QString *previous,
+              const QString &line,
+              int index,
+              Heading &out);
 // Position of the last heading at or before the line; -1 when none.
 int headingAt(const QList<Heading> &outline, int line);
 // Position of the heading that "Title#Subtitle#..." names, each part a heading nested in the

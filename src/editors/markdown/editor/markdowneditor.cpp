@@ -8,6 +8,7 @@
 #include "editors/markdown/editor/markdownhighlighter.h"
 #include "editors/markdown/editor/markdownstickyscroll.h"
 #include "editors/markdown/editor/mdfoldgutter.h"
+#include "editors/markdown/editor/mdoutlinetracker.h"
 #include "editors/markdown/find/docfind.h"
 #include "editors/markdown/markdownhost.h"
 #include "window/viewapi/contenttheme.h"
@@ -61,6 +62,7 @@ MarkdownEditor::MarkdownEditor(QWidget *parent)
         m_colourNext = 0;
         m_colourTimer->start();
     });
+    m_outlineTracker = new MdOutlineTracker(document(), this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { m_outlineDirty = true; });
 
     m_gutter = new MdFoldGutter(this);
@@ -696,7 +698,7 @@ QList<mdoutline::Heading> MarkdownEditor::outlineHeadings()
 {
     if (!m_outlineDirty)
         return m_outline;
-    m_outline = mdoutline::headings(rawText());
+    m_outline = m_outlineTracker->headings();
     m_outlineDirty = false;
     m_outlineBlockCount = document()->blockCount();
     ++m_outlineGeneration;

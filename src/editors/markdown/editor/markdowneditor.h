@@ -17,6 +17,7 @@
 class MarkdownHighlighter;
 class MarkdownStickyScroll;
 class MdFoldGutter;
+class MdOutlineTracker;
 class QCompleter;
 class QMenu;
 class QTimer;
@@ -310,6 +311,7 @@ private:
     QSet<int> m_addedLines;
     QSet<int> m_modifiedLines;
     QSet<int> m_deletedLines;
+    MdOutlineTracker *m_outlineTracker = nullptr;
     QList<mdoutline::Heading> m_outline;
     bool m_outlineDirty = true;
     int m_outlineGeneration = 0;
