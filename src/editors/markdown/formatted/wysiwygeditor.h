@@ -124,6 +124,8 @@ public:
     // Removes a whole unit after the removal confirmation.
     bool removeGeneratedUnit(const QTextBlock &block);
     void deleteSelectionClearingGenerated();
+    // Removes the cursor's selection; a generated unit's properties left on the block go with it.
+    static void removeSelectionClearingGenerated(QTextCursor &cursor);
     struct BlockSourceParts
     {
         QString head;

@@ -316,6 +316,13 @@ void WysiwygEditor::deleteSelectionClearingGenerated()
     if (!cursor.hasSelection())
         return;
     cursor.beginEditBlock();
+    removeSelectionClearingGenerated(cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void WysiwygEditor::removeSelectionClearingGenerated(QTextCursor &cursor)
+{
     cursor.removeSelectedText();
     if (!generatedSourceOf(cursor.block()).isEmpty()) {
         QTextBlockFormat format = cursor.blockFormat();
@@ -325,8 +332,6 @@ void WysiwygEditor::deleteSelectionClearingGenerated()
         format.setAlignment(Qt::AlignLeft);
         cursor.setBlockFormat(format);
     }
-    cursor.endEditBlock();
-    setTextCursor(cursor);
 }
 
 // ---- splitting and joining block sources

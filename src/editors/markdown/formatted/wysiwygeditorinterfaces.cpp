@@ -364,15 +364,7 @@ void WysiwygEditor::replaceSelection(const QString &text)
     if (!cursor.hasSelection() || !selectionCoversWholeGenerated(cursor))
         return;
     cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    if (!generatedSource(cursor.block()).isEmpty()) {
-        QTextBlockFormat format = cursor.blockFormat();
-        format.clearProperty(wysiwyg::RawBlockSource);
-        format.clearProperty(wysiwyg::RawBlockId);
-        format.clearProperty(wysiwyg::RawQuoteDepth);
-        format.setAlignment(Qt::AlignLeft);
-        cursor.setBlockFormat(format);
-    }
+    removeSelectionClearingGenerated(cursor);
     setTextCursor(cursor);
     insertMarkdown(text);
     cursor.endEditBlock();

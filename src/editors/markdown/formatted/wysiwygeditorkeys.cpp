@@ -165,18 +165,7 @@ void WysiwygEditor::keyPressEvent(QKeyEvent *event)
         QTextCursor cursor = textCursor();
         if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && cursor.hasSelection()
             && selectionTouchesGenerated(cursor) && selectionCoversWholeGenerated(cursor)) {
-            cursor.beginEditBlock();
-            cursor.removeSelectedText();
-            if (generated(cursor.block())) {
-                QTextBlockFormat format = cursor.blockFormat();
-                format.clearProperty(wysiwyg::RawBlockSource);
-                format.clearProperty(wysiwyg::RawBlockId);
-                format.clearProperty(wysiwyg::RawQuoteDepth);
-                format.setAlignment(Qt::AlignLeft);
-                cursor.setBlockFormat(format);
-            }
-            cursor.endEditBlock();
-            setTextCursor(cursor);
+            deleteSelectionClearingGenerated();
             event->accept();
             return;
         }
