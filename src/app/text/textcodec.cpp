@@ -444,6 +444,20 @@ QStringConverter::Encoding detectEncoding(const QByteArray &bytes)
     return detect(bytes);
 }
 
+bool decodeVerbatim(const QByteArray &bytes, QString *text, TextFileFormat *format)
+{
+    const bool bom = hasBom(bytes);
+    if (!bom && bytes.contains('\0'))
+        return false;
+    const int encoding = detectEncoding(bytes);
+    // The decoder drops a leading byte-order mark and leaves the line breaks alone.
+    *text = makeDecoder(encoding).decode(bytes);
+    format->encoding = encoding;
+    format->bom = bom;
+    format->lineEnding = Lf; // no conversion on the way back either
+    return true;
+}
+
 bool hasBom(const QByteArray &bytes)
 {
     return bomEncoding(bytes).has_value();

@@ -29,6 +29,11 @@ readFile(const QString &path, QString *text, TextFileFormat *format, QString *er
 // False when the bytes are refused as binary (a NUL byte and no byte-order mark).
 bool decode(const QByteArray &bytes, QString *text, TextFileFormat *format);
 
+// Like `decode`, but the text keeps the bytes' own line breaks (CR LF, CR and LF mixed as they
+// stand) and the format says LF, so that the text encodes back as it was read: for changes made
+// in place, line by line. False for binary bytes.
+bool decodeVerbatim(const QByteArray &bytes, QString *text, TextFileFormat *format);
+
 // False when the text cannot be stored in `format` without loss; `bytes` is written only on
 // success.
 bool encode(const QString &text, const TextFileFormat &format, QByteArray *bytes);

@@ -54,14 +54,12 @@ void PendingPanel::completeTask(QTreeWidgetItem *item)
         m_scanTimer->start();
         return;
     }
-    const bool bom = textcodec::hasBom(bytes);
-    if (!bom && bytes.contains('\0')) {
+    QString text;
+    TextFileFormat format;
+    if (!textcodec::decodeVerbatim(bytes, &text, &format)) {
         m_scanTimer->start();
         return;
     }
-    const QStringConverter::Encoding encoding = textcodec::detectEncoding(bytes);
-    QStringDecoder decoder = textcodec::makeDecoder(encoding);
-    const QString text = decoder.decode(bytes);
     QStringList lines = text.split(QLatin1Char('\n'));
     if (n > lines.size()) {
         m_scanTimer->start();
@@ -84,10 +82,6 @@ void PendingPanel::completeTask(QTreeWidgetItem *item)
     }
     line.replace(box, 3, QStringLiteral("[x]"));
 
-    TextFileFormat format;
-    format.encoding = encoding;
-    format.bom = bom;
-    format.lineEnding = textcodec::Lf; // the lines keep their own CR
     QByteArray out;
     QString error;
     const bool ok = textcodec::encode(lines.join(QLatin1Char('\n')), format, &out)

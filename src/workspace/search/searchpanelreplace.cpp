@@ -107,21 +107,15 @@ void SearchPanel::replaceOnDisk(const ReplaceSpec &spec,
             ++report->notChanged;
             continue;
         }
-        const bool bom = textcodec::hasBom(bytes);
-        if (!bom && bytes.contains('\0')) {
+        QString before;
+        TextFileFormat format;
+        if (!textcodec::decodeVerbatim(bytes, &before, &format)) {
             ++report->binary;
             continue;
         }
-        const int encoding = textcodec::detectEncoding(bytes);
-        // The decoder drops a leading byte-order mark, and keeps the line breaks as they are.
-        const QString before = textcodec::makeDecoder(encoding).decode(bytes);
         const QString after = applyReplace(spec, before);
         if (after == before)
             continue;
-        TextFileFormat format;
-        format.encoding = encoding;
-        format.bom = bom;
-        format.lineEnding = textcodec::Lf; // no conversion: the text keeps its own breaks
         // Text that does not encode back into the bytes it was read from (a sequence cut off
         // at the end, a byte the code page does not map) would change outside the matches.
         QByteArray same;
@@ -131,7 +125,7 @@ void SearchPanel::replaceOnDisk(const ReplaceSpec &spec,
         }
         QByteArray out;
         if (!textcodec::encode(after, format, &out)
-            || QString(textcodec::makeDecoder(encoding).decode(out)) != after) {
+            || QString(textcodec::makeDecoder(format.encoding).decode(out)) != after) {
             ++report->notChanged;
             continue;
         }
