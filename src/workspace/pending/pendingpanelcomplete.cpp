@@ -82,9 +82,13 @@ void PendingPanel::completeTask(QTreeWidgetItem *item)
     }
     line.replace(box, 3, QStringLiteral("[x]"));
 
+    // A text that does not encode back into the bytes it was read from (a cut-off sequence, an
+    // invalid byte) would change the note outside the box: such a note is left alone.
+    QByteArray same;
+    const bool faithful = textcodec::encode(text, format, &same) && same == bytes;
     QByteArray out;
     QString error;
-    const bool ok = textcodec::encode(lines.join(QLatin1Char('\n')), format, &out)
+    const bool ok = faithful && textcodec::encode(lines.join(QLatin1Char('\n')), format, &out)
                     && fileio::saveAtomically(path, out, &error);
     if (!ok) {
         const QSignalBlocker block(m_tree);

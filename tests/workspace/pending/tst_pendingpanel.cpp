@@ -496,6 +496,22 @@ private slots:
         QVERIFY(!QFileInfo(path).isFile());
     }
 
+    // Bytes that do not decode back as they are would change outside the box: nothing is written.
+    void noteThatDoesNotReadBackIsLeftAlone()
+    {
+        const QString root = makeRoot();
+        const QString path = root + QStringLiteral("/nota.md");
+        const QByteArray old = "\xEF\xBB\xBF- [ ] alvo\nz\xFF\n";
+        write(path, old);
+        PendingPanel p;
+        QVERIFY(scan(p, root));
+        QTreeWidgetItem *item = taskItem(p, QStringLiteral("alvo"));
+        QVERIFY(item);
+        item->setCheckState(0, Qt::Checked);
+        QCOMPARE(read(path), old);
+        QCOMPARE(item->checkState(0), Qt::Unchecked);
+    }
+
     void failedSaveTakesTheTickBack()
     {
         const QString root = makeRoot();
