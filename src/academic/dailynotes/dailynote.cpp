@@ -191,8 +191,8 @@ bool hasDatedNotes(const QString &root, const QString &folderSetting)
     const QString folder = dailyFolder(root, folderSetting);
     if (!QFileInfo(folder).isDir())
         return false;
-    const QStringList names
-        = QDir(folder).entryList({QStringLiteral("????-??-??.md")}, QDir::Files, QDir::Unsorted);
+    const QStringList names = QDir(folder).entryList(
+        {QStringLiteral("\?\?\?\?-\?\?-\?\?.md")}, QDir::Files, QDir::Unsorted);
     for (const QString &name : names) {
         if (QDate::fromString(name.left(10), QStringLiteral("yyyy-MM-dd")).isValid())
             return true;
